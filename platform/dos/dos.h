@@ -1,0 +1,3 @@
+#pragma once
+// dos: declarations follow (being written).
+#include "types.h"

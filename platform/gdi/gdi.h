@@ -1,0 +1,3 @@
+#pragma once
+// gdi: declarations follow (being written).
+#include "types.h"

@@ -1,0 +1,3 @@
+#pragma once
+// resource: declarations follow (being written).
+#include "types.h"

@@ -1,0 +1,3 @@
+#pragma once
+// user: declarations follow (being written).
+#include "types.h"

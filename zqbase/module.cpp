@@ -1,0 +1,11 @@
+// ZQBASE's entry in the module table; its instance handle is where its resources live.
+#include "win16.h"
+
+HINSTANCE ZQBASE_hInstance = 0;
+
+static int LibMain(HINSTANCE hInstance) {
+    ZQBASE_hInstance = hInstance;
+    return 1;
+}
+
+ZQ_LIBRARY("ZQBASE", LibMain)

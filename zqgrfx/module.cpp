@@ -1,0 +1,11 @@
+// ZQGRFX's entry in the module table; its instance handle is where its resources live.
+#include "win16.h"
+
+HINSTANCE ZQGRFX_hInstance = 0;
+
+static int LibMain(HINSTANCE hInstance) {
+    ZQGRFX_hInstance = hInstance;
+    return 1;
+}
+
+ZQ_LIBRARY("ZQGRFX", LibMain)

@@ -1,0 +1,11 @@
+// ZQTOOLS's entry in the module table; its instance handle is where its resources live.
+#include "win16.h"
+
+HINSTANCE ZQTOOLS_hInstance = 0;
+
+static int LibMain(HINSTANCE hInstance) {
+    ZQTOOLS_hInstance = hInstance;
+    return 1;
+}
+
+ZQ_LIBRARY("ZQTOOLS", LibMain)
