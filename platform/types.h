@@ -1085,6 +1085,50 @@ typedef tagACCEL ACCEL;
 #define FF_DECORATIVE 0x50
 #define TMPF_FIXED_PITCH 0x01
 
+// Text output options and alignment
+#define ETO_GRAYED 0x0001
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+#define TA_NOUPDATECP 0x0000
+#define TA_UPDATECP 0x0001
+#define TA_LEFT 0x0000
+#define TA_RIGHT 0x0002
+#define TA_CENTER 0x0006
+#define TA_TOP 0x0000
+#define TA_BOTTOM 0x0008
+#define TA_BASELINE 0x0018
+#define CLR_INVALID 0xFFFFFFFF
+
+// More object types, binary raster operations and pen styles
+#define OBJ_DC 3
+#define OBJ_REGION 8
+#define OBJ_MEMDC 10
+#define R2_NOTMERGEPEN 2
+#define R2_MASKNOTPEN 3
+#define R2_NOTCOPYPEN 4
+#define R2_MASKPENNOT 5
+#define R2_NOTMASKPEN 8
+#define R2_MASKPEN 9
+#define R2_NOTXORPEN 10
+#define R2_NOP 11
+#define R2_MERGENOTPEN 12
+#define R2_MERGEPENNOT 14
+#define R2_MERGEPEN 15
+#define PS_DASHDOT 3
+#define PS_DASHDOTDOT 4
+#define PS_INSIDEFRAME 6
+
+// Regions: CombineRgn modes and the complexity results of region and clip calls
+#define RGN_AND 1
+#define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
+#define RGN_COPY 5
+#define ERROR 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+
 // Device-independent bitmaps and palettes
 #define BI_RGB 0L
 #define BI_RLE8 1L
@@ -1110,6 +1154,19 @@ typedef tagACCEL ACCEL;
 #define NUMRESERVED 106
 #define COLORRES 108
 #define RC_PALETTE 0x0100
+#define TECHNOLOGY 2
+#define HORZSIZE 4
+#define VERTSIZE 6
+#define NUMBRUSHES 16
+#define NUMPENS 18
+#define NUMFONTS 22
+#define DT_RASDISPLAY 1
+#define RC_BITBLT 0x0001
+#define RC_BITMAP64 0x0008
+#define RC_DI_BITMAP 0x0080
+#define RC_DIBTODEV 0x0200
+#define RC_STRETCHBLT 0x0800
+#define RC_STRETCHDIB 0x2000
 
 // System colours
 #define COLOR_SCROLLBAR 0

@@ -1,0 +1,203 @@
+#pragma once
+// Shared insides of the drawing layer: the object table and its object records, device
+// contexts and the canvas a drawing call resolves them to, colour conversion, and the
+// pixel primitives every drawing call is built from.
+
+#include "gdi/gdi.h"
+#include "internal/region.h"
+#include "internal/surface.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zqg {
+
+enum class Kind : uint8_t { Brush, Pen, Font, Bitmap, Palette, Region, Dc, Icon, Cursor };
+
+struct Object {
+    explicit Object(Kind k) : kind(k) {}
+    virtual ~Object() = default;
+    Kind kind;
+    bool shared = false;         // stock and system objects: DeleteObject leaves them alone
+    bool deletePending = false;  // deleted while selected: freed when the last DC lets go
+};
+
+struct Brush : Object {
+    static constexpr Kind kKind = Kind::Brush;
+    Brush() : Object(kKind) {}
+    UINT style = BS_SOLID;
+    COLORREF color = 0;
+    int hatch = 0;
+};
+
+struct Pen : Object {
+    static constexpr Kind kKind = Kind::Pen;
+    Pen() : Object(kKind) {}
+    UINT style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+};
+
+struct RealFont;  // fonts.cpp: the FreeType face, metrics and glyph cache
+
+struct Font : Object {
+    static constexpr Kind kKind = Kind::Font;
+    Font() : Object(kKind) {}
+    LOGFONT lf{};
+    std::shared_ptr<RealFont> real;  // made on first use
+};
+
+struct Bitmap : Object {
+    static constexpr Kind kKind = Kind::Bitmap;
+    Bitmap() : Object(kKind) {}
+    zqp::Surface surface;
+    bool mono = false;  // one bit per pixel: pixels are black or white only
+    HDC selectedInto = 0;
+};
+
+struct Palette : Object {
+    static constexpr Kind kKind = Kind::Palette;
+    Palette() : Object(kKind) {}
+    std::vector<PALETTEENTRY> entries;
+};
+
+struct RegionObj : Object {
+    static constexpr Kind kKind = Kind::Region;
+    RegionObj() : Object(kKind) {}
+    zqp::Region region;
+};
+
+struct Icon : Object {
+    static constexpr Kind kKind = Kind::Icon;
+    Icon() : Object(kKind) {}
+    zqp::Surface image;
+    std::vector<uint8_t> opaque;  // one byte per pixel: 1 = drawn, 0 = see-through
+};
+
+struct Cursor : Object {
+    static constexpr Kind kKind = Kind::Cursor;
+    Cursor() : Object(kKind) {}
+    WORD id = 0;
+};
+
+// What a DC carries that SaveDC/RestoreDC keep.
+struct DcState {
+    HBRUSH brush = 0;
+    HPEN pen = 0;
+    HFONT font = 0;
+    HBITMAP bitmap = 0;  // memory DCs only
+    HPALETTE palette = 0;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int stretchMode = BLACKONWHITE;
+    POINT viewportOrg{0, 0};
+    POINT windowOrg{0, 0};
+    POINT pos{0, 0};
+    POINT brushOrg{0, 0};
+    bool hasClip = false;
+    zqp::Region clip;  // device coordinates
+};
+
+struct Dc : Object {
+    static constexpr Kind kKind = Kind::Dc;
+    Dc() : Object(kKind) {}
+    bool memory = false;
+    HWND hwnd = 0;
+    bool clientOnly = true;
+    bool hasPaintClip = false;
+    zqp::Region paintClip;  // client coordinates
+    DcState st;
+    std::vector<DcState> saved;
+};
+
+// ---- object table (objects.cpp)
+Object* Lookup(HANDLE h);
+template <class T> T* Get(HANDLE h) {
+    Object* o = Lookup(h);
+    return o && o->kind == T::kKind ? static_cast<T*>(o) : nullptr;
+}
+HANDLE Insert(std::unique_ptr<Object> obj);  // 0 when the table is full
+void Erase(HANDLE h);
+// Frees a pending-delete object once no DC (or saved DC state) refers to it any more.
+void ReleaseIfUnused(HANDLE h);
+HANDLE StockHandle(int index);  // 0 for an unknown index
+
+// ---- device contexts (dc.cpp)
+Dc* GetDc(HDC hdc);
+// The surface a drawing call writes: logical (x, y) is surface pixel (x + dx, y + dy); clip is
+// in surface coordinates and lies within the surface.
+struct Canvas {
+    Dc* dc = nullptr;
+    zqp::Surface* surface = nullptr;
+    int dx = 0, dy = 0;
+    int devX = 0, devY = 0;  // device (0, 0) in surface coordinates
+    zqp::Region clip;
+    bool monoTarget = false;
+};
+bool Resolve(HDC hdc, Canvas* out);  // false: nothing to draw into
+bool IsMonoDc(Dc* dc);
+
+// ---- colours (palettes.cpp)
+uint32_t ToPixel(const Dc* dc, COLORREF c);  // 0x00RRGGBB
+inline COLORREF FromPixel(uint32_t p) {
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+inline uint32_t RgbToPixel(COLORREF c) {
+    return ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c);
+}
+const std::vector<PALETTEENTRY>& DefaultPaletteEntries();
+
+// ---- raster operations (raster.cpp)
+// Applies a ternary raster operation to one span; pattern is a solid pixel; src may be null
+// when the operation ignores it. Tags follow the rules of surface.h.
+void RopSpan(uint32_t* dst, uint16_t* dstTags, const uint32_t* src, const uint16_t* srcTags,
+             uint32_t pattern, int count, DWORD rop);
+bool RopUsesSource(DWORD rop);
+bool RopUsesPattern(DWORD rop);
+// Fills a surface rectangle (surface coordinates, clipped by the canvas) with a brush's
+// colour under a raster operation.
+void FillSurfaceRect(Canvas& cv, RECT r, uint32_t pattern, DWORD rop);
+// The solid pixel a brush paints with (false for a null brush).
+bool BrushPixel(const Dc* dc, HBRUSH brush, uint32_t* pixel);
+
+// ---- fonts (fonts.cpp)
+struct GlyphBitmap {
+    int width = 0, height = 0;
+    int left = 0, top = 0;  // offset of the bitmap's top-left from the pen position on the baseline
+    int advance = 0;
+    std::vector<uint8_t> coverage;  // width * height, 0..255
+};
+struct RealFont {
+    TEXTMETRIC tm{};
+    char face[LF_FACESIZE] = {};
+    bool fixed = false;
+    bool oem = false;
+    int underlinePos = 0, underlineThickness = 1;  // below the baseline
+    bool underline = false, strikeOut = false;
+    int cellWidth = 0;  // fixed pitch: every advance
+    const GlyphBitmap& Glyph(BYTE ch);
+    // Implementation details (fonts.cpp).
+    struct Impl;
+    std::shared_ptr<Impl> impl;
+    GlyphBitmap glyphs[256];
+    bool have[256] = {};
+    // Opaque cells pre-blended for one colour pair (fixed pitch only).
+    struct CellSet {
+        uint32_t fg = 0, bg = 0;
+        bool have[256] = {};
+        std::vector<uint32_t> pixels;  // 256 cells of cellWidth x tmHeight
+        unsigned lastUse = 0;
+    };
+    std::vector<CellSet> cellSets;
+    unsigned useClock = 0;
+    const uint32_t* OpaqueCell(BYTE ch, uint32_t fg, uint32_t bg);
+};
+std::shared_ptr<RealFont> Realize(HFONT font);  // never null: falls back to the system font
+std::shared_ptr<RealFont> DcFont(Dc* dc);
+int Advance(RealFont& f, BYTE ch);
+
+}  // namespace zqg

@@ -1,0 +1,128 @@
+#pragma once
+// The window manager's internal state, shared by the files of platform/user/: classes, the
+// window table and tree, the posted queue and the fake clock. Nothing outside user/ includes it.
+
+#include "internal/region.h"
+#include "internal/surface.h"
+#include "user/user.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zqu {
+
+struct WindowClass {
+    WORD atom = 0;
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int clsExtra = 0;
+    int wndExtra = 0;
+    HINSTANCE instance = 0;  // 0 for a global class
+    HICON icon = 0;
+    HCURSOR cursor = 0;
+    HBRUSH background = 0;
+    std::string menuName;  // "" when none; "#123" for an integer resource
+    LPCSTR menuNameArg = nullptr;
+    std::vector<uint8_t> classExtra;
+    int windows = 0;  // live windows of the class; a class in use cannot be unregistered
+};
+
+struct ScrollBarState {
+    int min = 0;
+    int max = 0;
+    int pos = 0;
+    UINT disabled = 0;  // ESB_ flags
+};
+
+struct Window {
+    HWND handle = 0;
+    WindowClass* cls = nullptr;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HINSTANCE instance = 0;
+    HWND parent = 0;  // 0 for top-level windows and the desktop
+    HWND owner = 0;   // top-level windows only
+    std::vector<HWND> children;  // z-order, top first; children are appended (creation order)
+    RECT rect{};     // in the parent's client coordinates (screen for top-level windows)
+    RECT client{};   // client area relative to the window's top-left corner
+    HMENU menu = 0;  // menu of a top-level window, or the control id of a child
+    WORD id = 0;
+    std::string text;
+    std::vector<uint8_t> extra;  // cbWndExtra bytes plus room for a pointer at the last offset
+    LONG_PTR userData = 0;
+    zqp::Region update;  // client coordinates
+    bool erase = false;
+    bool internalPaint = false;
+    bool iconic = false;
+    bool zoomed = false;
+    bool dying = false;       // inside DestroyWindow
+    bool created = false;     // WM_CREATE has returned
+    ScrollBarState bars[2];   // SB_HORZ, SB_VERT
+    zqp::Surface surface;
+};
+
+// ---- tables
+Window* Find(HWND hwnd);  // null for 0, unknown and destroyed handles
+Window* Desktop();
+HWND DesktopHandle();
+WindowClass* FindClass(LPCSTR name, HINSTANCE instance);  // module class first, then global
+std::vector<Window*> AllWindows();  // every live window, parents before children
+void ResetWindows();                // destroys every window (screen set-up)
+
+// ---- geometry
+RECT ScreenRect(const Window* w);     // window rectangle in screen coordinates
+POINT ClientOrigin(const Window* w);  // client top-left in screen coordinates
+bool IsVisibleOnScreen(const Window* w);  // it and all its ancestors visible
+void RecalcClient(Window* w);         // WM_NCCALCSIZE, then resize the surface
+Window* TopLevelOf(Window* w);
+
+// ---- non-client area
+void PaintNonClient(Window* w);
+int HitTest(Window* w, POINT screenPoint);
+void NonClientClick(Window* w, int hit, POINT screenPoint);
+
+// ---- painting
+void Invalidate(Window* w, const RECT* clientRect, bool erase);
+void Validate(Window* w, const RECT* clientRect);
+Window* NextToPaint(HWND filter);
+
+// ---- queue and time
+struct Posted {
+    MSG msg;
+    bool input = false;
+};
+DWORD Clock();
+void SetClock(DWORD now);
+void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void DropMessagesFor(HWND hwnd);
+void ResetQueue();
+bool RunNextScriptAction();
+void ClearScriptActions();
+void AddScriptAction(std::function<void()> action);
+
+// ---- timers
+bool TakeDueTimer(HWND filter, MSG* out, bool remove);
+bool NextTimerDue(DWORD* due);
+void KillTimersOf(HWND hwnd);
+void ResetTimers();
+
+// ---- focus and keyboard
+void ForgetWindow(HWND hwnd);  // focus, capture and activation leave a dying window
+void NoteKeyMessage(const MSG& msg);  // key state follows the messages as they are taken
+void ResetInput();
+void SetKeyDown(int vk, bool down);
+bool KeyIsDown(int vk);
+POINT CursorPos();
+void SetCursorPosition(POINT p);
+WORD MouseKeyFlags();
+void SetButton(bool right, bool down);
+
+// ---- message boxes
+void ResetMessageBoxes();
+
+}  // namespace zqu

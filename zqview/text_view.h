@@ -1,0 +1,78 @@
+#pragma once
+// The text view: a file shown as lines of any length. Its line index, one 6-byte entry per
+// line in a file of its own, is built by an idle task a slice at a time, so a large file can
+// be browsed while the rest of it is still being read.
+#include "fixed.h"
+
+// One index entry, stored in the index file as 6 packed little-endian bytes.
+#pragma pack(push, 1)
+struct TEXT_FORMAT {
+    WORD lineLength;  // bytes in the line, its line feed included
+    DWORD lineOffset; // file offset of the line's first byte
+};
+#pragma pack(pop)
+static_assert(sizeof(TEXT_FORMAT) == 6, "index entries are stored by byte layout");
+
+class C_TEXT : public C_FIXED {
+  public:
+    C_TEXT(C_OBJ* owner, HWND hWindow, HFONT hFont, const char* fileName,
+           DISPLAY_SETTINGS* settings);
+    ~C_TEXT() override;
+
+    void ProcessingFunction(WORD taskId) override;
+
+    void Display(HDC hDC, HWND hWindow, tagRECT* paint, SHORT scrollBars,
+                 WORD requestedLength) override;
+    void Up(HWND hWindow) override;
+    void Down(HWND hWindow) override;
+    void Right(HWND hWindow) override;
+    void Left(HWND hWindow) override;
+    void End(HWND hWindow) override;
+    void Home(HWND hWindow) override;
+    void PageUp(HWND hWindow, SHORT count) override;
+    void PageDown(HWND hWindow, SHORT count) override;
+    void EndOfRecord(HWND hWindow) override;
+    void BegOfRecord(HWND hWindow) override;
+    void TabLeft(HWND hWindow, SHORT count) override;
+    void TabRight(HWND hWindow, SHORT count) override;
+    void SetRecord(HWND hWindow, DWORD line) override;
+    void SetRecord(HWND hWindow, double fraction) override;
+    void SetColumn(HWND hWindow, WORD column) override;
+    void SetColumn(HWND hWindow, double fraction) override;
+    void SetByte(HWND hWindow, DWORD position) override;
+    void SetHeader(HWND hWindow, DWORD header) override;
+    void Reestablish() override;
+
+    void ShowCursor(HDC hDC, HWND hWindow) override;
+    void SetPosition(HWND hWindow) override;
+    void SetScrollBars(HWND hWindow) override;
+
+    // The entry of displayed line `line` through an open index handle, or by name when
+    // hIndex is 0; 1 when the entry was read, else 0 with a zero entry.
+    WORD GetTxtInfo(DWORD line, TEXT_FORMAT* entry, HFILE hIndex);
+    // Prepares painting displayed line `line` (Display only, while hIndexFile is open).
+    WORD SetLineSettings(HFILE hFile, WORD* cursorLength, DWORD line);
+
+    HFILE hIndexFile;
+    WORD locatingCursor;
+    char indexFileName[128];
+    DWORD nextLineStart;
+
+    // Sizes of the indexer's work, fixed by the index format's users.
+    static constexpr UINT indexBlock = 10240;
+    static constexpr DWORD longestPendingLine = 32768;
+    static constexpr WORD linesPerStep = 50;
+    static constexpr WORD entriesPerWrite = 50;
+
+  private:
+    // Claims a fresh index file name in the application's folder; leaves indexFileName empty
+    // when none can be had.
+    void ClaimIndexFile();
+    // Asks the desk's loop to (re)start the indexing task.
+    void PostIndexTask();
+    // Places the cursor on displayed line n in the current column (clamped to the line).
+    // FALSE, with nothing changed, when the line's entry cannot be read.
+    bool PlaceCursor(DWORD line);
+    DWORD LastLine() const;
+    bool Guarded() const;
+};
