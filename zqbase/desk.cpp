@@ -12,7 +12,8 @@ C_DESK::C_DESK(SHORT count, HINSTANCE hInst, HINSTANCE hPrevInstance, SHORT allo
     classNames = nullptr;
     msgFilter = nullptr;
     nextTask = 0;
-    for (TASK_ENTRY& t : tasks) t = TASK_ENTRY{nullptr, 0};
+    for (TASK_ENTRY& t : tasks)
+        t = TASK_ENTRY{nullptr, 0};
     dlgProc = nullptr;
     parent = nullptr;
     hWnd = GetDesktopWindow();
@@ -26,11 +27,12 @@ C_DESK::C_DESK(SHORT count, HINSTANCE hInst, HINSTANCE hPrevInstance, SHORT allo
     }
     // A count of 0 or less leaves no slots; every Register and GetClassByNum then fails.
     if (count > 0) classNames = new char[count][DESK_CLASS_NAME_SIZE]();
-    dlgProc = MakeProcInstance(reinterpret_cast<FARPROC>(&DLGGLOBALMSGHANDLER), Instance());
+    dlgProc = MakeProcInstance(&DLGGLOBALMSGHANDLER, Instance());
 }
 
 C_DESK::~C_DESK() {
-    while (children) DeleteMe(children);
+    while (children)
+        DeleteMe(children);
     if (dlgProc) FreeProcInstance(dlgProc);
     if (classNames) {
         for (WORD n = 0; n < classCount; ++n)
@@ -38,7 +40,8 @@ C_DESK::~C_DESK() {
         delete[] classNames;
         classNames = nullptr;
     }
-    for (WORD i = 0; i < libCount && i < DESK_MAX_LIBRARIES; ++i) FreeLibrary(libraries[i].hLibrary);
+    for (WORD i = 0; i < libCount && i < DESK_MAX_LIBRARIES; ++i)
+        FreeLibrary(libraries[i].hLibrary);
 }
 
 void C_DESK::Fatal(HWND owner, const char* text, const char* caption) {
@@ -47,9 +50,13 @@ void C_DESK::Fatal(HWND owner, const char* text, const char* caption) {
     std::exit(1);
 }
 
-HINSTANCE C_DESK::Instance() { return hInstance; }
+HINSTANCE C_DESK::Instance() {
+    return hInstance;
+}
 
-C_DESK* C_DESK::Desk() { return this; }
+C_DESK* C_DESK::Desk() {
+    return this;
+}
 
 C_OBJ* C_DESK::Insert(C_OBJ* child) {
     if (children) Fatal(hWnd, "Only one window at a time may be attached to a Desk", "Error");
@@ -59,7 +66,9 @@ C_OBJ* C_DESK::Insert(C_OBJ* child) {
     return child;
 }
 
-HWND C_DESK::MainWindow() const { return children ? children->hWnd : 0; }
+HWND C_DESK::MainWindow() const {
+    return children ? children->hWnd : 0;
+}
 
 void C_DESK::FilterTranslateDispatch(tagMSG& msg) {
     if (msgFilter && msgFilter->FilterMessage(msg) == 0) return;
@@ -106,7 +115,8 @@ void C_DESK::Register(SHORT n, const char* name, WNDPROC wndProc, const char* me
     WORD slot = (WORD)n;
     if (slot >= classCount || !classNames) Fatal(0, "Class number is too large", "");
     if (classNames[slot][0]) Fatal(0, "Class number has already been registered", "");
-    if (name && std::strlen(name) > DESK_CLASS_NAME_SIZE - 1) Fatal(0, "Class name is too long", "");
+    if (name && std::strlen(name) > DESK_CLASS_NAME_SIZE - 1)
+        Fatal(0, "Class name is too long", "");
 
     WNDCLASS wc;
     std::memset(&wc, 0, sizeof wc);
@@ -126,6 +136,10 @@ void C_DESK::Register(SHORT n, const char* name, WNDPROC wndProc, const char* me
     std::strcpy(classNames[slot], name ? name : "");
 }
 
-void C_DESK::SetAccelerator(const char* name) { hAccel = LoadAccelerators(Instance(), name); }
+void C_DESK::SetAccelerator(const char* name) {
+    hAccel = LoadAccelerators(Instance(), name);
+}
 
-FARPROC C_DESK::GetDlgProc() { return dlgProc; }
+DLGPROC C_DESK::GetDlgProc() {
+    return dlgProc;
+}

@@ -46,10 +46,10 @@ class C_DESK : public C_OBJ {
     virtual void Register(SHORT n, const char* className, WNDPROC wndProc, const char* menuName,
                           const char* iconName, WORD classStyle, const char* cursor, WORD brush);
     virtual void SetAccelerator(const char* name);
-    virtual FARPROC GetDlgProc();
+    virtual DLGPROC GetDlgProc();
 
     TASK_ENTRY tasks[DESK_MAX_TASKS];
-    FARPROC dlgProc;
+    DLGPROC dlgProc; // the dialog procedure's instance, as the dialog classes pass it
     HACCEL hAccel;
     WORD libCount;
     LIBRARY_ENTRY libraries[DESK_MAX_LIBRARIES];
@@ -71,14 +71,12 @@ class C_DESK : public C_OBJ {
 
 class C_DLGDESK : public C_DESK {
   public:
-    C_DLGDESK(SHORT classCount, HINSTANCE hInstance, HINSTANCE hPrevInstance,
-              SHORT allowMultiple);
+    C_DLGDESK(SHORT classCount, HINSTANCE hInstance, HINSTANCE hPrevInstance, SHORT allowMultiple);
     SHORT MessageTranslated(tagMSG& msg) override;
 };
 
 class C_MDIDSK : public C_DESK {
   public:
-    C_MDIDSK(SHORT classCount, HINSTANCE hInstance, HINSTANCE hPrevInstance,
-             SHORT allowMultiple);
+    C_MDIDSK(SHORT classCount, HINSTANCE hInstance, HINSTANCE hPrevInstance, SHORT allowMultiple);
     SHORT MessageTranslated(tagMSG& msg) override;
 };

@@ -16,7 +16,8 @@ void C_DESK::EndThread(C_OBJ* obj, WORD taskId) {
     int i = 0;
     while (i < DESK_MAX_TASKS && tasks[i].obj) {
         if (tasks[i].obj == obj && (taskId == 0 || tasks[i].taskId == taskId)) {
-            for (int j = i; j + 1 < DESK_MAX_TASKS; ++j) tasks[j] = tasks[j + 1];
+            for (int j = i; j + 1 < DESK_MAX_TASKS; ++j)
+                tasks[j] = tasks[j + 1];
             tasks[DESK_MAX_TASKS - 1] = TASK_ENTRY{nullptr, 0};
         } else {
             ++i;

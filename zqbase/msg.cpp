@@ -22,13 +22,21 @@ LRESULT C_MSG::MessageHandler(UINT msg, WPARAM wp, LPARAM lp) {
 
 namespace {
 
-inline UINT Low(LPARAM lp) { return LOWORD(lp); }
-inline UINT High(LPARAM lp) { return HIWORD(lp); }
-inline SHORT Bit(LPARAM lp, int n) { return (SHORT)(((DWORD)lp >> n) & 1); }
+inline UINT Low(LPARAM lp) {
+    return LOWORD(lp);
+}
+inline UINT High(LPARAM lp) {
+    return HIWORD(lp);
+}
+inline SHORT Bit(LPARAM lp, int n) {
+    return (SHORT)(((DWORD)lp >> n) & 1);
+}
 // Only six bits of the scan code travel to the key handlers.
-inline UINT Scan6(LPARAM lp) { return ((DWORD)lp >> 16) & 0x3F; }
+inline UINT Scan6(LPARAM lp) {
+    return ((DWORD)lp >> 16) & 0x3F;
+}
 
-}  // namespace
+} // namespace
 
 LRESULT C_MSG::MessageFunction(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
@@ -137,11 +145,9 @@ LRESULT C_MSG::MessageFunction(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCRBUTTONDBLCLK:
         return NCRDblClick(wp, Low(lp), High(lp));
     case WM_KEYDOWN:
-        return CharDown(wp, Low(lp), Scan6(lp), Bit(lp, 22), Bit(lp, 27), Bit(lp, 28),
-                        Bit(lp, 29));
+        return CharDown(wp, Low(lp), Scan6(lp), Bit(lp, 22), Bit(lp, 27), Bit(lp, 28), Bit(lp, 29));
     case WM_KEYUP:
-        return CharUp(wp, Low(lp), Scan6(lp), Bit(lp, 22), Bit(lp, 27), Bit(lp, 28),
-                      Bit(lp, 29));
+        return CharUp(wp, Low(lp), Scan6(lp), Bit(lp, 22), Bit(lp, 27), Bit(lp, 28), Bit(lp, 29));
     case WM_CHAR:
         return Char(wp, Low(lp), Scan6(lp), Bit(lp, 22), Bit(lp, 27), Bit(lp, 28), Bit(lp, 29));
     case WM_SYSKEYDOWN:
@@ -151,8 +157,7 @@ LRESULT C_MSG::MessageFunction(UINT msg, WPARAM wp, LPARAM lp) {
         return SysCharUp(wp, Low(lp), Scan6(lp), Bit(lp, 22), Bit(lp, 27), Bit(lp, 28),
                          Bit(lp, 29));
     case WM_SYSCHAR:
-        return SysChar(wp, Low(lp), Scan6(lp), Bit(lp, 22), Bit(lp, 27), Bit(lp, 28),
-                       Bit(lp, 29));
+        return SysChar(wp, Low(lp), Scan6(lp), Bit(lp, 22), Bit(lp, 27), Bit(lp, 28), Bit(lp, 29));
     case WM_COMMAND:
         return Command(wp, Low(lp), High(lp), (LONG)lp);
     case WM_SYSCOMMAND:

@@ -16,8 +16,8 @@ class C_MSG : public C_OBJ {
     virtual LRESULT ActivateWin(UINT minimized);
     virtual LRESULT ActivateApp(UINT task);
     virtual LRESULT DeactivateApp(UINT task);
-    virtual LRESULT Char(UINT key, UINT repeat, UINT scan, SHORT extended, SHORT bit27,
-                         SHORT bit28, SHORT context);
+    virtual LRESULT Char(UINT key, UINT repeat, UINT scan, SHORT extended, SHORT bit27, SHORT bit28,
+                         SHORT context);
     virtual LRESULT Close();
     virtual LRESULT Command(UINT id, UINT control, UINT notification, LONG lParam);
     virtual LRESULT CompareItems(UINT id, tagCOMPAREITEMSTRUCT* item);

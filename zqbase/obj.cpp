@@ -22,6 +22,19 @@ int CompareNoCase(const char* a, const char* b) {
     }
 }
 
+// The caption is loaded like the text (at most 62 characters); id 0 passes no caption.
+SHORT ShowResourceBox(HWND owner, HINSTANCE instance, const char* text, SHORT captionId,
+                      WORD type) {
+    char caption[64];
+    const char* shown = nullptr;
+    if (captionId != 0) {
+        caption[0] = 0;
+        LoadString(instance, UINT(captionId), caption, 63);
+        shown = caption;
+    }
+    return SHORT(MessageBox(owner, text, shown, type));
+}
+
 } // namespace
 
 C_OBJ::C_OBJ()
@@ -153,19 +166,12 @@ void C_OBJ::ConvertToClient(HWND h, tagRECT* rect) {
 SHORT C_OBJ::ResMessageBox(SHORT textId, SHORT captionId, WORD type) {
     char text[64];
     text[0] = 0;
-    LoadString(Instance(), static_cast<UINT>(textId), text, 63);
-    return ResMessageBox(static_cast<const char*>(text), captionId, type);
+    LoadString(Instance(), UINT(textId), text, 63);
+    return ShowResourceBox(hWnd, Instance(), text, captionId, type);
 }
 
 SHORT C_OBJ::ResMessageBox(const char* text, SHORT captionId, WORD type) {
-    char caption[64];
-    const char* shown = nullptr;
-    if (captionId != 0) {
-        caption[0] = 0;
-        LoadString(Instance(), static_cast<UINT>(captionId), caption, 63);
-        shown = caption;
-    }
-    return static_cast<SHORT>(MessageBox(hWnd, text, shown, type));
+    return ShowResourceBox(hWnd, Instance(), text, captionId, type);
 }
 
 void C_OBJ::Go() {}

@@ -60,7 +60,7 @@ LRESULT DialogProcedure(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam, FindO
     return Deliver(obj, msg, wParam, lParam, [hDlg] { BindDialogObject(hDlg, nullptr); });
 }
 
-}  // namespace
+} // namespace
 
 LRESULT GLOBALMSGHANDLER(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return WindowProcedure(hWnd, msg, wParam, lParam, [](tagCREATESTRUCT* cs) -> C_OBJ* {

@@ -12,7 +12,7 @@ const char kHexDigits[] = "0123456789abcdef";
 // Bytes of the hex line (4R + 13) that hold the offset, its two spaces, and the separator.
 constexpr WORD kOffsetColumns = 12;
 
-}  // namespace
+} // namespace
 
 C_HEX::C_HEX(HWND hWindow, HFONT hFont, const char* path, DISPLAY_SETTINGS* displaySettings)
     : C_DISPLAY(hWindow, path, displaySettings), charWidth(1), charHeight(1) {
@@ -65,9 +65,8 @@ void C_HEX::BegOfRecord(HWND /*hWindow*/) {}
 void C_HEX::HaveFocus() {}
 
 DWORD C_HEX::DataLength() const {
-    return settings->fileSize > settings->headerLength
-               ? settings->fileSize - settings->headerLength
-               : 0;
+    return settings->fileSize > settings->headerLength ? settings->fileSize - settings->headerLength
+                                                       : 0;
 }
 
 void C_HEX::StoreCursor(long long position) {
@@ -101,7 +100,7 @@ void C_HEX::FormatLine(SHORT count, DWORD line, unsigned char* buffer, SHORT len
         std::memset(buffer, ' ', total);
         return;
     }
-    const WORD chars = static_cast<WORD>(total - record);  // first column of the characters
+    const WORD chars = static_cast<WORD>(total - record); // first column of the characters
     WORD n = static_cast<WORD>(std::max<SHORT>(count, 0));
     n = std::min(n, record);
 
@@ -111,8 +110,8 @@ void C_HEX::FormatLine(SHORT count, DWORD line, unsigned char* buffer, SHORT len
     if (n == 0) return;
 
     char number[16];
-    const DWORD offset = static_cast<DWORD>(static_cast<unsigned long long>(line) * record +
-                                            settings->topByte);
+    const DWORD offset =
+        static_cast<DWORD>(static_cast<unsigned long long>(line) * record + settings->topByte);
     FormatNumber(number, 10, offset, static_cast<SHORT>(settings->offsetRadix));
     std::memcpy(buffer, number, std::min<WORD>(10, chars));
     // The digits must stay left of the character part even for a line that a descendant

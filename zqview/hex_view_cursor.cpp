@@ -14,11 +14,15 @@ using Wide = long long;
 // The cursor's brush: inverting with it twice restores the picture.
 constexpr COLORREF kCursorColour = RGB(127, 0, 0);
 
-int ClampToInt(Wide v) { return static_cast<int>(std::clamp<Wide>(v, -(1LL << 30), 1LL << 30)); }
+int ClampToInt(Wide v) {
+    return static_cast<int>(std::clamp<Wide>(v, -(1LL << 30), 1LL << 30));
+}
 
-}  // namespace
+} // namespace
 
-void C_HEX::Repaint(HWND hWindow, BOOL erase) { InvalidateRgn(hWindow, 0, erase); }
+void C_HEX::Repaint(HWND hWindow, BOOL erase) {
+    InvalidateRgn(hWindow, 0, erase);
+}
 
 void C_HEX::InvertCells(HDC hDC, long column, long row, long columns, long rows) {
     PatBlt(hDC, ClampToInt(Wide(column) * charWidth), ClampToInt(Wide(row) * charHeight),
@@ -165,7 +169,7 @@ void C_HEX::PageDown(HWND hWindow, SHORT lines) {
     const DWORD record = std::max<DWORD>(s.recordLength, 1);
     const Wide distance = Wide(lines) * record;
     if (Wide(s.cursorByte) + s.headerLength + distance > Wide(s.fileSize)) {
-        End(hWindow);  // through the virtual table: a fixed view goes to its last record
+        End(hWindow); // through the virtual table: a fixed view goes to its last record
         return;
     }
     StoreCursor(Wide(s.cursorByte) + distance);
@@ -197,7 +201,7 @@ void C_HEX::SetRecord(HWND hWindow, DWORD record) {
 void C_HEX::SetRecord(HWND hWindow, double fraction) {
     if (fileError) return;
     const DWORD length = std::max<DWORD>(settings->recordLength, 1);
-    const double records = std::ceil(double(settings->fileSize) / length);  // header included
+    const double records = std::ceil(double(settings->fileSize) / length); // header included
     double k = std::trunc(records * fraction);
     // NOTE: a thumb position outside 0..1 (or not a number) cannot name a record before the
     // first or past the 32-bit range.

@@ -9,10 +9,9 @@ namespace {
 
 const char kOpenError[] = "Could not open file for reading";
 
-}  // namespace
+} // namespace
 
-void C_HEX::Display(HDC hDC, HWND hWindow, tagRECT* paint, SHORT scrollBars,
-                    WORD requestedLength) {
+void C_HEX::Display(HDC hDC, HWND hWindow, tagRECT* paint, SHORT scrollBars, WORD requestedLength) {
     DISPLAY_SETTINGS& s = *settings;
     if (fileError) {
         TextOut(hDC, 0, 0, kOpenError, int(sizeof kOpenError - 1));
@@ -48,15 +47,23 @@ void C_HEX::Display(HDC hDC, HWND hWindow, tagRECT* paint, SHORT scrollBars,
     if (buffer) {
         // The first row's record lies past the 32-bit range only when it lies past the end of
         // the file (which is at most 4 GiB - 1 long): then every row is blank and nothing is read.
-        const unsigned long long start = (unsigned long long)first * s.recordLength +
-                                         s.headerLength + s.topByte;
+        const unsigned long long start =
+            (unsigned long long)first * s.recordLength + s.headerLength + s.topByte;
         const bool beyond = start > 0xFFFFFFFFull;
         if (!beyond) _llseek(hFile, LONG(DWORD(start)), 0);
+        unsigned long long position = start;
         for (DWORD row = first; row <= DWORD(first) + DWORD(std::max<SHORT>(rows, 0)); ++row) {
             WORD count = beyond ? 0 : GetRecord(buffer, hFile);
+            // NOTE: a file of 4 GiB or more is viewed as its first fileSize bytes; what lies
+            // beyond is never shown (it would carry wrapped offsets).
+            const unsigned long long left = position < s.fileSize ? s.fileSize - position : 0;
+            if (count > left) {
+                std::memset(buffer + left, ' ', count - left);
+                count = WORD(left);
+            }
             FormatLine(SHORT(count), row, buffer, SHORT(length));
-            TextOut(hDC, 0, int(tm.tmHeight * long(row)), reinterpret_cast<LPCSTR>(buffer),
-                    length);
+            TextOut(hDC, 0, int(tm.tmHeight * long(row)), reinterpret_cast<LPCSTR>(buffer), length);
+            position += s.recordLength;
         }
         LocalUnlock(hBuffer);
     }

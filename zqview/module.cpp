@@ -3,8 +3,11 @@
 
 HINSTANCE ZQVIEW_hInstance = 0;
 
+void ZqViewRegisterResources(HINSTANCE hInstance); // resources.cpp
+
 static int LibMain(HINSTANCE hInstance) {
     ZQVIEW_hInstance = hInstance;
+    ZqViewRegisterResources(hInstance);
     return 1;
 }
 

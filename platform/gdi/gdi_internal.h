@@ -125,6 +125,7 @@ void Erase(HANDLE h);
 // Frees a pending-delete object once no DC (or saved DC state) refers to it any more.
 void ReleaseIfUnused(HANDLE h);
 HANDLE StockHandle(int index);  // 0 for an unknown index
+HBITMAP StockBitmap();          // the 1 x 1 bitmap a new memory DC holds
 
 // ---- device contexts (dc.cpp)
 Dc* GetDc(HDC hdc);
@@ -157,6 +158,7 @@ const std::vector<PALETTEENTRY>& DefaultPaletteEntries();
 void RopSpan(uint32_t* dst, uint16_t* dstTags, const uint32_t* src, const uint16_t* srcTags,
              uint32_t pattern, int count, DWORD rop);
 bool RopUsesSource(DWORD rop);
+DWORD RopFromRop2(int rop2);  // the ternary operation a pen operation (R2_*) amounts to
 bool RopUsesPattern(DWORD rop);
 // Fills a surface rectangle (surface coordinates, clipped by the canvas) with a brush's
 // colour under a raster operation.

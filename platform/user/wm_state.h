@@ -45,7 +45,7 @@ struct Window {
     DWORD style = 0;
     DWORD exStyle = 0;
     HINSTANCE instance = 0;
-    HWND parent = 0;  // 0 for top-level windows and the desktop
+    HWND parent = 0;  // the desktop for top-level windows; 0 for the desktop itself
     HWND owner = 0;   // top-level windows only
     std::vector<HWND> children;  // z-order, top first; children are appended (creation order)
     RECT rect{};     // in the parent's client coordinates (screen for top-level windows)
@@ -73,15 +73,19 @@ HWND DesktopHandle();
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance);  // module class first, then global
 std::vector<Window*> AllWindows();  // every live window, parents before children
 void ResetWindows();                // destroys every window (screen set-up)
+HWND CreateDesktop(int width, int height);
 
 // ---- geometry
 RECT ScreenRect(const Window* w);     // window rectangle in screen coordinates
 POINT ClientOrigin(const Window* w);  // client top-left in screen coordinates
 bool IsVisibleOnScreen(const Window* w);  // it and all its ancestors visible
 void RecalcClient(Window* w);         // WM_NCCALCSIZE, then resize the surface
+// Moves and sizes to `rect` (parent client coordinates) with WM_SIZE/WM_MOVE as they apply.
+void Reposition(Window* w, RECT rect, bool redraw, bool frameChanged, WPARAM sizeType);
 Window* TopLevelOf(Window* w);
 
 // ---- non-client area
+RECT NonClientClient(const Window* w, const RECT& windowRect);  // the client part of it
 void PaintNonClient(Window* w);
 int HitTest(Window* w, POINT screenPoint);
 void NonClientClick(Window* w, int hit, POINT screenPoint);
@@ -107,7 +111,7 @@ void AddScriptAction(std::function<void()> action);
 
 // ---- timers
 bool TakeDueTimer(HWND filter, MSG* out, bool remove);
-bool NextTimerDue(DWORD* due);
+bool NextTimerDue(HWND filter, DWORD* due);
 void KillTimersOf(HWND hwnd);
 void ResetTimers();
 

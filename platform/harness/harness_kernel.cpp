@@ -1,0 +1,54 @@
+// The harness's kernel side: the application module and its home folder, the drive table and
+// the file-call counter.
+#include "harness.h"
+#include "internal/screen.h"
+#include "kernel/kernel_internal.h"
+
+#include <cstdlib>
+#include <string>
+
+// TEMPORARY until the window manager provides it.
+__attribute__((weak)) void zqp::SetupScreen(int, int) {}
+
+namespace zqh {
+
+void Init(const char* program, int screenWidth, int screenHeight) {
+    if (!zqp::ApplicationInstance()) {
+        const char* home = getenv("ZQ_HOME");
+        if (!home || !*home) {
+            // A fresh folder per run, so that tests never see each other's profile or index files.
+            const char* tmp = getenv("TMPDIR");
+            std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zq-home-XXXXXX";
+            if (mkdtemp(pattern.data())) setenv("ZQ_HOME", pattern.c_str(), 1);
+        }
+        ZqCreateApplicationModule(program);
+    }
+    zqp::SetupScreen(screenWidth, screenHeight);
+}
+
+std::string HomeFolder() { return zqp::ApplicationHome(); }
+HINSTANCE AppInstance() { return zqp::ApplicationInstance(); }
+
+void MapDrive(char letter, const std::string& hostFolder) { zqp::MapDrive(letter, hostFolder); }
+void ResetDrives() { zqp::ResetDrives(); }
+
+void ResetFileCounts() {
+    zqp::FileCounters& c = zqp::FileCounts();
+    unsigned openNow = c.openNow;  // handles still open stay counted
+    c = zqp::FileCounters{};
+    c.openNow = openNow;
+}
+
+FileCounts GetFileCounts() {
+    const zqp::FileCounters& c = zqp::FileCounts();
+    FileCounts out;
+    out.opens = c.opens;
+    out.closes = c.closes;
+    out.reads = c.reads;
+    out.seeks = c.seeks;
+    out.bytesRead = c.bytesRead;
+    out.openNow = c.openNow;
+    return out;
+}
+
+}  // namespace zqh

@@ -1,0 +1,333 @@
+// Private profile (INI) files. A file is read whole into lines that keep their own line ends;
+// a write changes only the lines it must and replaces the file atomically (a temporary file in
+// the same folder, then rename), so a crash never leaves half a profile behind.
+#include "kernel/kernel.h"
+#include "kernel/kernel_internal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct Line {
+    std::string text;    // without its line end
+    std::string ending;  // "\r\n", "\n", "\r", or "" for a last line without one
+};
+
+enum class Kind { Other, Section, Key };
+
+struct Parsed {
+    Kind kind = Kind::Other;
+    std::string_view name;   // section or key name, trimmed
+    std::string_view value;  // trimmed
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (tolower((unsigned char)a[i]) != tolower((unsigned char)b[i])) return false;
+    return true;
+}
+
+Parsed Parse(const std::string& text) {
+    Parsed p;
+    std::string_view s = Trim(text);
+    if (s.empty() || s.front() == ';') return p;
+    if (s.front() == '[') {
+        // A header without "]" names the rest of the line.
+        s.remove_prefix(1);
+        size_t close = s.find(']');
+        p.kind = Kind::Section;
+        p.name = Trim(close == std::string_view::npos ? s : s.substr(0, close));
+        return p;
+    }
+    size_t eq = s.find('=');
+    if (eq == std::string_view::npos) return p;
+    p.kind = Kind::Key;
+    p.name = Trim(s.substr(0, eq));
+    p.value = Trim(s.substr(eq + 1));
+    return p;
+}
+
+std::vector<Line> SplitLines(const std::string& content) {
+    std::vector<Line> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < content.size(); ++i) {
+        char c = content[i];
+        if (c != '\n' && c != '\r') continue;
+        size_t endLength = (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n') ? 2 : 1;
+        lines.push_back(Line{content.substr(start, i - start), content.substr(i, endLength)});
+        i += endLength - 1;
+        start = i + 1;
+    }
+    if (start < content.size()) lines.push_back(Line{content.substr(start), ""});
+    return lines;
+}
+
+// The host path of a profile file; false when it cannot be named.
+bool ProfilePath(const char* file, std::string* host) {
+    return file && *file && zqp::HostPath(file, host) && !host->empty();
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult ReadWhole(const std::string& path, std::string* content) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return ReadResult::Failed;
+    }
+    content->clear();
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        content->append(chunk, (size_t)n);
+    }
+    close(fd);
+    return ReadResult::Ok;
+}
+
+bool WriteAtomically(const std::string& path, const std::vector<Line>& lines) {
+    // Write beside the file that a symbolic link names, so that the link stays a link.
+    std::string target = path;
+    char resolved[PATH_MAX];
+    struct stat st;
+    bool exists = stat(path.c_str(), &st) == 0;
+    if (exists && realpath(path.c_str(), resolved)) target = resolved;
+    size_t slash = target.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = (slash == std::string::npos ? "" : folder) + "." + base + ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    std::string content;
+    for (const Line& l : lines) content += l.text + l.ending;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < content.size()) {
+        ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += (size_t)n;
+    }
+    mode_t mode;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(temp.c_str(), target.c_str()) == 0) return true;
+    unlink(temp.c_str());
+    return false;
+}
+
+// Copies a list of zero-terminated names, ended by a second zero, cut to fit `size`.
+int CopyList(const std::vector<std::string_view>& names, char* buffer, int size) {
+    if (size <= 0) return 0;
+    if (size == 1) {
+        buffer[0] = 0;
+        return 0;
+    }
+    std::string all;
+    for (std::string_view n : names) {
+        all.append(n.data(), n.size());
+        all += '\0';
+    }
+    if (all.empty()) {
+        buffer[0] = buffer[1] = 0;
+        return 0;
+    }
+    if (all.size() + 1 <= (size_t)size) {
+        memcpy(buffer, all.data(), all.size());
+        buffer[all.size()] = 0;
+        return (int)all.size();
+    }
+    // Too small: as much as fits, then the two terminators.
+    memcpy(buffer, all.data(), (size_t)size - 2);
+    buffer[size - 2] = 0;
+    buffer[size - 1] = 0;
+    return size - 2;
+}
+
+int CopyText(std::string_view text, char* buffer, int size) {
+    if (size <= 0) return 0;
+    size_t n = text.size() < (size_t)size - 1 ? text.size() : (size_t)size - 1;
+    memcpy(buffer, text.data(), n);
+    buffer[n] = 0;
+    // A NUL inside a value ends it, as it would for any caller reading the buffer.
+    return (int)strnlen(buffer, n);
+}
+
+// The line index of the first header naming `section`, or -1.
+long FindSection(const std::vector<Line>& lines, std::string_view section) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Parsed p = Parse(lines[i].text);
+        if (p.kind == Kind::Section && SameName(p.name, section)) return (long)i;
+    }
+    return -1;
+}
+
+// One past the last line of the section whose header is at `header`.
+size_t SectionEnd(const std::vector<Line>& lines, size_t header) {
+    size_t i = header + 1;
+    while (i < lines.size() && Parse(lines[i].text).kind != Kind::Section) ++i;
+    return i;
+}
+
+bool Holds(std::string_view s, const char* chars) {
+    return s.find_first_of(chars) != std::string_view::npos;
+}
+
+}  // namespace
+
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                            int size, LPCSTR file) {
+    if (!buffer || size <= 0) return 0;
+    if (!defaultValue) defaultValue = "";
+    std::string path, content;
+    std::vector<Line> lines;
+    if (ProfilePath(file, &path) && ReadWhole(path, &content) == ReadResult::Ok)
+        lines = SplitLines(content);
+    if (!section) {
+        std::vector<std::string_view> names;
+        for (const Line& l : lines) {
+            Parsed p = Parse(l.text);
+            if (p.kind == Kind::Section) names.push_back(p.name);
+        }
+        if (names.empty()) return CopyText(defaultValue, buffer, size);
+        return CopyList(names, buffer, size);
+    }
+    std::string_view wantedSection = Trim(section);
+    long header = FindSection(lines, wantedSection);
+    if (header < 0) return CopyText(defaultValue, buffer, size);
+    size_t end = SectionEnd(lines, (size_t)header);
+    if (!key) {
+        std::vector<std::string_view> names;
+        for (size_t i = (size_t)header + 1; i < end; ++i) {
+            Parsed p = Parse(lines[i].text);
+            if (p.kind == Kind::Key) names.push_back(p.name);
+        }
+        return CopyList(names, buffer, size);
+    }
+    std::string_view wantedKey = Trim(key);
+    for (size_t i = (size_t)header + 1; i < end; ++i) {
+        Parsed p = Parse(lines[i].text);
+        if (p.kind == Kind::Key && SameName(p.name, wantedKey))
+            return CopyText(p.value, buffer, size);
+    }
+    return CopyText(defaultValue, buffer, size);
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
+    char text[64];
+    if (!section || !key || GetPrivateProfileString(section, key, "", text, sizeof text, file) == 0)
+        return (UINT)defaultValue;
+    // Digits from the start; a negative or non-numeric value reads as 0.
+    UINT value = 0;
+    for (const char* p = text; *p >= '0' && *p <= '9'; ++p) value = (UINT)(value * 10 + (*p - '0'));
+    return value;
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+    std::string path;
+    if (!section || !ProfilePath(file, &path)) return FALSE;
+    std::string_view wantedSection = Trim(section);
+    if (Holds(wantedSection, "]\r\n")) return FALSE;
+    std::string_view wantedKey = key ? Trim(key) : std::string_view();
+    if (key && (Holds(wantedKey, "=\r\n") ||
+                (!wantedKey.empty() && (wantedKey[0] == '[' || wantedKey[0] == ';'))))
+        return FALSE;
+    if (key && value && Holds(value, "\r\n")) return FALSE;
+
+    std::string content;
+    ReadResult read = ReadWhole(path, &content);
+    if (read == ReadResult::Failed) return FALSE;  // never replace a file we could not read
+    std::vector<Line> lines = SplitLines(content);
+    std::string newline = "\r\n";
+    for (const Line& l : lines)
+        if (!l.ending.empty()) {
+            newline = l.ending;
+            break;
+        }
+
+    if (!key) {
+        // Delete every section of that name with all its lines.
+        bool changed = false;
+        for (long h; (h = FindSection(lines, wantedSection)) >= 0;) {
+            size_t end = SectionEnd(lines, (size_t)h);
+            lines.erase(lines.begin() + h, lines.begin() + (long)end);
+            changed = true;
+        }
+        return changed ? WriteAtomically(path, lines) : TRUE;
+    }
+
+    if (!value) {
+        bool changed = false;
+        bool inSection = false;
+        for (size_t i = 0; i < lines.size();) {
+            Parsed p = Parse(lines[i].text);
+            if (p.kind == Kind::Section) inSection = SameName(p.name, wantedSection);
+            if (inSection && p.kind == Kind::Key && SameName(p.name, wantedKey)) {
+                lines.erase(lines.begin() + (long)i);
+                changed = true;
+            } else {
+                ++i;
+            }
+        }
+        return changed ? WriteAtomically(path, lines) : TRUE;
+    }
+
+    std::string entry = std::string(wantedKey) + "=" + value;
+    long header = FindSection(lines, wantedSection);
+    if (header >= 0) {
+        size_t end = SectionEnd(lines, (size_t)header);
+        size_t last = (size_t)header;  // the last line of the section that is not blank
+        for (size_t i = (size_t)header + 1; i < end; ++i) {
+            Parsed p = Parse(lines[i].text);
+            if (p.kind == Kind::Key && SameName(p.name, wantedKey)) {
+                lines[i].text = entry;
+                return WriteAtomically(path, lines);
+            }
+            if (!Trim(lines[i].text).empty()) last = i;
+        }
+        if (lines[last].ending.empty()) lines[last].ending = newline;
+        lines.insert(lines.begin() + (long)last + 1, Line{entry, newline});
+        return WriteAtomically(path, lines);
+    }
+    if (!lines.empty()) {
+        if (lines.back().ending.empty()) lines.back().ending = newline;
+        if (!Trim(lines.back().text).empty()) lines.push_back(Line{"", newline});
+    }
+    lines.push_back(Line{"[" + std::string(wantedSection) + "]", newline});
+    lines.push_back(Line{entry, newline});
+    return WriteAtomically(path, lines);
+}

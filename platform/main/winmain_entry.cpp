@@ -1,0 +1,18 @@
+// The platform's main: makes the application module and hands control to the host's WinMain,
+// with the command line as one string of the arguments after the program name.
+#include "win16.h"
+
+#include <string>
+
+int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
+
+int main(int argc, char** argv) {
+    HINSTANCE instance = ZqCreateApplicationModule(argc > 0 && argv[0] ? argv[0] : "zq");
+    if (!instance) return 1;
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    return WinMain(instance, 0, commandLine.data(), SW_SHOWNORMAL);
+}

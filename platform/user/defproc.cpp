@@ -1,0 +1,108 @@
+// DefWindowProc, the default processing every window procedure falls back on, and
+// CallWindowProc for subclassed procedures.
+#include "user/wm_state.h"
+
+#include "gdi/gdi.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace zqu;
+
+namespace {
+
+LRESULT EraseBackground(Window* w, HDC hdc) {
+    HBRUSH brush = w->cls ? w->cls->background : 0;
+    if (!brush || !hdc) return 0;
+    RECT r{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    // A class brush of COLOR_x + 1 names a system colour, as the API allows.
+    if (brush <= COLOR_BTNHIGHLIGHT + 1) brush = GetSysColorBrush(brush - 1);
+    FillRect(hdc, &r, brush);
+    return 1;
+}
+
+LRESULT SysCommand(HWND hwnd, WPARAM wParam) {
+    switch (wParam & 0xFFF0) {
+    case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+    case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
+    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    default: break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = Find(hwnd);
+    if (!w) return 0;
+    switch (message) {
+    case WM_NCCREATE: return TRUE;
+    case WM_NCCALCSIZE: {
+        RECT* r = wParam ? &((NCCALCSIZE_PARAMS*)lParam)->rgrc[0] : (RECT*)lParam;
+        if (r) *r = NonClientClient(w, *r);
+        return 0;
+    }
+    case WM_NCHITTEST:
+        return HitTest(w, POINT{(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)});
+    case WM_NCPAINT: PaintNonClient(w); return 0;
+    case WM_NCACTIVATE: PaintNonClient(w); return TRUE;
+    case WM_NCLBUTTONDOWN:
+        NonClientClick(w, (SHORT)wParam, POINT{(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)});
+        return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_ERASEBKGND: return EraseBackground(w, (HDC)wParam);
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_SETTEXT:
+        w->text = lParam ? (const char*)lParam : "";
+        PaintNonClient(w);
+        return TRUE;
+    case WM_GETTEXT: {
+        char* buf = (char*)lParam;
+        if (!buf || wParam < 1) return 0;
+        size_t n = std::min(w->text.size(), (size_t)wParam - 1);
+        memcpy(buf, w->text.data(), n);
+        buf[n] = 0;
+        return (LRESULT)n;
+    }
+    case WM_GETTEXTLENGTH: return (LRESULT)w->text.size();
+    case WM_SYSCOMMAND: return SysCommand(hwnd, wParam);
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(lParam)) SetFocus(hwnd);
+        return 0;
+    case WM_MOUSEACTIVATE:
+        if (w->style & WS_CHILD) {
+            LRESULT r = SendMessage(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
+            if (r) return r;
+        }
+        return MA_ACTIVATE;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT && w->cls && w->cls->cursor) {
+            SetCursor(w->cls->cursor);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_CTLCOLOR: {
+        HDC hdc = (HDC)wParam;
+        SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+        return GetSysColorBrush(COLOR_WINDOW);
+    }
+    case WM_QUERYENDSESSION:
+    case WM_QUERYOPEN: return TRUE;
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM: return -1;
+    default: return 0;
+    }
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!proc) return 0;
+    return proc(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,185 @@
+// File calls: reading, writing and seeking through 16-bit handles, offsets past 2 GiB, the
+// length and DOS time of an open file, bad handles, DOS paths and the harness's counter.
+#include "harness.h"
+#include "kernel_fixture.h"
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <ctime>
+
+namespace {
+
+using KernelFiles = TempFolder;
+
+TEST_F(KernelFiles, WriteThenReadBack) {
+    HFILE f = _lcreat(Path("a.bin").c_str(), 0);
+    ASSERT_GT(f, 0);
+    EXPECT_EQ(_lwrite(f, "hello world", 11), 11);
+    EXPECT_EQ(_lclose(f), 0);
+
+    f = _lopen(Path("a.bin").c_str(), OF_READ | OF_SHARE_DENY_NONE);
+    ASSERT_GT(f, 0);
+    char buf[32] = {};
+    EXPECT_EQ(_lread(f, buf, 5), 5);
+    EXPECT_STREQ(buf, "hello");
+    EXPECT_EQ(_llseek(f, 2, SEEK_CUR), 7);
+    EXPECT_EQ(_lread(f, buf, sizeof buf), 4);  // short read at the end
+    EXPECT_EQ(std::string(buf, 4), "orld");
+    EXPECT_EQ(_lread(f, buf, sizeof buf), 0);
+    EXPECT_EQ(_llseek(f, -5, SEEK_END), 6);
+    EXPECT_EQ(_llseek(f, -1, SEEK_SET), HFILE_ERROR) << "0xFFFFFFFF is not a position";
+    EXPECT_EQ(_llseek(f, -7, SEEK_CUR), HFILE_ERROR) << "before the start";
+    EXPECT_EQ(_llseek(f, 0, SEEK_CUR), 6) << "a failed seek leaves the position";
+    EXPECT_EQ(ZqFileLength(f), 11u);
+    EXPECT_EQ(_lclose(f), 0);
+    EXPECT_EQ(_lclose(f), HFILE_ERROR) << "closed twice";
+}
+
+TEST_F(KernelFiles, BadHandlesAndPathsFail) {
+    char buf[4];
+    for (HFILE h : {(HFILE)0, (HFILE)-1, (HFILE)4, (HFILE)5, (HFILE)999, (HFILE)32767}) {
+        SCOPED_TRACE(h);
+        EXPECT_EQ(_lread(h, buf, 4), 0xFFFF);
+        EXPECT_EQ(_lwrite(h, buf, 4), 0xFFFF);
+        EXPECT_EQ(_llseek(h, 0, SEEK_SET), HFILE_ERROR);
+        EXPECT_EQ(_lclose(h), HFILE_ERROR);
+        EXPECT_EQ(ZqFileLength(h), 0xFFFFFFFFu);
+        EXPECT_EQ(ZqFileDosTime(h), 0u);
+    }
+    EXPECT_EQ(_lopen(Path("missing").c_str(), OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lopen(root.c_str(), OF_READ), HFILE_ERROR) << "a folder is not a file";
+    EXPECT_EQ(_lopen(nullptr, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lopen("", OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lcreat(Path("no/such/folder/x").c_str(), 0), HFILE_ERROR);
+    Write("r.txt", "x");
+    HFILE f = _lopen(Path("r.txt").c_str(), OF_READ);
+    EXPECT_EQ(_lwrite(f, "y", 1), 0xFFFF) << "written through a read-only handle";
+    EXPECT_EQ(_llseek(f, 0, 7), HFILE_ERROR) << "unknown origin";
+    _lclose(f);
+}
+
+TEST_F(KernelFiles, OpenFileExistCreateDelete) {
+    OFSTRUCT of;
+    EXPECT_EQ(OpenFile(Path("x.tmp").c_str(), &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 2);
+    HFILE f = OpenFile(Path("x.tmp").c_str(), &of, OF_CREATE | OF_WRITE);
+    ASSERT_GT(f, 0);
+    EXPECT_EQ(std::string(of.szPathName), Path("x.tmp"));
+    _lclose(f);
+    zqh::ResetFileCounts();
+    EXPECT_GT(OpenFile(Path("x.tmp").c_str(), &of, OF_EXIST), 0);
+    EXPECT_EQ(zqh::GetFileCounts().openNow, 0u) << "OF_EXIST leaves nothing open";
+    EXPECT_GT(OpenFile(Path("x.tmp").c_str(), &of, OF_DELETE), 0);
+    EXPECT_FALSE(Exists("x.tmp"));
+    EXPECT_EQ(OpenFile(Path("x.tmp").c_str(), &of, OF_DELETE), HFILE_ERROR);
+}
+
+TEST_F(KernelFiles, OffsetsFromTheStartAreUnsigned32Bit) {
+    // A sparse file of 3 GiB with a marker at 0x80000010.
+    std::string path = Path("big.bin");
+    HFILE f = _lcreat(path.c_str(), 0);
+    ASSERT_GT(f, 0);
+    ASSERT_EQ(truncate(path.c_str(), 0xC0000000ll), 0);
+    EXPECT_EQ((DWORD)_llseek(f, (LONG)0x80000010u, SEEK_SET), 0x80000010u);
+    EXPECT_EQ(_lwrite(f, "MARK", 4), 4);
+    EXPECT_EQ(ZqFileLength(f), 0xC0000000u);
+    EXPECT_EQ((DWORD)_llseek(f, 0, SEEK_END), 0xC0000000u);
+    EXPECT_EQ((DWORD)_llseek(f, (LONG)0xFFFFFFFEu, SEEK_SET), 0xFFFFFFFEu);
+    EXPECT_EQ((DWORD)_llseek(f, (LONG)0x80000010u, SEEK_SET), 0x80000010u);
+    char buf[4];
+    EXPECT_EQ(_lread(f, buf, 4), 4);
+    EXPECT_EQ(std::string(buf, 4), "MARK");
+    _lclose(f);
+}
+
+TEST_F(KernelFiles, LengthOfFourGiBOrMoreIsAllOnes) {
+    struct Case {
+        long long size;
+        DWORD length;
+    } cases[] = {{0, 0}, {0xFFFFFFFEll, 0xFFFFFFFE}, {0x100000000ll, 0xFFFFFFFF},
+                 {0x100000005ll, 0xFFFFFFFF}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::string path = Path("sparse.bin");
+        HFILE f = _lcreat(path.c_str(), 0);
+        ASSERT_GT(f, 0);
+        ASSERT_EQ(truncate(path.c_str(), c.size), 0);
+        EXPECT_EQ(ZqFileLength(f), c.length);
+        _lclose(f);
+    }
+}
+
+// The DOS stamp of a file whose change time is the given local time.
+DWORD StampOf(const std::string& path, int year, int month, int day, int h, int m, int s) {
+    struct tm t = {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = h;
+    t.tm_min = m;
+    t.tm_sec = s;
+    t.tm_isdst = -1;
+    struct timeval times[2] = {{mktime(&t), 0}, {mktime(&t), 0}};
+    if (utimes(path.c_str(), times) != 0) return 0xDEADBEEF;
+    HFILE f = _lopen(path.c_str(), OF_READ);
+    DWORD stamp = ZqFileDosTime(f);
+    _lclose(f);
+    return stamp;
+}
+
+TEST_F(KernelFiles, DosTimeIsLocalAndClamped) {
+    Write("t", "");
+    std::string p = Path("t");
+    // time word: hour << 11 | minute << 5 | second / 2; date word: (year - 1980) << 9 | month << 5 | day
+    EXPECT_EQ(StampOf(p, 2024, 3, 15, 13, 45, 31),
+              (DWORD)((44 << 9 | 3 << 5 | 15) << 16 | (13 << 11 | 45 << 5 | 15)));
+    EXPECT_EQ(StampOf(p, 1980, 1, 1, 0, 0, 0), 0x00210000u);
+    EXPECT_EQ(StampOf(p, 1975, 6, 1, 12, 0, 0), 0x00210000u) << "before 1980";
+    EXPECT_EQ(StampOf(p, 2150, 6, 1, 12, 0, 0),
+              (DWORD)((127 << 9 | 12 << 5 | 31) << 16 | (23 << 11 | 59 << 5 | 29)))
+        << "after 2107";
+}
+
+TEST_F(KernelFiles, DosPathsGoThroughTheDriveTable) {
+    Write("Work/Sub/A.txt", "dos");
+    zqh::MapDrive('D', root);
+    char buf[8] = {};
+    HFILE f = _lopen("D:\\WORK\\SUB\\A.TXT", OF_READ);
+    ASSERT_GT(f, 0) << "components match without regard to case";
+    EXPECT_EQ(_lread(f, buf, 8), 3);
+    _lclose(f);
+    f = _lcreat("D:\\work\\NEW.TXT", 0);
+    ASSERT_GT(f, 0);
+    _lclose(f);
+    EXPECT_TRUE(Exists("Work/NEW.TXT"));
+    EXPECT_EQ(_lopen("D:\\..\\..\\etc\\passwd", OF_READ), HFILE_ERROR) << "never above the drive";
+    EXPECT_EQ(_lopen("Q:\\A.TXT", OF_READ), HFILE_ERROR) << "no drive Q:";
+    zqh::ResetDrives();
+}
+
+TEST_F(KernelFiles, CounterCountsCallsOnValidHandles) {
+    Write("c.txt", "0123456789");
+    zqh::ResetFileCounts();
+    HFILE f = _lopen(Path("c.txt").c_str(), OF_READ);
+    char buf[4];
+    _lread(f, buf, 4);
+    _lread(f, buf, 4);
+    _llseek(f, 0, SEEK_SET);
+    _lread(999, buf, 4);
+    _llseek(999, 0, SEEK_SET);
+    zqh::FileCounts during = zqh::GetFileCounts();
+    _lclose(f);
+    _lclose(f);
+    zqh::FileCounts after = zqh::GetFileCounts();
+    EXPECT_EQ(during.opens, 1u);
+    EXPECT_EQ(during.openNow, 1u);
+    EXPECT_EQ(during.reads, 2u);
+    EXPECT_EQ(during.seeks, 1u);
+    EXPECT_EQ(during.bytesRead, 8u);
+    EXPECT_EQ(after.closes, 1u);
+    EXPECT_EQ(after.openNow, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,354 @@
+// C_TEXT's construction and its line index: the index file (claimed atomically in the
+// application's folder, deleted with the view), the indexer that runs as an idle task, the
+// restart after a change of the file, the two index lookups and the mapping of a header.
+#include "text_view.h"
+#include "desk.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// Index files are "%08u.tmp" in the application's folder, tried from 0 up.
+constexpr unsigned kMaxCandidates = 65000;
+constexpr size_t kCandidateLength = 12; // "00000000.tmp"
+
+// Creates `path` empty, readable and writable by its owner only. Exclusive: it fails when
+// the name exists in any form (a link included), so two viewers never share an index.
+int CreateExclusive(const char* path) {
+    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+} // namespace
+
+C_TEXT::C_TEXT(C_OBJ* owner, HWND hWindow, HFONT hFont, const char* path,
+               DISPLAY_SETTINGS* displaySettings)
+    : C_FIXED(hWindow, hFont, path, displaySettings), hIndexFile(HFILE_ERROR), locatingCursor(1),
+      nextLineStart(0) {
+    indexFileName[0] = 0;
+    parent = owner;
+    settings->lineCount = 0;
+    settings->currentLine = 0;
+    settings->headerLine = 0;
+    settings->headerColumn = 0;
+    PostIndexTask();
+    ClaimIndexFile();
+    nextLineStart = 0;
+    locatingCursor = 1;
+}
+
+C_TEXT::~C_TEXT() {
+    if (C_DESK* desk = Desk()) desk->EndThread(this, 0);
+    // NOTE: a task message still waiting in the queue names this object; the desk would
+    // register it after the object is gone. Take such messages out and put the others back.
+    MSG waiting[16];
+    int kept = 0;
+    MSG msg;
+    while (PeekMessage(&msg, hWnd, MSG_BEGIN_THREAD, MSG_BEGIN_THREAD, PM_REMOVE)) {
+        if (msg.lParam != reinterpret_cast<LPARAM>(this) && kept < 16) waiting[kept++] = msg;
+    }
+    for (int i = 0; i < kept; ++i)
+        PostMessage(waiting[i].hwnd, waiting[i].message, waiting[i].wParam, waiting[i].lParam);
+    if (indexFileName[0]) {
+        OFSTRUCT of;
+        OpenFile(indexFileName, &of, OF_DELETE);
+    }
+}
+
+void C_TEXT::PostIndexTask() {
+    PostMessage(hWnd, MSG_BEGIN_THREAD, 0, reinterpret_cast<LPARAM>(static_cast<C_OBJ*>(this)));
+}
+
+void C_TEXT::ClaimIndexFile() {
+    indexFileName[0] = 0;
+    char program[sizeof indexFileName];
+    int n = GetModuleFileName(Instance(), program, (int)sizeof program);
+    if (n <= 0 || n >= (int)sizeof program) return;
+    program[n] = 0;
+    char* slash = std::strrchr(program, '/');
+    if (!slash) return;
+    size_t folder = (size_t)(slash - program) + 1;
+    // A backslash would make the file calls read the name as a DOS path, so the file that the
+    // view deletes could differ from the one it claimed.
+    if (std::memchr(program, '\\', folder)) return;
+    if (folder + kCandidateLength + 1 > sizeof indexFileName) return;
+    for (unsigned j = 0; j < kMaxCandidates; ++j) {
+        std::memcpy(indexFileName, program, folder);
+        std::snprintf(indexFileName + folder, sizeof indexFileName - folder, "%08u.tmp", j);
+        int fd = CreateExclusive(indexFileName);
+        if (fd >= 0) {
+            ::close(fd);
+            return;
+        }
+        // Only a taken name is worth trying the next one; any other failure (folder not
+        // writable, missing, ...) would fail for every candidate.
+        if (errno != EEXIST) break;
+    }
+    indexFileName[0] = 0;
+}
+
+WORD C_TEXT::GetTxtInfo(DWORD line, TEXT_FORMAT* entry, HFILE hIndex) {
+    std::memset(entry, 0, sizeof *entry);
+    bool opened = false;
+    if (hIndex == 0) {
+        if (!indexFileName[0]) return 0;
+        hIndex = _lopen(indexFileName, OF_READ);
+        if (hIndex == HFILE_ERROR) return 0;
+        opened = true;
+    }
+    WORD result = 0;
+    unsigned long long at = ((unsigned long long)line + settings->headerLine) * sizeof *entry;
+    if (at <= 0xFFFFFFF0ull && _llseek(hIndex, (LONG)(DWORD)at, 0) != HFILE_ERROR) {
+        if (_lread(hIndex, entry, sizeof *entry) == sizeof *entry)
+            result = 1;
+        else
+            std::memset(entry, 0, sizeof *entry);
+    }
+    // Displayed line 0 begins at the header's end.
+    if (line == 0) {
+        entry->lineOffset += settings->headerColumn;
+        entry->lineLength = (WORD)(entry->lineLength - settings->headerColumn);
+    }
+    if (opened) _lclose(hIndex);
+    return result;
+}
+
+WORD C_TEXT::SetLineSettings(HFILE hFile, WORD* cursorLength, DWORD line) {
+    TEXT_FORMAT entry;
+    WORD result = GetTxtInfo(line, &entry, hIndexFile);
+    if (settings->currentLine == line) *cursorLength = entry.lineLength;
+    settings->recordLength = entry.lineLength;
+    if (hFile != 0) _llseek(hFile, (LONG)entry.lineOffset, 0);
+    return result;
+}
+
+void C_TEXT::SetHeader(HWND hWindow, DWORD header) {
+    DISPLAY_SETTINGS* s = settings;
+    s->headerLine = 0;
+    s->headerColumn = 0;
+    s->headerLength = 0;
+    // At least two bytes of the file must remain after the header.
+    if ((unsigned long long)header + 1 < s->fileSize) s->headerLength = header;
+    HFILE hIndex = indexFileName[0] ? _lopen(indexFileName, OF_READ) : HFILE_ERROR;
+    if (hIndex == HFILE_ERROR) {
+        s->headerLength = 0;
+        return;
+    }
+    // Entries are contiguous and ascending, so the line that holds the header's end is found
+    // by halving; a header beyond the indexed lines leaves the mapping at line 0 until the
+    // indexer reaches it (it maps the header again when it records that line).
+    DWORD lo = 0, hi = s->lineCount;
+    TEXT_FORMAT entry;
+    while (lo < hi) {
+        DWORD mid = lo + (hi - lo) / 2;
+        if (!GetTxtInfo(mid, &entry, hIndex)) {
+            hi = mid;
+            continue;
+        }
+        if (s->headerLength < entry.lineOffset) {
+            hi = mid;
+        } else if (s->headerLength - entry.lineOffset >= entry.lineLength) {
+            lo = mid + 1;
+        } else {
+            s->headerLine = mid;
+            s->headerColumn = (WORD)(s->headerLength - entry.lineOffset);
+            break;
+        }
+    }
+    if (s->lineCount > s->headerLine && s->currentLine >= s->lineCount - s->headerLine)
+        s->currentLine = s->lineCount - s->headerLine - 1;
+    _lclose(hIndex);
+    InvalidateRgn(hWindow, 0, TRUE);
+}
+
+void C_TEXT::Reestablish() {
+    HFILE hFile = _lopen(fileName, OF_READ | OF_SHARE_DENY_NONE);
+    if (hFile == HFILE_ERROR) {
+        fileError = 1;
+        InvalidateRgn(hWnd, 0, TRUE);
+        return;
+    }
+    DWORD time = ZqFileDosTime(hFile);
+    DWORD length = ZqFileLength(hFile);
+    if (length != settings->fileSize || std::memcmp(&time, &settings->fileTime, 4) != 0 ||
+        fileError) {
+        if (C_DESK* desk = Desk()) desk->EndThread(this, 0);
+        PostIndexTask();
+        settings->lineCount = 0;
+        settings->headerLine = 0;
+        settings->headerColumn = 0;
+        settings->fileSize = length;
+        settings->fileTime = time;
+        if (indexFileName[0]) {
+            // Emptied in place; re-created owner-only if someone removed it meanwhile.
+            int fd = ::open(indexFileName, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0 && errno == ENOENT) fd = CreateExclusive(indexFileName);
+            if (fd >= 0) ::close(fd);
+        }
+        nextLineStart = 0;
+        locatingCursor = 1;
+    }
+    _lclose(hFile);
+    fileError = 0;
+}
+
+namespace {
+
+// The state one indexing step works on; it writes its entries in groups and can undo
+// everything it changed when a read or a write fails.
+struct IndexStep {
+    C_TEXT& view;
+    HFILE hIndex;
+    TEXT_FORMAT group[C_TEXT::entriesPerWrite];
+    WORD grouped = 0;
+    WORD lines = 0;
+    bool repaint = false;
+    bool failed = false;
+
+    bool Flush() {
+        if (grouped == 0) return true;
+        UINT bytes = grouped * (UINT)sizeof(TEXT_FORMAT);
+        bool ok = _lwrite(hIndex, group, bytes) == bytes;
+        grouped = 0;
+        if (!ok) failed = true;
+        return ok;
+    }
+
+    void Record(DWORD length) {
+        DISPLAY_SETTINGS* s = view.settings;
+        const DWORD start = view.nextLineStart;
+        group[grouped++] = TEXT_FORMAT{(WORD)length, start};
+        if (grouped == C_TEXT::entriesPerWrite) Flush();
+        ++lines;
+        ++s->lineCount;
+
+        const unsigned long long end = (unsigned long long)start + length;
+        const unsigned long long cursor = (unsigned long long)s->cursorByte + s->headerLength;
+        const bool holdsCursor = start <= cursor && cursor < end;
+        const bool holdsHeaderEnd = start <= s->headerLength && s->headerLength < end;
+        // NOTE: the header is mapped whenever the line that holds its end is recorded, not only
+        // when the cursor is in that line too: otherwise a restored header with the cursor in a
+        // later line would leave displayed line 0 at the file's start and currentLine off by
+        // the header's lines.
+        if (holdsHeaderEnd && (holdsCursor || s->headerLength != 0)) {
+            if (!Flush()) return;
+            view.SetHeader(view.hWnd, s->headerLength);
+        }
+        if (holdsCursor) {
+            if (!Flush()) return;
+            s->currentLine = s->lineCount - 1 - s->headerLine;
+            WORD column = (WORD)(cursor - start);
+            if (start <= s->headerLength) column = (WORD)(column - s->headerColumn);
+            s->currentColumn = column;
+            repaint = true;
+            view.locatingCursor = 0;
+        }
+        const unsigned long long top = (unsigned long long)s->topLine + s->headerLine;
+        const long long visible = s->visibleLines;
+        if (top <= s->lineCount && (long long)s->lineCount <= (long long)top + visible)
+            repaint = true;
+        view.nextLineStart = start + length;
+    }
+};
+
+} // namespace
+
+void C_TEXT::ProcessingFunction(WORD /*taskId*/) {
+    bool repaint = false;
+    HGLOBAL hBuffer = GlobalAlloc(GMEM_FIXED, indexBlock);
+    BYTE* buffer = hBuffer ? static_cast<BYTE*>(GlobalLock(hBuffer)) : nullptr;
+    if (buffer) {
+        HFILE hIndex = indexFileName[0] ? _lopen(indexFileName, OF_WRITE) : HFILE_ERROR;
+        HFILE hFile = _lopen(fileName, OF_READ | OF_SHARE_DENY_NONE);
+        if (hIndex != HFILE_ERROR && hFile != HFILE_ERROR) {
+            // What the step may change, so that a failed read or write undoes all of it.
+            const DISPLAY_SETTINGS before = *settings;
+            const DWORD startLine = nextLineStart;
+            const WORD startLocating = locatingCursor;
+            const LONG indexEnd = _llseek(hIndex, 0, 2);
+            _llseek(hFile, (LONG)nextLineStart, 0);
+
+            IndexStep step{*this, hIndex, {}};
+            DWORD pending = 0;
+            bool endOfFile = false;
+            while (step.lines < linesPerStep && !endOfFile && !step.failed) {
+                UINT got = _lread(hFile, buffer, indexBlock);
+                if (got == 0xFFFF) {
+                    step.failed = true;
+                    break;
+                }
+                if (got == 0) {
+                    endOfFile = true;
+                    if (pending) step.Record(pending);
+                    break;
+                }
+                UINT pos = 0;
+                while (pos < got && !step.failed) {
+                    const BYTE* lf =
+                        static_cast<const BYTE*>(std::memchr(buffer + pos, '\n', got - pos));
+                    if (lf) {
+                        UINT n = (UINT)(lf - (buffer + pos)) + 1;
+                        step.Record(pending + n);
+                        pending = 0;
+                        pos += n;
+                        continue;
+                    }
+                    pending += got - pos;
+                    pos = got;
+                    if (pending > longestPendingLine) {
+                        // Invariant: before this block the line held at most 32768 bytes, so the
+                        // cut lies inside this block and scanning resumes right after it.
+                        DWORD after = pending - longestPendingLine;
+                        step.Record(longestPendingLine);
+                        pending = 0;
+                        pos = got - after;
+                    } else if (got < indexBlock) {
+                        step.Record(pending);
+                        pending = 0;
+                    }
+                }
+            }
+            if (!step.failed) step.Flush();
+            // The task ends only once the last entries are safely written.
+            if (!step.failed && endOfFile) {
+                if (C_DESK* desk = Desk()) desk->EndThread(this, 0);
+                locatingCursor = 0;
+                step.repaint = true;
+            }
+            if (step.failed) {
+                // Nothing of this step is kept; the task stays and the next step tries again.
+                _lclose(hIndex);
+                hIndex = HFILE_ERROR;
+                std::error_code ec;
+                if (indexEnd != HFILE_ERROR)
+                    std::filesystem::resize_file(indexFileName, (DWORD)indexEnd, ec);
+                DISPLAY_SETTINGS* s = settings;
+                s->lineCount = before.lineCount;
+                s->currentLine = before.currentLine;
+                s->currentColumn = before.currentColumn;
+                s->headerLine = before.headerLine;
+                s->headerColumn = before.headerColumn;
+                s->headerLength = before.headerLength;
+                nextLineStart = startLine;
+                locatingCursor = startLocating;
+            } else {
+                repaint = step.repaint;
+            }
+        }
+        if (hIndex != HFILE_ERROR) _lclose(hIndex);
+        if (hFile != HFILE_ERROR) _lclose(hFile);
+    }
+    if (hBuffer) {
+        GlobalUnlock(hBuffer);
+        GlobalFree(hBuffer);
+    }
+    if (repaint) InvalidateRgn(hWnd, 0, TRUE);
+    // The thumb follows the growing line count, so it is set after every step once the
+    // cursor is known, not only after steps that repaint.
+    if (locatingCursor == 0) SetScrollBars(hWnd);
+}
