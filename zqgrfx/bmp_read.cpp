@@ -63,7 +63,7 @@ WORD C_BMP::ReadBitmapInfo(HFILE hFile, HLOCAL* hInfo, LONG* imageSize, HLOCAL* 
         // Width, height, planes and bit count need 16 bytes; a longer header than 40 bytes
         // keeps the layout of the first 40, and the rest is skipped.
         if (headerSize < 16) return 0;
-        if (sizeof file + static_cast<long long>(headerSize) > available) return 0;
+        if (static_cast<long long>(sizeof file) + headerSize > available) return 0;
         const DWORD kept = std::min<DWORD>(headerSize, sizeof header) - sizeof headerSize;
         if (!ReadExactly(hFile, reinterpret_cast<BYTE*>(&header) + sizeof headerSize, UINT(kept)))
             return 0;
@@ -74,7 +74,7 @@ WORD C_BMP::ReadBitmapInfo(HFILE hFile, HLOCAL* hInfo, LONG* imageSize, HLOCAL* 
     }
 
     // Everything between the headers and the pixel data is the colour table.
-    const long long tableStart = sizeof file + static_cast<long long>(headerSize);
+    const long long tableStart = static_cast<long long>(sizeof file) + headerSize;
     if (file.bfOffBits < tableStart) return 0;
     const long long colours = (file.bfOffBits - tableStart) / entrySize;
     if (colours > static_cast<long long>(maxColours)) return 0;

@@ -259,11 +259,21 @@ struct IndexStep {
 } // namespace
 
 void C_TEXT::ProcessingFunction(WORD /*taskId*/) {
+    if (!indexFileName[0]) {
+        // No index file could be claimed, so no step can ever record anything: end the task
+        // and let painting say that the index file cannot be opened.
+        if (C_DESK* desk = Desk()) desk->EndThread(this, 0);
+        if (locatingCursor) {
+            locatingCursor = 0;
+            InvalidateRgn(hWnd, 0, TRUE);
+        }
+        return;
+    }
     bool repaint = false;
     HGLOBAL hBuffer = GlobalAlloc(GMEM_FIXED, indexBlock);
     BYTE* buffer = hBuffer ? static_cast<BYTE*>(GlobalLock(hBuffer)) : nullptr;
     if (buffer) {
-        HFILE hIndex = indexFileName[0] ? _lopen(indexFileName, OF_WRITE) : HFILE_ERROR;
+        HFILE hIndex = _lopen(indexFileName, OF_WRITE);
         HFILE hFile = _lopen(fileName, OF_READ | OF_SHARE_DENY_NONE);
         if (hIndex != HFILE_ERROR && hFile != HFILE_ERROR) {
             // What the step may change, so that a failed read or write undoes all of it.

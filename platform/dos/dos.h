@@ -25,7 +25,7 @@
 #define FA_DIREC 0x10
 #define FA_ARCH 0x20
 
-#pragma pack(push, 1)
+// Natural layout: the record never travels through a file or a host.
 struct ffblk {
     char ff_reserved[21];  // search state kept by findfirst for findnext
     BYTE ff_attrib;
@@ -34,8 +34,6 @@ struct ffblk {
     DWORD ff_fsize;  // 0xFFFFFFFF for a file of 4 GiB or more
     char ff_name[13];
 };
-#pragma pack(pop)
-static_assert(sizeof(ffblk) == 43);
 
 // Current directory of drive (0 = current drive, 1 = A:) without the drive and the leading
 // backslash ("" for the root), into `directory` of MAXDIR bytes. 0, or -1 for a drive that is

@@ -166,6 +166,29 @@ void FillSurfaceRect(Canvas& cv, RECT r, uint32_t pattern, DWORD rop);
 // The solid pixel a brush paints with (false for a null brush).
 bool BrushPixel(const Dc* dc, HBRUSH brush, uint32_t* pixel);
 
+// ---- device-independent bitmaps (dib.cpp)
+struct DibFormat {
+    int width = 0, height = 0;  // height is the row count (positive)
+    bool topDown = false;
+    int bpp = 0;
+    size_t stride = 0;       // bytes per row, rows padded to 32 bits
+    size_t headerBytes = 0;  // header, masks and colour table
+    int tableSize = 0;
+    uint32_t table[256] = {};  // pixels for bpp <= 8
+    uint32_t mask[3] = {}, shift[3] = {}, bits[3] = {};  // 16 and 32 bpp: red, green, blue
+};
+// False when the header makes no sense (sizes, depth, compression); `available` bounds how
+// many bytes of the header and colour table may be read (SIZE_MAX: trust the caller).
+bool ParseDib(const BITMAPINFO* info, UINT colorUse, const Dc* dc, size_t available,
+              DibFormat* out);
+// Pixels x0 .. x0 + n - 1 of one row; reads only the bytes that hold them.
+void DecodeDibRow(const DibFormat& f, const uint8_t* row, int x0, int n, uint32_t* out);
+// A whole .bmp file into a surface (tags clear); alpha receives the 32-bit files' alpha
+// bytes (empty for other depths). False for a file that is short or makes no sense.
+bool DecodeBmpFile(const void* data, size_t size, zqp::Surface* out, std::vector<uint8_t>* alpha);
+void InitSurface(zqp::Surface* s, int w, int h, uint32_t fill);
+constexpr long long kMaxPixels = 1LL << 26;  // bigger bitmaps are refused
+
 // ---- fonts (fonts.cpp)
 struct GlyphBitmap {
     int width = 0, height = 0;
@@ -201,5 +224,6 @@ struct RealFont {
 std::shared_ptr<RealFont> Realize(HFONT font);  // never null: falls back to the system font
 std::shared_ptr<RealFont> DcFont(Dc* dc);
 int Advance(RealFont& f, BYTE ch);
+uint32_t BlendPixel(uint32_t fg, uint32_t bg, unsigned alpha);  // alpha 0..255
 
 }  // namespace zqg

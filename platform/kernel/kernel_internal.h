@@ -23,6 +23,8 @@ std::string ApplicationHome();
 HINSTANCE ApplicationInstance();
 // How many times GetModuleFileName has been called (the profile functions cache its result).
 unsigned ModuleFileNameCalls();
+// Enters a module with a file name of the caller's choice (tests of name-derived files).
+HINSTANCE AddModuleFile(const char* name, const char* path);
 
 // The host path for a path given to a file call: a POSIX path stays as it is; a DOS path (a
 // drive letter and colon, or any backslash) is resolved through the drive table, matching

@@ -224,4 +224,12 @@ std::string ApplicationHome() { return Table().home; }
 HINSTANCE ApplicationInstance() { return Table().application; }
 unsigned ModuleFileNameCalls() { return Table().fileNameCalls; }
 
+HINSTANCE AddModuleFile(const char* name, const char* path) {
+    Module m;
+    m.name = name ? name : "";
+    m.path = path ? path : "";
+    Module* added = Add(std::move(m));
+    return added ? added->instance : 0;
+}
+
 }  // namespace zqp

@@ -83,6 +83,11 @@ LRESULT MenuPopupProc(HWND, UINT, WPARAM, LPARAM);
 // A private message: the window that receives a list box's notifications (a combo box's
 // dropped list is a pop-up, so its parent is not the combo box). wParam = the window.
 inline constexpr UINT kLbSetNotify = WM_USER + 0x7F0;
+// A private notification of a list box to that window: the mouse was released on an item.
+inline constexpr WORD kLbnClickUp = 0x7F00;
+// A private message: the edit of a combo box hands it a key it does not use (wParam = the key,
+// lParam nonzero for a system key). Returns nonzero when the combo box took it.
+inline constexpr UINT kCbEditKey = WM_USER + 0x7F2;
 // A private message: a button clicks itself (mnemonics, arrow keys onto radio buttons).
 inline constexpr UINT kBmClick = WM_USER + 0x7F1;
 

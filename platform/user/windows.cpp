@@ -64,8 +64,6 @@ LRESULT Send(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
     return SendMessage(w->handle, msg, wp, lp);
 }
 
-bool IsTopLevel(const Window* w) { return !(w->style & WS_CHILD); }
-
 }  // namespace
 
 Window* Find(HWND hwnd) {

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace zqh {
+struct MessageBoxRecord;
+}
+
 namespace zqu {
 
 struct WindowClass {
@@ -126,7 +130,9 @@ void SetCursorPosition(POINT p);
 WORD MouseKeyFlags();
 void SetButton(bool right, bool down);
 
-// ---- message boxes
-void ResetMessageBoxes();
+// ---- message boxes (records and scripted answers, read by the harness)
+std::vector<zqh::MessageBoxRecord>& MessageBoxLog();
+std::deque<int>& MessageBoxAnswers();
+int FirstButton(UINT style);
 
 }  // namespace zqu

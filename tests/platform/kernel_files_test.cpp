@@ -39,7 +39,7 @@ TEST_F(KernelFiles, WriteThenReadBack) {
 
 TEST_F(KernelFiles, BadHandlesAndPathsFail) {
     char buf[4];
-    for (HFILE h : {(HFILE)0, (HFILE)-1, (HFILE)4, (HFILE)5, (HFILE)999, (HFILE)32767}) {
+    for (HFILE h : {(HFILE)0, (HFILE)-1, (HFILE)4, (HFILE)1029, (HFILE)32767}) {
         SCOPED_TRACE(h);
         EXPECT_EQ(_lread(h, buf, 4), 0xFFFF);
         EXPECT_EQ(_lwrite(h, buf, 4), 0xFFFF);

@@ -1,0 +1,181 @@
+// Private profile strings: look-up rules, key and section lists, cut results, and the exact
+// bytes of a file after each kind of write, including malformed files.
+#include "harness.h"
+#include "kernel_fixture.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace {
+
+using KernelProfile = TempFolder;
+
+const char kFile[] =
+    "; settings\r\n"
+    "[Main]\r\n"
+    "Width = 640 \r\n"
+    "height=480\r\n"
+    "Empty=\r\n"
+    "\r\n"
+    "[Recent]\r\n"
+    "File0=C:\\A.TXT\r\n"
+    "File1=C:\\B.TXT\r\n";
+
+std::string Get(const std::string& file, const char* section, const char* key,
+                const char* def = "dflt", int size = 128) {
+    char buf[256];
+    memset(buf, '#', sizeof buf);
+    int n = GetPrivateProfileString(section, key, def, buf, size, file.c_str());
+    EXPECT_EQ(buf[size], '#') << "written past the buffer";
+    return std::string(buf, (size_t)n);
+}
+
+TEST_F(KernelProfile, LookUp) {
+    Write("a.ini", kFile);
+    std::string f = Path("a.ini");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"Main", "Width", "640"},       // blanks around key and value are not part of them
+        {"MAIN", "HEIGHT", "480"},      // names compared without regard to case
+        {" main ", " width ", "640"},   // nor the caller's blanks
+        {"Main", "Empty", ""},          // present and empty is not the default
+        {"Main", "File0", "dflt"},      // a key of another section
+        {"Recent", "File1", "C:\\B.TXT"},
+        {"Nope", "Width", "dflt"},
+        {"Main", "Nope", "dflt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(Get(f, c.section, c.key), c.expected);
+    }
+    EXPECT_EQ(Get(Path("missing.ini"), "Main", "Width"), "dflt");
+    EXPECT_EQ(Get(f, "Main", "Nope", nullptr), "");
+    EXPECT_EQ(GetPrivateProfileInt("Main", "Width", 7, f.c_str()), 640);
+    EXPECT_EQ(GetPrivateProfileInt("Main", "Nope", 7, f.c_str()), 7);
+}
+
+TEST_F(KernelProfile, ListsAndCutResults) {
+    Write("a.ini", kFile);
+    std::string f = Path("a.ini");
+    EXPECT_EQ(Get(f, "Main", nullptr), std::string("Width\0height\0Empty\0", 19));
+    EXPECT_EQ(Get(f, nullptr, nullptr), std::string("Main\0Recent\0", 12));
+    EXPECT_EQ(Get(f, "Nope", nullptr, "NADA"), "NADA");
+    // Cut lists end with two zeros inside the buffer.
+    char buf[9];
+    EXPECT_EQ(GetPrivateProfileString("Main", nullptr, "", buf, 9, f.c_str()), 7);
+    EXPECT_EQ(std::string(buf, 9), std::string("Width\0h\0\0", 9));
+    EXPECT_EQ(Get(f, "Recent", "File0", "", 4), "C:\\");
+    EXPECT_EQ(Get(f, "Recent", "File0", "", 1), "");
+    EXPECT_EQ(GetPrivateProfileString("Main", "Width", "", buf, 0, f.c_str()), 0);
+}
+
+TEST_F(KernelProfile, ExactBytesAfterEachWrite) {
+    Write("a.ini", kFile);
+    std::string file = Path("a.ini");
+    const char* f = file.c_str();
+    struct Step {
+        const char* what;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* bytes;
+    } steps[] = {
+        {"replace", "main", "WIDTH", "800",
+         "; settings\r\n[Main]\r\nWIDTH=800\r\nheight=480\r\nEmpty=\r\n\r\n"
+         "[Recent]\r\nFile0=C:\\A.TXT\r\nFile1=C:\\B.TXT\r\n"},
+        {"add to a section, before its blank line", "Main", "Depth", "8",
+         "; settings\r\n[Main]\r\nWIDTH=800\r\nheight=480\r\nEmpty=\r\nDepth=8\r\n\r\n"
+         "[Recent]\r\nFile0=C:\\A.TXT\r\nFile1=C:\\B.TXT\r\n"},
+        {"delete a key", "Recent", "File0", nullptr,
+         "; settings\r\n[Main]\r\nWIDTH=800\r\nheight=480\r\nEmpty=\r\nDepth=8\r\n\r\n"
+         "[Recent]\r\nFile1=C:\\B.TXT\r\n"},
+        {"add a section", "New", "K", "v",
+         "; settings\r\n[Main]\r\nWIDTH=800\r\nheight=480\r\nEmpty=\r\nDepth=8\r\n\r\n"
+         "[Recent]\r\nFile1=C:\\B.TXT\r\n\r\n[New]\r\nK=v\r\n"},
+        {"delete a section", "Recent", nullptr, nullptr,
+         "; settings\r\n[Main]\r\nWIDTH=800\r\nheight=480\r\nEmpty=\r\nDepth=8\r\n\r\n"
+         "[New]\r\nK=v\r\n"},
+        {"delete a missing key changes nothing", "New", "Nope", nullptr,
+         "; settings\r\n[Main]\r\nWIDTH=800\r\nheight=480\r\nEmpty=\r\nDepth=8\r\n\r\n"
+         "[New]\r\nK=v\r\n"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_TRUE(WritePrivateProfileString(s.section, s.key, s.value, f));
+        EXPECT_EQ(Read("a.ini"), s.bytes);
+    }
+    // Nothing but the profile is left in the folder: the temporary file was renamed.
+    int entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(root)) (void)e, ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(KernelProfile, NewFileAndFileWithoutFinalLineEnd) {
+    std::string f = Path("new.ini");
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", f.c_str()));
+    EXPECT_EQ(Read("new.ini"), "[S]\r\nk=v\r\n");
+    Write("unix.ini", "[S]\nk=v");
+    f = Path("unix.ini");
+    EXPECT_TRUE(WritePrivateProfileString("S", "j", "w", f.c_str()));
+    EXPECT_EQ(Read("unix.ini"), "[S]\nk=v\nj=w\n") << "the file's own line end is kept";
+    EXPECT_TRUE(WritePrivateProfileString("Gone", nullptr, nullptr, Path("none.ini").c_str()));
+    EXPECT_FALSE(Exists("none.ini")) << "deleting from a missing file creates nothing";
+}
+
+TEST_F(KernelProfile, MalformedFilesReadSafelyAndKeepTheirLines) {
+    std::string junk = std::string("no equals sign\n[Broken\nk=1\r[S]\r\nx") + '\0' + "y=2\n" +
+                       std::string(100000, 'L') + "\n" + "long=" + std::string(5000, 'v') + "\n";
+    Write("m.ini", junk);
+    std::string f = Path("m.ini");
+    EXPECT_EQ(Get(f, "Broken", "k"), "1") << "a header without ] names the rest of its line";
+    EXPECT_EQ(Get(f, "S", "x"), "dflt") << "a key holding a zero byte is its whole name";
+    EXPECT_EQ(Get(f, "S", "long").size(), 127u);
+    EXPECT_TRUE(WritePrivateProfileString("S", "new", "1", f.c_str()));
+    std::string after = Read("m.ini");
+    EXPECT_EQ(after.substr(0, junk.size()), junk) << "every existing byte stays";
+    EXPECT_EQ(after.substr(junk.size()), "new=1\n");
+}
+
+TEST_F(KernelProfile, RefusesWritesThatWouldBreakTheFile) {
+    Write("a.ini", kFile);
+    std::string f = Path("a.ini");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {nullptr, "k", "v"},  {"a]b", "k", "v"}, {"a\nb", "k", "v"}, {"S", "a=b", "v"},
+        {"S", "a\rb", "v"},   {"S", "[x", "v"},  {"S", ";x", "v"},   {"S", "k", "two\nlines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section ? c.section : "(null)") + "/" + c.key + "/" + c.value);
+        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, f.c_str()));
+    }
+    EXPECT_EQ(Read("a.ini"), kFile);
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", root.c_str())) << "a folder";
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", nullptr));
+}
+
+TEST_F(KernelProfile, UnreadableFileIsNeverReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    Write("a.ini", kFile);
+    chmod(Path("a.ini").c_str(), 0200);
+    EXPECT_FALSE(WritePrivateProfileString("Main", "Width", "1", Path("a.ini").c_str()));
+    chmod(Path("a.ini").c_str(), 0600);
+    EXPECT_EQ(Read("a.ini"), kFile);
+}
+
+TEST_F(KernelProfile, ReadOnlyFolderFailsAndKeepsTheFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes every folder";
+    Write("ro/a.ini", kFile);
+    chmod(Path("ro").c_str(), 0500);
+    EXPECT_FALSE(WritePrivateProfileString("Main", "Width", "1", Path("ro/a.ini").c_str()));
+    chmod(Path("ro").c_str(), 0700);
+    EXPECT_EQ(Read("ro/a.ini"), kFile);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// Painting: update regions, WM_PAINT selection, the erase flag, and ScrollWindow's moved
+// picture, moved update region and uncovered strip.
+#include "user_recorder.h"
+
+#include "internal/surface.h"
+
+#include <gmock/gmock.h>
+
+using namespace zqtest;
+using ::testing::ElementsAre;
+
+namespace {
+
+struct Paint {
+    HWND hwnd;
+    RECT rc;
+    BOOL fErase;
+};
+
+class UserPaint : public RecorderTest {
+protected:
+    void SetUp() override {
+        RecorderTest::SetUp();
+        hook = [this](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+            if (m == WM_ERASEBKGND && !eraseHandled) {
+                *r = 0;  // "not erased": BeginPaint then reports fErase
+                return true;
+            }
+            if (m != WM_PAINT) return false;
+            PAINTSTRUCT ps;
+            BeginPaint(h, &ps);
+            paints.push_back(Paint{h, ps.rcPaint, ps.fErase});
+            EndPaint(h, &ps);
+            *r = 0;
+            return true;
+        };
+    }
+    // A window with nothing left to paint.
+    HWND Clean(int w = 100, int h = 100) {
+        HWND hwnd = Top(w, h);
+        zqh::RunUntilIdle();
+        paints.clear();
+        Clear();
+        return hwnd;
+    }
+    std::vector<Paint> paints;
+    bool eraseHandled = true;
+};
+
+bool Same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(UserPaint, InvalidationMakesOnePaintAndValidationNone) {
+    HWND w = Clean();
+    RECT r{10, 20, 30, 40};
+    InvalidateRect(w, &r, FALSE);
+    RECT r2{25, 35, 50, 60};
+    InvalidateRect(w, &r2, FALSE);
+    EXPECT_EQ(zqh::RunUntilIdle(), 1);
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_TRUE(Same(paints[0].rc, RECT{10, 20, 50, 60}));
+    EXPECT_TRUE(Of(WM_ERASEBKGND).empty());
+
+    paints.clear();
+    InvalidateRect(w, &r, FALSE);
+    ValidateRect(w, nullptr);
+    InvalidateRgn(w, 0, FALSE);
+    ValidateRgn(w, 0);
+    EXPECT_EQ(zqh::RunUntilIdle(), 0);
+    EXPECT_TRUE(paints.empty());
+
+    // A rectangle outside the client area, or an inverted one, invalidates nothing.
+    RECT outside{200, 200, 300, 300}, inverted{50, 50, 10, 10};
+    InvalidateRect(w, &outside, TRUE);
+    InvalidateRect(w, &inverted, TRUE);
+    RECT upd;
+    EXPECT_FALSE(GetUpdateRect(w, &upd, FALSE));
+}
+
+TEST_F(UserPaint, PaintComesOnlyWhenNoPostedMessageWaits) {
+    HWND w = Clean();
+    InvalidateRect(w, nullptr, FALSE);
+    PostMessage(w, WM_USER, 0, 0);
+    zqh::RunUntilIdle();
+    std::vector<UINT> order;
+    for (UINT m : Messages(w))
+        if (m == WM_USER || m == WM_PAINT) order.push_back(m);
+    EXPECT_THAT(order, ElementsAre((UINT)WM_USER, (UINT)WM_PAINT));
+    // A hidden window is not painted until it shows.
+    ShowWindow(w, SW_HIDE);
+    InvalidateRect(w, nullptr, FALSE);
+    paints.clear();
+    zqh::RunUntilIdle();
+    EXPECT_TRUE(paints.empty());
+    ShowWindow(w, SW_SHOWNA);
+    zqh::RunUntilIdle();
+    EXPECT_EQ(paints.size(), 1u);
+}
+
+TEST_F(UserPaint, EraseFlagAsksForWmEraseBkgnd) {
+    struct Case {
+        BOOL erase;
+        bool handled;      // whether the procedure's WM_ERASEBKGND erases
+        bool expectErase;  // WM_ERASEBKGND sent
+        BOOL fErase;
+    } cases[] = {{FALSE, true, false, FALSE}, {TRUE, true, true, FALSE}, {TRUE, false, true, TRUE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "erase " << c.erase << " handled " << c.handled);
+        HWND w = Clean();
+        eraseHandled = c.handled;
+        InvalidateRect(w, nullptr, c.erase);
+        zqh::RunUntilIdle();
+        EXPECT_EQ(!Of(WM_ERASEBKGND, w).empty(), c.expectErase);
+        ASSERT_EQ(paints.size(), 1u);
+        EXPECT_EQ(paints[0].fErase, c.fErase);
+        eraseHandled = true;
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(UserPaint, ParentsPaintBeforeChildrenAndDefaultProcessingValidates) {
+    HWND top = Clean();
+    HWND child = Child(top, 1, 10, 10, 20, 20);
+    zqh::RunUntilIdle();
+    paints.clear();
+    InvalidateRect(child, nullptr, FALSE);
+    InvalidateRect(top, nullptr, FALSE);
+    zqh::RunUntilIdle();
+    ASSERT_EQ(paints.size(), 2u);
+    EXPECT_EQ(paints[0].hwnd, top);
+    EXPECT_EQ(paints[1].hwnd, child);
+
+    // Without a handler, DefWindowProc's WM_PAINT validates: one WM_PAINT, not a storm.
+    hook = nullptr;
+    Clear();
+    InvalidateRect(top, nullptr, TRUE);
+    EXPECT_EQ(zqh::RunUntilIdle(), 1);
+    EXPECT_EQ(Of(WM_PAINT, top).size(), 1u);
+}
+
+TEST_F(UserPaint, ScrollWindowInvalidatesTheUncoveredStripAndMovesTheUpdate) {
+    struct Case {
+        int dx, dy;
+        RECT pending;   // invalid before the scroll (empty: none)
+        RECT expected;  // bounds of the update region after it
+    } cases[] = {
+        {0, -10, {0, 0, 0, 0}, {0, 90, 100, 100}},     // one line up: the bottom row
+        {0, 10, {0, 0, 0, 0}, {0, 0, 100, 10}},        // one line down: the top row
+        {-8, 0, {0, 0, 0, 0}, {92, 0, 100, 100}},      // one column left
+        {0, -10, {0, 50, 100, 60}, {0, 40, 100, 100}},  // the pending band moves up with it
+        {0, 200, {0, 0, 0, 0}, {0, 0, 100, 100}},      // further than the window: all of it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
+        HWND w = Clean();
+        if (c.pending.right) InvalidateRect(w, &c.pending, FALSE);
+        ScrollWindow(w, c.dx, c.dy, nullptr, nullptr);
+        RECT u;
+        ASSERT_TRUE(GetUpdateRect(w, &u, FALSE));
+        EXPECT_TRUE(Same(u, c.expected))
+            << u.left << "," << u.top << "," << u.right << "," << u.bottom;
+        if (c.pending.right && c.dy == -10) {
+            // Two pieces: the band where it moved to and the strip, nothing between them.
+            RECT strip{0, 90, 100, 100};
+            ValidateRect(w, &strip);
+            EXPECT_TRUE(GetUpdateRect(w, &u, FALSE));
+            EXPECT_TRUE(Same(u, RECT{0, 40, 100, 50}));
+        }
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(UserPaint, ScrollWindowMovesPixelsAndTags) {
+    HWND w = Clean(40, 40);
+    zqp::DrawTarget t;
+    ASSERT_TRUE(zqp::GetWindowDrawTarget(w, true, &t));
+    auto at = [&](int x, int y) -> uint16_t& {
+        return t.surface->TagRow(t.originY + y)[t.originX + x];
+    };
+    auto px = [&](int x, int y) -> uint32_t& { return t.surface->Row(t.originY + y)[t.originX + x]; };
+    at(5, 20) = zqp::kTagHasChar | 'A';
+    px(5, 20) = 0x123456;
+    ScrollWindow(w, 3, -8, nullptr, nullptr);
+    EXPECT_EQ(at(8, 12), zqp::kTagHasChar | 'A');
+    EXPECT_EQ(px(8, 12), 0x123456u);
+    // A scroll rectangle limits what moves: the rest stays.
+    at(1, 1) = zqp::kTagHasChar | 'B';
+    RECT part{20, 0, 40, 40};
+    ScrollWindow(w, 0, 5, &part, nullptr);
+    EXPECT_EQ(at(1, 1), zqp::kTagHasChar | 'B');
+    RECT u;
+    GetUpdateRect(w, &u, FALSE);
+    EXPECT_GE(u.right, 40);
+}
+
+TEST_F(UserPaint, RedrawWindowUpdatesNow) {
+    HWND w = Clean();
+    RECT r{0, 0, 10, 10};
+    RedrawWindow(w, &r, 0, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ASSERT_EQ(paints.size(), 1u);  // painted before RedrawWindow returned
+    EXPECT_TRUE(Same(paints[0].rc, r));
+    EXPECT_EQ(Of(WM_ERASEBKGND, w).size(), 1u);
+}
+
+}  // namespace
