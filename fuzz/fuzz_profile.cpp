@@ -2,9 +2,11 @@
 // their sections reads back and keeps the size of the rest of the file.
 #include "win16.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,7 +17,12 @@ const std::string& ProfilePath() {
     static std::string path = [] {
         char folder[] = "/tmp/zq-fuzz-profile-XXXXXX";
         if (!mkdtemp(folder)) abort();
-        return std::string(folder) + "/f.ini";
+        static std::string made = folder;
+        atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        });
+        return made + "/f.ini";
     }();
     return path;
 }
@@ -24,7 +31,7 @@ void Check(bool ok) {
     if (!ok) abort();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = ProfilePath();
@@ -54,16 +61,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    // A write reads back, and the file grows by at most the new lines.
+    // A write reads back; into a section of a file that had no such key, it adds one line and
+    // changes no other byte (but for a line end given to a last line that had none).
+    std::string original((const char*)data, size);
+    std::string lower;
+    for (char c : original)
+        lower += (char)tolower((unsigned char)c);
+    bool plain = original.find('\0') == std::string::npos &&
+                 lower.find("fuzzkey") == std::string::npos && !first.empty();
     const char* section = first.empty() ? "fuzz" : first.c_str();
     if (WritePrivateProfileString(section, "fuzzkey", "fuzzvalue", f)) {
         char back[32];
         GetPrivateProfileString(section, "fuzzkey", "", back, sizeof back, f);
         Check(strcmp(back, "fuzzvalue") == 0);
-        std::ifstream in(path, std::ios::binary);
-        std::string after((std::istreambuf_iterator<char>(in)), {});
-        Check(after.size() + size >= size);
-        Check(after.size() <= size + 64 || size > after.size());
+        if (plain) {
+            std::ifstream in(path, std::ios::binary);
+            std::string after((std::istreambuf_iterator<char>(in)), {});
+            size_t at = after.find("fuzzkey=fuzzvalue");
+            Check(at != std::string::npos);
+            bool same = false;
+            for (const char* e : {"\r\n", "\n", "\r"}) {
+                std::string line = std::string("fuzzkey=fuzzvalue") + e;
+                if (after.compare(at, line.size(), line) != 0) continue;
+                std::string rest = after;
+                rest.erase(at, line.size());
+                for (const char* added : {"", "\r\n", "\n", "\r"})
+                    same = same || rest == original + added;
+            }
+            Check(same);
+        }
         Check(WritePrivateProfileString(section, "fuzzkey", nullptr, f));
         GetPrivateProfileString(section, "fuzzkey", "gone", back, sizeof back, f);
         Check(strcmp(back, "gone") == 0);

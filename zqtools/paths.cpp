@@ -7,10 +7,12 @@
 
 namespace {
 
-constexpr size_t kWork = 128;  // the work buffer; a resolved path holds at most 127 characters
-constexpr size_t kName = 128;  // the caller's name buffer
+constexpr size_t kWork = 128; // the work buffer; a resolved path holds at most 127 characters
+constexpr size_t kName = 128; // the caller's name buffer
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Appends `text` to the work buffer; false (buffer unchanged) when it would not fit.
 bool Append(char* work, const char* text) {
@@ -24,12 +26,13 @@ bool Append(char* work, const char* text) {
 // that backslash too when it is the one after the colon.
 void GoUp(char* work) {
     size_t len = strlen(work);
-    while (len > 3 && work[len - 1] != '\\') --len;
+    while (len > 3 && work[len - 1] != '\\')
+        --len;
     if (len > 3 || (len == 3 && work[2] != '\\')) --len;
     if (len < strlen(work)) work[len] = 0;
 }
 
-}  // namespace
+} // namespace
 
 SHORT BuildPath(char* drive, char* dir, char* path) {
     if (!drive || !dir || !path) return 0;
@@ -52,10 +55,12 @@ SHORT BuildPath(char* drive, char* dir, char* path) {
 
     if (*rest == '.') {
         int dots = 0;
-        while (*rest == '.') ++dots, ++rest;
-        if (*rest && *rest != '\\') return 0;  // a name that starts with a dot
+        while (*rest == '.')
+            ++dots, ++rest;
+        if (*rest && *rest != '\\') return 0; // a name that starts with a dot
         if (*rest == '\\') ++rest;
-        for (int level = 1; level < dots; ++level) GoUp(work);
+        for (int level = 1; level < dots; ++level)
+            GoUp(work);
     } else if (*rest == '\\') {
         if (strlen(work) > 2) work[2] = 0;
         ++rest;
@@ -84,8 +89,10 @@ SHORT BuildPath(char* drive, char* dir, char* path) {
 
 SHORT SplitPathAndName(char* dirSpec, char* name, char* path) {
     if (!dirSpec || !name || !path) return 0;
-    while (IsBlank(*path)) ++path;
-    for (size_t len = strlen(path); len > 0 && IsBlank(path[len - 1]); --len) path[len - 1] = 0;
+    while (IsBlank(*path))
+        ++path;
+    for (size_t len = strlen(path); len > 0 && IsBlank(path[len - 1]); --len)
+        path[len - 1] = 0;
     if (!dirSpec[0] || dirSpec[1] != ':') return 0;
     char drive[3] = {dirSpec[0], dirSpec[1], 0};
     if (BuildPath(drive, dirSpec + 2, path)) {

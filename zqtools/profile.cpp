@@ -10,7 +10,7 @@ namespace {
 constexpr int kPath = 128;
 constexpr int kKey = 32;
 constexpr int kText = 128;
-constexpr int kNumber = 32;  // a stored number or rectangle is read into this many bytes
+constexpr int kNumber = 32; // a stored number or rectangle is read into this many bytes
 
 HMODULE iniModule = 0;
 char iniPath[kPath];
@@ -23,10 +23,12 @@ bool MakeIniName(HINSTANCE hInst) {
     int length = GetModuleFileName(hInst, name, kPath);
     if (length <= 0) return false;
     int component = length;
-    while (component > 0 && name[component - 1] != '/' && name[component - 1] != '\\') --component;
+    while (component > 0 && name[component - 1] != '/' && name[component - 1] != '\\')
+        --component;
     int dot = length;
-    while (dot > component && name[dot - 1] != '.') --dot;
-    int stem = dot > component ? dot : length;  // length of what is kept before "INI"
+    while (dot > component && name[dot - 1] != '.')
+        --dot;
+    int stem = dot > component ? dot : length; // length of what is kept before "INI"
     const char* suffix = dot > component ? "INI" : ".INI";
     if (stem + (int)strlen(suffix) > kPath - 1) return false;
     memcpy(iniPath, name, (size_t)stem);
@@ -43,8 +45,7 @@ const char* KeyName(const char* key, SHORT index, char (&buffer)[kKey]) {
     return n >= 0 && n < kKey ? buffer : nullptr;
 }
 
-SHORT Write(HINSTANCE hInst, const char* section, const char* key, const char* value,
-            SHORT index) {
+SHORT Write(HINSTANCE hInst, const char* section, const char* key, const char* value, SHORT index) {
     if (!MakeIniName(hInst)) return 0;
     char buffer[kKey];
     const char* name = KeyName(key, index, buffer);
@@ -66,11 +67,13 @@ SHORT ReadText(HINSTANCE hInst, const char* section, const char* key, char* out,
 
 // atol: white space, an optional sign, decimal digits accumulated modulo 2^32.
 DWORD ToNumber(const char* text, const char** end = nullptr) {
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        ++text;
     bool negative = *text == '-';
     if (*text == '+' || *text == '-') ++text;
     DWORD value = 0;
-    while (*text >= '0' && *text <= '9') value = value * 10u + (DWORD)(*text++ - '0');
+    while (*text >= '0' && *text <= '9')
+        value = value * 10u + (DWORD)(*text++ - '0');
     if (end) *end = text;
     return negative ? 0u - value : value;
 }
@@ -85,15 +88,14 @@ SHORT ReadNumber(HINSTANCE hInst, const char* section, const char* key, T& out, 
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 SHORT WriteProfile(HINSTANCE hInst, const char* section, const char* key, const char* value,
                    SHORT index) {
     return Write(hInst, section, key, value, index);
 }
 
-SHORT WriteProfile(HINSTANCE hInst, const char* section, const char* key, LONG value,
-                   SHORT index) {
+SHORT WriteProfile(HINSTANCE hInst, const char* section, const char* key, LONG value, SHORT index) {
     char text[16];
     snprintf(text, sizeof text, "%li", (long)value);
     return Write(hInst, section, key, text, index);
@@ -113,8 +115,7 @@ SHORT WriteProfile(HINSTANCE hInst, const char* section, const char* key, SHORT 
     return Write(hInst, section, key, text, index);
 }
 
-SHORT WriteProfile(HINSTANCE hInst, const char* section, const char* key, WORD value,
-                   SHORT index) {
+SHORT WriteProfile(HINSTANCE hInst, const char* section, const char* key, WORD value, SHORT index) {
     char text[16];
     snprintf(text, sizeof text, "%u", (unsigned)value);
     return Write(hInst, section, key, text, index);
@@ -172,7 +173,7 @@ SHORT GetProfile(HINSTANCE hInst, const char* section, const char* key, tagRECT&
     for (int i = 0; i < 4; ++i) {
         *fields[i] = (SHORT)ToNumber(p);
         p = strchr(p, ',');
-        if (!p) break;  // the fields after a missing comma stay 0
+        if (!p) break; // the fields after a missing comma stay 0
         ++p;
     }
     return 1;

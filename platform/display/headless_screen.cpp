@@ -43,7 +43,7 @@ void Compose(Window* w, const RECT& clip, zqp::Surface* out) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void zqp::SetupScreen(int width, int height) {
     width = std::clamp(width, 1, 16384);

@@ -19,17 +19,18 @@ namespace {
 
 struct Drive {
     bool present = false;
-    std::string root;                  // host folder, no trailing slash ("" for "/")
-    std::vector<std::string> current;  // host names of the current directory's components
-    bool followsProcess = false;       // current directory = the process's working directory
+    std::string root;                 // host folder, no trailing slash ("" for "/")
+    std::vector<std::string> current; // host names of the current directory's components
+    bool followsProcess = false;      // current directory = the process's working directory
 };
 
 struct DriveTable {
     Drive drives[26];
-    int currentDrive = 3;  // 1 = A:
+    int currentDrive = 3; // 1 = A:
     DriveTable() { Reset(); }
     void Reset() {
-        for (Drive& d : drives) d = Drive{};
+        for (Drive& d : drives)
+            d = Drive{};
         drives[2].present = true;
         drives[2].followsProcess = true;
         currentDrive = 3;
@@ -65,7 +66,8 @@ std::vector<std::string> CurrentOf(const Drive& d) {
 
 std::string Join(const std::string& root, const std::vector<std::string>& parts) {
     std::string path = root;
-    for (const std::string& p : parts) path += "/" + p;
+    for (const std::string& p : parts)
+        path += "/" + p;
     return path.empty() ? "/" : path;
 }
 
@@ -87,8 +89,8 @@ std::string MatchName(const std::string& folder, const std::string& name) {
 }
 
 struct DosPath {
-    int drive = 0;  // 1 = A:
-    std::vector<std::string> parts;  // host names below the drive's folder
+    int drive = 0;                  // 1 = A:
+    std::vector<std::string> parts; // host names below the drive's folder
 };
 
 // Resolves a DOS path against the drive table; false for a drive not in the table.
@@ -118,7 +120,9 @@ bool Resolve(const char* path, DosPath* out) {
     return true;
 }
 
-std::string HostOf(const DosPath& p) { return Join(Table().drives[p.drive - 1].root, p.parts); }
+std::string HostOf(const DosPath& p) {
+    return Join(Table().drives[p.drive - 1].root, p.parts);
+}
 
 // DOS wildcard match without regard to case: "*" any run, "?" any one character; a pattern
 // ending in ".*" also matches a name that has no extension.
@@ -172,7 +176,7 @@ void Fill(ffblk* block, const Found& f, WORD id, uint32_t next) {
     memcpy(block->ff_name, f.name.data(), n);
 }
 
-}  // namespace
+} // namespace
 
 namespace zqp {
 
@@ -196,7 +200,8 @@ void MapDrive(char letter, const std::string& hostFolder) {
     d = Drive{};
     d.present = true;
     d.root = hostFolder;
-    while (!d.root.empty() && d.root.back() == '/') d.root.pop_back();
+    while (!d.root.empty() && d.root.back() == '/')
+        d.root.pop_back();
 }
 
 void ResetDrives() {
@@ -204,7 +209,7 @@ void ResetDrives() {
     AllSearches() = Searches{};
 }
 
-}  // namespace zqp
+} // namespace zqp
 
 int getcurdir(int drive, char* directory) {
     DriveTable& t = Table();
@@ -221,14 +226,18 @@ int getcurdir(int drive, char* directory) {
     return 0;
 }
 
-int getdisk() { return Table().currentDrive - 1; }
+int getdisk() {
+    return Table().currentDrive - 1;
+}
 
 int setdisk(int drive) {
     _chdrive(drive + 1);
     return 26;
 }
 
-int _getdrive() { return Table().currentDrive; }
+int _getdrive() {
+    return Table().currentDrive;
+}
 
 int _chdrive(int drive) {
     DriveTable& t = Table();

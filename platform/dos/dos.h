@@ -27,11 +27,11 @@
 
 // Natural layout: the record never travels through a file or a host.
 struct ffblk {
-    char ff_reserved[21];  // search state kept by findfirst for findnext
+    char ff_reserved[21]; // search state kept by findfirst for findnext
     BYTE ff_attrib;
     WORD ff_ftime;  // DOS time word
     WORD ff_fdate;  // DOS date word
-    DWORD ff_fsize;  // 0xFFFFFFFF for a file of 4 GiB or more
+    DWORD ff_fsize; // 0xFFFFFFFF for a file of 4 GiB or more
     char ff_name[13];
 };
 
@@ -39,10 +39,10 @@ struct ffblk {
 // backslash ("" for the root), into `directory` of MAXDIR bytes. 0, or -1 for a drive that is
 // not in the table or a directory longer than MAXDIR - 1 characters.
 int getcurdir(int drive, char* directory);
-int getdisk();                // current drive, 0 = A:
-int setdisk(int drive);       // 0 = A:; returns the number of drives (26)
-int _getdrive();              // current drive, 1 = A:
-int _chdrive(int drive);      // 1 = A:; 0, or -1 for a drive that is not in the table
+int getdisk();           // current drive, 0 = A:
+int setdisk(int drive);  // 0 = A:; returns the number of drives (26)
+int _getdrive();         // current drive, 1 = A:
+int _chdrive(int drive); // 1 = A:; 0, or -1 for a drive that is not in the table
 // Makes a DOS path ("C:\WORK", "..\OTHER", "\") the current directory of its drive; the
 // current drive stays. 0, or -1 when it is not an existing directory.
 int _chdir(const char* path);

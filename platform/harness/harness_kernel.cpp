@@ -5,6 +5,7 @@
 #include "kernel/kernel_internal.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 // TEMPORARY until the window manager provides it.
@@ -12,29 +13,56 @@ __attribute__((weak)) void zqp::SetupScreen(int, int) {}
 
 namespace zqh {
 
+namespace {
+
+std::string& MadeHome() {
+    static std::string folder;
+    return folder;
+}
+
+// The folder Init made is removed when the process ends, so that test runs leave nothing behind.
+void RemoveMadeHome() {
+    std::error_code ignored;
+    if (!MadeHome().empty()) std::filesystem::remove_all(MadeHome(), ignored);
+}
+
+} // namespace
+
 void Init(const char* program, int screenWidth, int screenHeight) {
     if (!zqp::ApplicationInstance()) {
         const char* home = getenv("ZQ_HOME");
         if (!home || !*home) {
-            // A fresh folder per run, so that tests never see each other's profile or index files.
+            // A fresh folder per process: tests never see each other's profile or index files.
             const char* tmp = getenv("TMPDIR");
             std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zq-home-XXXXXX";
-            if (mkdtemp(pattern.data())) setenv("ZQ_HOME", pattern.c_str(), 1);
+            if (mkdtemp(pattern.data())) {
+                setenv("ZQ_HOME", pattern.c_str(), 1);
+                MadeHome() = pattern;
+                atexit(RemoveMadeHome);
+            }
         }
         ZqCreateApplicationModule(program);
     }
     zqp::SetupScreen(screenWidth, screenHeight);
 }
 
-std::string HomeFolder() { return zqp::ApplicationHome(); }
-HINSTANCE AppInstance() { return zqp::ApplicationInstance(); }
+std::string HomeFolder() {
+    return zqp::ApplicationHome();
+}
+HINSTANCE AppInstance() {
+    return zqp::ApplicationInstance();
+}
 
-void MapDrive(char letter, const std::string& hostFolder) { zqp::MapDrive(letter, hostFolder); }
-void ResetDrives() { zqp::ResetDrives(); }
+void MapDrive(char letter, const std::string& hostFolder) {
+    zqp::MapDrive(letter, hostFolder);
+}
+void ResetDrives() {
+    zqp::ResetDrives();
+}
 
 void ResetFileCounts() {
     zqp::FileCounters& c = zqp::FileCounts();
-    unsigned openNow = c.openNow;  // handles still open stay counted
+    unsigned openNow = c.openNow; // handles still open stay counted
     c = zqp::FileCounters{};
     c.openNow = openNow;
 }
@@ -51,4 +79,4 @@ FileCounts GetFileCounts() {
     return out;
 }
 
-}  // namespace zqh
+} // namespace zqh

@@ -19,27 +19,48 @@ BYTE ScanCode(WORD vk) {
     if (vk == '0') return 0x0B;
     if (vk >= VK_F1 && vk <= VK_F10) return (BYTE)(0x3B + vk - VK_F1);
     switch (vk) {
-    case VK_F11: return 0x57;
-    case VK_F12: return 0x58;
-    case VK_ESCAPE: return 0x01;
-    case VK_BACK: return 0x0E;
-    case VK_TAB: return 0x0F;
-    case VK_RETURN: return 0x1C;
-    case VK_CONTROL: return 0x1D;
-    case VK_SHIFT: return 0x2A;
-    case VK_MENU: return 0x38;
-    case VK_SPACE: return 0x39;
-    case VK_HOME: return 0x47;
-    case VK_UP: return 0x48;
-    case VK_PRIOR: return 0x49;
-    case VK_LEFT: return 0x4B;
-    case VK_RIGHT: return 0x4D;
-    case VK_END: return 0x4F;
-    case VK_DOWN: return 0x50;
-    case VK_NEXT: return 0x51;
-    case VK_INSERT: return 0x52;
-    case VK_DELETE: return 0x53;
-    default: return 0;
+    case VK_F11:
+        return 0x57;
+    case VK_F12:
+        return 0x58;
+    case VK_ESCAPE:
+        return 0x01;
+    case VK_BACK:
+        return 0x0E;
+    case VK_TAB:
+        return 0x0F;
+    case VK_RETURN:
+        return 0x1C;
+    case VK_CONTROL:
+        return 0x1D;
+    case VK_SHIFT:
+        return 0x2A;
+    case VK_MENU:
+        return 0x38;
+    case VK_SPACE:
+        return 0x39;
+    case VK_HOME:
+        return 0x47;
+    case VK_UP:
+        return 0x48;
+    case VK_PRIOR:
+        return 0x49;
+    case VK_LEFT:
+        return 0x4B;
+    case VK_RIGHT:
+        return 0x4D;
+    case VK_END:
+        return 0x4F;
+    case VK_DOWN:
+        return 0x50;
+    case VK_NEXT:
+        return 0x51;
+    case VK_INSERT:
+        return 0x52;
+    case VK_DELETE:
+        return 0x53;
+    default:
+        return 0;
     }
 }
 
@@ -66,7 +87,8 @@ void PostKey(HWND target, WORD vk, bool up) {
     bool wasDown = GetAsyncKeyState(vk) < 0;
     SetKeyDown(vk, !up);
     // With Alt held and no Ctrl, keys are system keys, as the API reports them.
-    bool sys = (GetAsyncKeyState(VK_MENU) < 0 || vk == VK_MENU) && GetAsyncKeyState(VK_CONTROL) >= 0;
+    bool sys =
+        (GetAsyncKeyState(VK_MENU) < 0 || vk == VK_MENU) && GetAsyncKeyState(VK_CONTROL) >= 0;
     UINT msg = up ? (sys ? WM_SYSKEYUP : WM_KEYUP) : (sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
     PostInput(target, msg, vk, KeyLParam(vk, up, wasDown));
 }
@@ -95,13 +117,24 @@ void PostMouse(HWND hwnd, int x, int y, UINT clientMsg, int ncOffset) {
     PostInput(hwnd, clientMsg, MouseKeyFlags(), MAKELPARAM(x, y));
 }
 
-void ActivateFor(HWND hwnd) {
+// A click first asks the window whether it activates (WM_MOUSEACTIVATE, which DefWindowProc
+// passes up to the parents); true when the click itself is to be delivered.
+bool ActivateFor(HWND hwnd, UINT button, int hit) {
     Window* top = TopLevelOf(Find(hwnd));
-    if (top && top->handle != DesktopHandle() && GetActiveWindow() != top->handle)
-        SetActiveWindow(top->handle);
+    if (!top || top->handle == DesktopHandle()) return true;
+    LRESULT r = SendMessage(hwnd, WM_MOUSEACTIVATE, top->handle, MAKELPARAM(hit, button));
+    if (r == MA_NOACTIVATE) return true;
+    if (IsWindow(top->handle) && GetActiveWindow() != top->handle) SetActiveWindow(top->handle);
+    return r != MA_ACTIVATEANDEAT && IsWindow(hwnd);
 }
 
-}  // namespace
+int HitAt(HWND hwnd, int x, int y) {
+    POINT screen{x, y};
+    ClientToScreen(hwnd, &screen);
+    return (int)SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+}
+
+} // namespace
 
 namespace zqh {
 
@@ -110,7 +143,7 @@ int RunUntilIdle(int maxMessages) {
     MSG msg;
     while (n < maxMessages && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
-            PostQuitMessage((int)msg.wParam);  // the quit stays for the loop that owns it
+            PostQuitMessage((int)msg.wParam); // the quit stays for the loop that owns it
             break;
         }
         TranslateMessage(&msg);
@@ -120,10 +153,18 @@ int RunUntilIdle(int maxMessages) {
     return n;
 }
 
-DWORD Now() { return Clock(); }
-void AdvanceTime(DWORD milliseconds) { SetClock(Clock() + milliseconds); }
-void Script(std::function<void()> action) { AddScriptAction(std::move(action)); }
-void ClearScript() { ClearScriptActions(); }
+DWORD Now() {
+    return Clock();
+}
+void AdvanceTime(DWORD milliseconds) {
+    SetClock(Clock() + milliseconds);
+}
+void Script(std::function<void()> action) {
+    AddScriptAction(std::move(action));
+}
+void ClearScript() {
+    ClearScriptActions();
+}
 
 void KeyDown(WORD vk, bool shift, bool ctrl) {
     HWND target = KeyTarget();
@@ -165,9 +206,10 @@ void MouseMove(HWND hwnd, int clientX, int clientY) {
 
 void MouseDown(HWND hwnd, int clientX, int clientY, bool right) {
     if (!IsWindow(hwnd)) return;
-    ActivateFor(hwnd);
+    UINT msg = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
     SetButton(right, true);
-    PostMouse(hwnd, clientX, clientY, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, WM_NCMOUSEMOVE);
+    if (!GetCapture() && !ActivateFor(hwnd, msg, HitAt(hwnd, clientX, clientY))) return;
+    PostMouse(hwnd, clientX, clientY, msg, WM_NCMOUSEMOVE);
 }
 
 void MouseUp(HWND hwnd, int clientX, int clientY, bool right) {
@@ -181,8 +223,14 @@ void Click(HWND hwnd, int clientX, int clientY) {
     MouseUp(hwnd, clientX, clientY);
 }
 
-const std::vector<MessageBoxRecord>& MessageBoxes() { return MessageBoxLog(); }
-void ClearMessageBoxes() { MessageBoxLog().clear(); }
-void ScriptMessageBoxAnswer(int answer) { MessageBoxAnswers().push_back(answer); }
+const std::vector<MessageBoxRecord>& MessageBoxes() {
+    return MessageBoxLog();
+}
+void ClearMessageBoxes() {
+    MessageBoxLog().clear();
+}
+void ScriptMessageBoxAnswer(int answer) {
+    MessageBoxAnswers().push_back(answer);
+}
 
-}  // namespace zqh
+} // namespace zqh

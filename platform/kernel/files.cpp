@@ -55,11 +55,20 @@ HFILE AddFd(int fd) {
 // DOS error codes for OFSTRUCT.nErrCode.
 WORD DosError(int err) {
     switch (err) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
-    case EMFILE: case ENFILE: return 4;
-    case EACCES: case EPERM: case EISDIR: case EROFS: return 5;
-    default: return 0x1F;
+    case ENOENT:
+        return 2;
+    case ENOTDIR:
+        return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+        return 5;
+    default:
+        return 0x1F;
     }
 }
 
@@ -71,14 +80,18 @@ int OpenHost(const char* path, int mode, int* err) {
     }
     int access = mode & 0x0F;
     int flags = O_CLOEXEC;
-    if (access == OF_READ) flags |= O_RDONLY;
-    else if (access == OF_WRITE) flags |= O_WRONLY;
-    else if (access == OF_READWRITE) flags |= O_RDWR;
+    if (access == OF_READ)
+        flags |= O_RDONLY;
+    else if (access == OF_WRITE)
+        flags |= O_WRONLY;
+    else if (access == OF_READWRITE)
+        flags |= O_RDWR;
     else {
         *err = EINVAL;
         return -1;
     }
-    int fd = open(host.c_str(), flags);
+    // Not blocking on open, so that a FIFO named by mistake cannot hang the caller.
+    int fd = open(host.c_str(), flags | O_NONBLOCK);
     if (fd < 0) {
         *err = errno;
         return -1;
@@ -89,6 +102,7 @@ int OpenHost(const char* path, int mode, int* err) {
         *err = EISDIR;
         return -1;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -122,14 +136,14 @@ void FillInfo(OFSTRUCT* info, const char* path, WORD error) {
     info->szPathName[n] = 0;
 }
 
-}  // namespace
+} // namespace
 
 namespace zqp {
 FileCounters& FileCounts() {
     static FileCounters counters;
     return counters;
 }
-}  // namespace zqp
+} // namespace zqp
 
 HFILE _lopen(LPCSTR path, int mode) {
     int err = 0;
@@ -193,7 +207,7 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
     int64_t delta = offset;
     if (origin == SEEK_SET) {
         base = 0;
-        delta = (int64_t)(DWORD)offset;  // from the start, offsets are unsigned
+        delta = (int64_t)(DWORD)offset; // from the start, offsets are unsigned
     } else if (origin == SEEK_CUR) {
         base = lseek(fd, 0, SEEK_CUR);
     } else if (origin == SEEK_END) {

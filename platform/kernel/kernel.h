@@ -28,6 +28,8 @@
 //  - wsprintf: without "l", %d %i %u %x %X take 16-bit values, as the API does; with "l" they
 //    take 32-bit values. Output is cut at 1023 characters plus the terminator (the API's
 //    1024-byte limit).
+//  - lstrcmp and lstrcmpi compare byte values (lstrcmpi after Windows-1252 lower-casing), not
+//    by the API's word-sort collation.
 //  - FreeLibrary never unloads code: it lowers the module's usage count only.
 //  - WritePrivateProfileString refuses (returns 0) a section holding "]" or a line break, a key
 //    holding "=" or a line break or beginning with "[" or ";", and a value holding a line break:
@@ -38,11 +40,11 @@
 
 // ---------------------------------------------------------------- files
 HFILE _lopen(LPCSTR path, int mode);
-HFILE _lcreat(LPCSTR path, int attribute);  // attribute 0 normal, 1 read-only, 2 hidden, 3 system
-UINT _lread(HFILE file, void* buffer, UINT count);         // bytes read, 0xFFFF on error
-UINT _lwrite(HFILE file, const void* buffer, UINT count);  // bytes written, 0xFFFF on error
-LONG _llseek(HFILE file, LONG offset, int origin);         // new position or HFILE_ERROR
-HFILE _lclose(HFILE file);                                 // 0, or HFILE_ERROR
+HFILE _lcreat(LPCSTR path, int attribute); // attribute 0 normal, 1 read-only, 2 hidden, 3 system
+UINT _lread(HFILE file, void* buffer, UINT count);        // bytes read, 0xFFFF on error
+UINT _lwrite(HFILE file, const void* buffer, UINT count); // bytes written, 0xFFFF on error
+LONG _llseek(HFILE file, LONG offset, int origin);        // new position or HFILE_ERROR
+HFILE _lclose(HFILE file);                                // 0, or HFILE_ERROR
 HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style);
 // The length of an open file; 0xFFFFFFFF for a file of 4 GiB or more and for a bad handle.
 DWORD ZqFileLength(HFILE file);
@@ -53,12 +55,12 @@ DWORD ZqFileDosTime(HFILE file);
 // ---------------------------------------------------------------- memory
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);
-void* GlobalLock(HGLOBAL mem);      // null for a bad handle
-BOOL GlobalUnlock(HGLOBAL mem);     // TRUE while the block stays locked
-HGLOBAL GlobalFree(HGLOBAL mem);    // 0 on success, the handle on failure
-DWORD GlobalSize(HGLOBAL mem);      // 0 for a bad handle
-UINT GlobalFlags(HGLOBAL mem);      // lock count in the low byte
-HGLOBAL GlobalHandle(const void* pointer);  // the block whose memory starts at pointer, or 0
+void* GlobalLock(HGLOBAL mem);             // null for a bad handle
+BOOL GlobalUnlock(HGLOBAL mem);            // TRUE while the block stays locked
+HGLOBAL GlobalFree(HGLOBAL mem);           // 0 on success, the handle on failure
+DWORD GlobalSize(HGLOBAL mem);             // 0 for a bad handle
+UINT GlobalFlags(HGLOBAL mem);             // lock count in the low byte
+HGLOBAL GlobalHandle(const void* pointer); // the block whose memory starts at pointer, or 0
 
 HLOCAL LocalAlloc(UINT flags, UINT bytes);
 HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags);
@@ -70,14 +72,16 @@ UINT LocalFlags(HLOCAL mem);
 
 // ---------------------------------------------------------------- modules
 // Instance and module handles are the same 16-bit value, always 32 or more.
-int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);  // length copied, 0 on error
-HMODULE GetModuleHandle(LPCSTR name);  // by module name ("ZQTOOLS") or file name; 0 if none
-HINSTANCE LoadLibrary(LPCSTR name);    // the instance, or an error code below 32
+int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size); // length copied, 0 on error
+HMODULE GetModuleHandle(LPCSTR name); // by module name ("ZQTOOLS") or file name; 0 if none
+HINSTANCE LoadLibrary(LPCSTR name);   // the instance, or an error code below 32
 void FreeLibrary(HINSTANCE instance);
-FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);  // returns proc
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance); // returns proc
 void FreeProcInstance(FARPROC proc);
 // Any procedure type passes through MakeProcInstance unchanged.
-template <typename Proc> inline Proc MakeProcInstance(Proc proc, HINSTANCE) { return proc; }
+template <typename Proc> inline Proc MakeProcInstance(Proc proc, HINSTANCE) {
+    return proc;
+}
 template <typename Proc> inline void FreeProcInstance(Proc) {}
 
 // ---------------------------------------------------------------- private profile strings
@@ -85,8 +89,8 @@ template <typename Proc> inline void FreeProcInstance(Proc) {}
 // zero-terminated, the list ended by a second zero). A missing file, section or key gives the
 // default. The result is cut to size - 1 characters and zero-terminated; the count copied
 // (without the terminator) is returned.
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                            int size, LPCSTR file);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR file);
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
 // value null deletes the key; key and value null delete the section. The file is replaced
 // atomically; every other line keeps its text, its line end and its place.
@@ -98,9 +102,9 @@ DWORD GetTickCount();
 DWORD GetCurrentTime();
 
 // ---------------------------------------------------------------- strings
-int lstrlen(LPCSTR text);  // 0 for null
+int lstrlen(LPCSTR text); // 0 for null
 LPSTR lstrcpy(LPSTR to, LPCSTR from);
-LPSTR lstrcpyn(LPSTR to, LPCSTR from, int size);  // at most size - 1 characters + terminator
+LPSTR lstrcpyn(LPSTR to, LPCSTR from, int size); // at most size - 1 characters + terminator
 LPSTR lstrcat(LPSTR to, LPCSTR from);
 int lstrcmp(LPCSTR a, LPCSTR b);
 int lstrcmpi(LPCSTR a, LPCSTR b);
@@ -124,9 +128,9 @@ HINSTANCE ZqCreateApplicationModule(const char* program);
 // When the library is loaded, it is entered in the module table under `name` (its file name
 // is that of the .so that holds `addressInside`) and `init` is called with its instance.
 HINSTANCE ZqRegisterLibrary(const char* name, const void* addressInside, LIBINITPROC init);
-#define ZQ_LIBRARY(NAME, INIT)                                                     \
-    namespace {                                                                    \
-    struct ZqLibraryRegistrar {                                                    \
-        ZqLibraryRegistrar() { ZqRegisterLibrary(NAME, (const void*)&(INIT), INIT); } \
-    } zqLibraryRegistrar;                                                          \
+#define ZQ_LIBRARY(NAME, INIT)                                                                     \
+    namespace {                                                                                    \
+    struct ZqLibraryRegistrar {                                                                    \
+        ZqLibraryRegistrar() { ZqRegisterLibrary(NAME, (const void*)&(INIT), INIT); }              \
+    } zqLibraryRegistrar;                                                                          \
     }

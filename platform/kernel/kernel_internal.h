@@ -40,4 +40,4 @@ void ResetDrives();
 // clamped to the DOS range.
 DWORD DosDateTime(int64_t unixSeconds);
 
-}  // namespace zqp
+} // namespace zqp

@@ -14,20 +14,21 @@ constexpr DWORD kMaxBlock = 0x40000000;
 constexpr size_t kMaxBlocks = 65000;
 
 struct Block {
-    void* memory = nullptr;  // null: the slot is free
+    void* memory = nullptr; // null: the slot is free
     DWORD size = 0;
     UINT flags = 0;
     unsigned locks = 0;
 };
 
 class Heap {
-public:
+  public:
     HANDLE Alloc(UINT flags, DWORD bytes) {
         if (bytes > kMaxBlock) return 0;
         size_t slot = FreeSlot();
         if (slot == kNone) return 0;
         // One byte at least, so that a block of size 0 still has an address of its own.
-        void* p = (flags & GMEM_ZEROINIT) ? calloc(bytes ? bytes : 1, 1) : malloc(bytes ? bytes : 1);
+        void* p =
+            (flags & GMEM_ZEROINIT) ? calloc(bytes ? bytes : 1, 1) : malloc(bytes ? bytes : 1);
         if (!p) return 0;
         if (slot == m_blocks.size()) m_blocks.emplace_back();
         m_blocks[slot] = Block{p, bytes, (UINT)(flags & ~GMEM_ZEROINIT), 0};
@@ -99,7 +100,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     static constexpr size_t kNone = (size_t)-1;
 
     Block* Get(HANDLE h) {
@@ -135,25 +136,51 @@ Heap& LocalHeap() {
     return heap;
 }
 
-}  // namespace
+} // namespace
 
-HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) { return GlobalHeap().Alloc(flags, bytes); }
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
+    return GlobalHeap().Alloc(flags, bytes);
+}
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
     return GlobalHeap().ReAlloc(mem, bytes, flags);
 }
-void* GlobalLock(HGLOBAL mem) { return GlobalHeap().Lock(mem); }
-BOOL GlobalUnlock(HGLOBAL mem) { return GlobalHeap().Unlock(mem); }
-HGLOBAL GlobalFree(HGLOBAL mem) { return GlobalHeap().Free(mem); }
-DWORD GlobalSize(HGLOBAL mem) { return GlobalHeap().Size(mem); }
-UINT GlobalFlags(HGLOBAL mem) { return GlobalHeap().Flags(mem); }
-HGLOBAL GlobalHandle(const void* pointer) { return GlobalHeap().FromPointer(pointer); }
+void* GlobalLock(HGLOBAL mem) {
+    return GlobalHeap().Lock(mem);
+}
+BOOL GlobalUnlock(HGLOBAL mem) {
+    return GlobalHeap().Unlock(mem);
+}
+HGLOBAL GlobalFree(HGLOBAL mem) {
+    return GlobalHeap().Free(mem);
+}
+DWORD GlobalSize(HGLOBAL mem) {
+    return GlobalHeap().Size(mem);
+}
+UINT GlobalFlags(HGLOBAL mem) {
+    return GlobalHeap().Flags(mem);
+}
+HGLOBAL GlobalHandle(const void* pointer) {
+    return GlobalHeap().FromPointer(pointer);
+}
 
-HLOCAL LocalAlloc(UINT flags, UINT bytes) { return LocalHeap().Alloc(flags, bytes); }
+HLOCAL LocalAlloc(UINT flags, UINT bytes) {
+    return LocalHeap().Alloc(flags, bytes);
+}
 HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
     return LocalHeap().ReAlloc(mem, bytes, flags);
 }
-void* LocalLock(HLOCAL mem) { return LocalHeap().Lock(mem); }
-BOOL LocalUnlock(HLOCAL mem) { return LocalHeap().Unlock(mem); }
-HLOCAL LocalFree(HLOCAL mem) { return LocalHeap().Free(mem); }
-UINT LocalSize(HLOCAL mem) { return (UINT)LocalHeap().Size(mem); }
-UINT LocalFlags(HLOCAL mem) { return LocalHeap().Flags(mem); }
+void* LocalLock(HLOCAL mem) {
+    return LocalHeap().Lock(mem);
+}
+BOOL LocalUnlock(HLOCAL mem) {
+    return LocalHeap().Unlock(mem);
+}
+HLOCAL LocalFree(HLOCAL mem) {
+    return LocalHeap().Free(mem);
+}
+UINT LocalSize(HLOCAL mem) {
+    return (UINT)LocalHeap().Size(mem);
+}
+UINT LocalFlags(HLOCAL mem) {
+    return LocalHeap().Flags(mem);
+}

@@ -4,6 +4,7 @@
 #include "kernel/kernel_internal.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +23,8 @@ constexpr HINSTANCE kFirstInstance = 0x1000;
 constexpr size_t kMaxModules = 0x1000;
 
 struct Module {
-    std::string name;  // "ZQTOOLS", or the application's program name
-    std::string path;  // real .so path, or <home>/<program>
+    std::string name; // "ZQTOOLS", or the application's program name
+    std::string path; // real .so path, or <home>/<program>
     HINSTANCE instance = 0;
     unsigned usage = 1;
     bool application = false;
@@ -106,7 +107,7 @@ std::string HomeFor(const std::string& program) {
     return std::string(user && *user ? user : "/tmp") + "/.local/state/" + program;
 }
 
-}  // namespace
+} // namespace
 
 HINSTANCE ZqRegisterLibrary(const char* name, const void* addressInside, LIBINITPROC init) {
     Module m;
@@ -116,7 +117,7 @@ HINSTANCE ZqRegisterLibrary(const char* name, const void* addressInside, LIBINIT
         m.path = RealPath(info.dli_fname);
     Module* added = Add(std::move(m));
     if (!added) return 0;
-    HINSTANCE instance = added->instance;  // init may register more modules and move the table
+    HINSTANCE instance = added->instance; // init may register more modules and move the table
     if (init) init(instance);
     return instance;
 }
@@ -129,7 +130,8 @@ HINSTANCE ZqCreateApplicationModule(const char* program) {
     if (slash != std::string::npos) name = name.substr(slash + 1);
     if (name.empty()) name = "zq";
     std::string home = HomeFor(name);
-    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
     // An unwritable home still gives a module; its files then fail to open, as they would.
     MakeFolders(home);
     home = RealPath(home.c_str());
@@ -169,7 +171,7 @@ HMODULE GetModuleHandle(LPCSTR name) {
 }
 
 HINSTANCE LoadLibrary(LPCSTR name) {
-    if (!name || !*name) return 2;  // file not found
+    if (!name || !*name) return 2; // file not found
     HMODULE known = GetModuleHandle(name);
     if (known) {
         ++Find(known)->usage;
@@ -185,7 +187,8 @@ HINSTANCE LoadLibrary(LPCSTR name) {
         size_t dot = stem.find_last_of('.');
         if (dot != std::string::npos) stem = stem.substr(0, dot);
         std::string lower;
-        for (char c : stem) lower += (char)tolower((unsigned char)c);
+        for (char c : stem)
+            lower += (char)tolower((unsigned char)c);
         std::string file = "lib" + lower + ".so";
         handle = dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL);
     }
@@ -200,13 +203,14 @@ HINSTANCE LoadLibrary(LPCSTR name) {
     // Some other shared library: enter it under its file name.
     Module m;
     std::string base = BaseName(stem);
-    for (char& c : base) c = (char)toupper((unsigned char)c);
+    for (char& c : base)
+        c = (char)toupper((unsigned char)c);
     m.name = base;
-    Dl_info info;
-    void* symbol = dlsym(handle, "_init");
-    if (symbol && dladdr(symbol, &info) && info.dli_fname) m.path = RealPath(info.dli_fname);
+    struct link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name)
+        m.path = RealPath(map->l_name);
     Module* added = Add(std::move(m));
-    return added ? added->instance : 8;  // insufficient memory
+    return added ? added->instance : 8; // insufficient memory
 }
 
 void FreeLibrary(HINSTANCE instance) {
@@ -215,14 +219,22 @@ void FreeLibrary(HINSTANCE instance) {
     if (m && !m->application && m->usage > 0) --m->usage;
 }
 
-FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) { return proc; }
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) {
+    return proc;
+}
 void FreeProcInstance(FARPROC) {}
 
 namespace zqp {
 
-std::string ApplicationHome() { return Table().home; }
-HINSTANCE ApplicationInstance() { return Table().application; }
-unsigned ModuleFileNameCalls() { return Table().fileNameCalls; }
+std::string ApplicationHome() {
+    return Table().home;
+}
+HINSTANCE ApplicationInstance() {
+    return Table().application;
+}
+unsigned ModuleFileNameCalls() {
+    return Table().fileNameCalls;
+}
 
 HINSTANCE AddModuleFile(const char* name, const char* path) {
     Module m;
@@ -232,4 +244,4 @@ HINSTANCE AddModuleFile(const char* name, const char* path) {
     return added ? added->instance : 0;
 }
 
-}  // namespace zqp
+} // namespace zqp

@@ -19,23 +19,27 @@
 namespace {
 
 struct Line {
-    std::string text;    // without its line end
-    std::string ending;  // "\r\n", "\n", "\r", or "" for a last line without one
+    std::string text;   // without its line end
+    std::string ending; // "\r\n", "\n", "\r", or "" for a last line without one
 };
 
 enum class Kind { Other, Section, Key };
 
 struct Parsed {
     Kind kind = Kind::Other;
-    std::string_view name;   // section or key name, trimmed
-    std::string_view value;  // trimmed
+    std::string_view name;  // section or key name, trimmed
+    std::string_view value; // trimmed
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -126,14 +130,17 @@ bool WriteAtomically(const std::string& path, const std::vector<Line>& lines) {
     int fd = mkstemp(temp.data());
     if (fd < 0) return false;
     std::string content;
-    for (const Line& l : lines) content += l.text + l.ending;
+    for (const Line& l : lines)
+        content += l.text + l.ending;
     bool ok = true;
     size_t done = 0;
     while (ok && done < content.size()) {
         ssize_t n = write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += (size_t)n;
+        if (n <= 0)
+            ok = false;
+        else
+            done += (size_t)n;
     }
     mode_t mode;
     if (exists) {
@@ -199,7 +206,8 @@ long FindSection(const std::vector<Line>& lines, std::string_view section) {
 // One past the last line of the section whose header is at `header`.
 size_t SectionEnd(const std::vector<Line>& lines, size_t header) {
     size_t i = header + 1;
-    while (i < lines.size() && Parse(lines[i].text).kind != Kind::Section) ++i;
+    while (i < lines.size() && Parse(lines[i].text).kind != Kind::Section)
+        ++i;
     return i;
 }
 
@@ -207,10 +215,10 @@ bool Holds(std::string_view s, const char* chars) {
     return s.find_first_of(chars) != std::string_view::npos;
 }
 
-}  // namespace
+} // namespace
 
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                            int size, LPCSTR file) {
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR file) {
     if (!buffer || size <= 0) return 0;
     if (!defaultValue) defaultValue = "";
     std::string path, content;
@@ -253,7 +261,8 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
         return (UINT)defaultValue;
     // Digits from the start; a negative or non-numeric value reads as 0.
     UINT value = 0;
-    for (const char* p = text; *p >= '0' && *p <= '9'; ++p) value = (UINT)(value * 10 + (*p - '0'));
+    for (const char* p = text; *p >= '0' && *p <= '9'; ++p)
+        value = (UINT)(value * 10 + (*p - '0'));
     return value;
 }
 
@@ -270,7 +279,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 
     std::string content;
     ReadResult read = ReadWhole(path, &content);
-    if (read == ReadResult::Failed) return FALSE;  // never replace a file we could not read
+    if (read == ReadResult::Failed) return FALSE; // never replace a file we could not read
     std::vector<Line> lines = SplitLines(content);
     std::string newline = "\r\n";
     for (const Line& l : lines)
@@ -310,7 +319,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     long header = FindSection(lines, wantedSection);
     if (header >= 0) {
         size_t end = SectionEnd(lines, (size_t)header);
-        size_t last = (size_t)header;  // the last line of the section that is not blank
+        size_t last = (size_t)header; // the last line of the section that is not blank
         for (size_t i = (size_t)header + 1; i < end; ++i) {
             Parsed p = Parse(lines[i].text);
             if (p.kind == Kind::Key && SameName(p.name, wantedKey)) {
@@ -319,8 +328,10 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             }
             if (!Trim(lines[i].text).empty()) last = i;
         }
+        // The new line ends as the line before it does: a lone "\r" before a line that
+        // starts with "\n" would otherwise read back as one line end.
         if (lines[last].ending.empty()) lines[last].ending = newline;
-        lines.insert(lines.begin() + (long)last + 1, Line{entry, newline});
+        lines.insert(lines.begin() + (long)last + 1, Line{entry, lines[last].ending});
         return WriteAtomically(path, lines);
     }
     if (!lines.empty()) {

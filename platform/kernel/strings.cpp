@@ -8,22 +8,21 @@
 
 namespace {
 
-constexpr int kPrintfLimit = 1024;  // bytes, terminator included
+constexpr int kPrintfLimit = 1024; // bytes, terminator included
 
 // Unicode of the code page 437 bytes 0x80-0xFF.
 const uint16_t kOemHigh[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
-    0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
-    0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
-    0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
-    0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
-    0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
-    0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
-    0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
-    0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
-    0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
-    0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
 // Unicode of the Windows-1252 bytes 0x80-0x9F (0 where the code page leaves a hole); the
 // bytes 0xA0-0xFF are the Unicode code points of the same value.
@@ -67,7 +66,9 @@ unsigned char LowerAnsi(unsigned char c) {
     return c;
 }
 
-bool IsCharPointer(const void* p) { return ((uintptr_t)p >> 16) != 0; }
+bool IsCharPointer(const void* p) {
+    return ((uintptr_t)p >> 16) != 0;
+}
 
 // Output that stops at the API's limit instead of overrunning the caller's buffer.
 struct Out {
@@ -77,13 +78,16 @@ struct Out {
         if (length < kPrintfLimit - 1) buffer[length++] = c;
     }
     void Put(const char* s, int n) {
-        for (int i = 0; i < n; ++i) Put(s[i]);
+        for (int i = 0; i < n; ++i)
+            Put(s[i]);
     }
 };
 
-}  // namespace
+} // namespace
 
-int lstrlen(LPCSTR text) { return text ? (int)strlen(text) : 0; }
+int lstrlen(LPCSTR text) {
+    return text ? (int)strlen(text) : 0;
+}
 
 LPSTR lstrcpy(LPSTR to, LPCSTR from) {
     if (!to) return nullptr;
@@ -134,23 +138,31 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
         const char* start = f++;
         bool left = false, zero = false, alt = false;
         for (;; ++f) {
-            if (*f == '-') left = true;
-            else if (*f == '0') zero = true;
-            else if (*f == '#') alt = true;
-            else break;
+            if (*f == '-')
+                left = true;
+            else if (*f == '0')
+                zero = true;
+            else if (*f == '#')
+                alt = true;
+            else
+                break;
         }
         int width = 0;
-        while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0'), width = width > 1023 ? 1023 : width;
+        while (*f >= '0' && *f <= '9')
+            width = width * 10 + (*f++ - '0'), width = width > 1023 ? 1023 : width;
         int precision = -1;
         if (*f == '.') {
             ++f;
             precision = 0;
             while (*f >= '0' && *f <= '9')
-                precision = precision * 10 + (*f++ - '0'), precision = precision > 1023 ? 1023 : precision;
+                precision = precision * 10 + (*f++ - '0'),
+                precision = precision > 1023 ? 1023 : precision;
         }
         bool wide = false;
-        if (*f == 'l' || *f == 'L') wide = true, ++f;
-        else if (*f == 'h') ++f;
+        if (*f == 'l' || *f == 'L')
+            wide = true, ++f;
+        else if (*f == 'h')
+            ++f;
         char type = *f;
         if (!type) {
             out.Put(start, (int)(f - start));
@@ -201,7 +213,8 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
         int prefixLength = (int)strlen(prefix);
         int pad = width - n - prefixLength;
         if (!left && !zero)
-            for (; pad > 0; --pad) out.Put(' ');
+            for (; pad > 0; --pad)
+                out.Put(' ');
         out.Put(prefix, prefixLength);
         if (!left && zero) {
             // Zero padding goes after the sign.
@@ -210,10 +223,12 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
                 ++text;
                 --n;
             }
-            for (; pad > 0; --pad) out.Put('0');
+            for (; pad > 0; --pad)
+                out.Put('0');
         }
         out.Put(text, n);
-        for (; pad > 0; --pad) out.Put(' ');
+        for (; pad > 0; --pad)
+            out.Put(' ');
     }
     buffer[out.length] = 0;
     return out.length;
@@ -229,13 +244,15 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...) {
 
 LPSTR AnsiUpper(LPSTR text) {
     if (!IsCharPointer(text)) return (LPSTR)(uintptr_t)UpperAnsi((unsigned char)(uintptr_t)text);
-    for (char* p = text; *p; ++p) *p = (char)UpperAnsi((unsigned char)*p);
+    for (char* p = text; *p; ++p)
+        *p = (char)UpperAnsi((unsigned char)*p);
     return text;
 }
 
 LPSTR AnsiLower(LPSTR text) {
     if (!IsCharPointer(text)) return (LPSTR)(uintptr_t)LowerAnsi((unsigned char)(uintptr_t)text);
-    for (char* p = text; *p; ++p) *p = (char)LowerAnsi((unsigned char)*p);
+    for (char* p = text; *p; ++p)
+        *p = (char)LowerAnsi((unsigned char)*p);
     return text;
 }
 

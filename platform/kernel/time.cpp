@@ -9,7 +9,7 @@ namespace zqp {
 DWORD DosDateTime(int64_t unixSeconds) {
     time_t t = (time_t)unixSeconds;
     struct tm local;
-    if (!localtime_r(&t, &local)) return 0x00210000;  // 1980-01-01 00:00:00
+    if (!localtime_r(&t, &local)) return 0x00210000; // 1980-01-01 00:00:00
     int year = local.tm_year + 1900;
     if (year < 1980) return 0x00210000;
     if (year > 2107) {
@@ -23,4 +23,4 @@ DWORD DosDateTime(int64_t unixSeconds) {
     return ((DWORD)date << 16) | time;
 }
 
-}  // namespace zqp
+} // namespace zqp

@@ -13,9 +13,9 @@ if(ZQ_EMBED_SCRIPT_MODE)
     file(READ "${IN}" hex HEX)
     string(LENGTH "${hex}" hexLength)
     math(EXPR size "${hexLength} / 2")
+    # Lines of 16 bytes (32 hex digits), so that the generated file stays readable.
+    string(REGEX REPLACE "(................................)" "\\1\n    " hex "${hex}")
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-    # Break the array into lines of 16 bytes so that compilers and editors stay happy.
-    string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n    " bytes "${bytes}")
     file(WRITE "${OUT}"
         "// Generated from ${IN}; do not edit.\n"
         "#include <cstddef>\n"

@@ -20,11 +20,12 @@ struct Raw {
 std::string Key(LPCSTR name) {
     if (IS_INTRESOURCE(name)) return "#" + std::to_string(LOWORD(name));
     std::string s = name;
-    for (char& c : s) c = (char)toupper((unsigned char)c);
+    for (char& c : s)
+        c = (char)toupper((unsigned char)c);
     return s;
 }
 
-using RawKey = std::tuple<HINSTANCE, std::string, std::string>;  // module, type, name
+using RawKey = std::tuple<HINSTANCE, std::string, std::string>; // module, type, name
 
 std::map<std::pair<HINSTANCE, UINT>, const char*>& Strings() {
     static std::map<std::pair<HINSTANCE, UINT>, const char*> strings;
@@ -36,7 +37,7 @@ std::map<RawKey, Raw>& Raws() {
     return raws;
 }
 
-}  // namespace
+} // namespace
 
 void ZqRegisterStrings(HINSTANCE hInstance, const ZqStringResource* table, size_t count) {
     if (!table) return;

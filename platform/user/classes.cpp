@@ -33,7 +33,7 @@ WindowClass* FindExact(const std::string& key, HINSTANCE instance) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance) {
     if (!name) return nullptr;
@@ -47,15 +47,14 @@ WindowClass* FindClass(LPCSTR name, HINSTANCE instance) {
     return nullptr;
 }
 
-}  // namespace zqu
+} // namespace zqu
 
 using namespace zqu;
 
 WORD RegisterClass(const WNDCLASS* wc) {
     if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
     if (!IS_INTRESOURCE(wc->lpszClassName) && !*wc->lpszClassName) return 0;
-    if (wc->cbWndExtra < 0 || wc->cbClsExtra < 0 || wc->cbWndExtra > 4096 ||
-        wc->cbClsExtra > 4096)
+    if (wc->cbWndExtra < 0 || wc->cbClsExtra < 0 || wc->cbWndExtra > 4096 || wc->cbClsExtra > 4096)
         return 0;
     std::string key = ClassKey(wc->lpszClassName);
     if (FindExact(key, wc->hInstance)) return 0;
@@ -129,14 +128,22 @@ WORD GetClassWord(HWND hwnd, int index) {
     if (!w) return 0;
     WindowClass* c = w->cls;
     switch (index) {
-    case GCW_HBRBACKGROUND: return c->background;
-    case GCW_HCURSOR: return c->cursor;
-    case GCW_HICON: return c->icon;
-    case GCW_STYLE: return c->style;
-    case GCW_CBWNDEXTRA: return (WORD)c->wndExtra;
-    case GCW_CBCLSEXTRA: return (WORD)c->clsExtra;
-    case GCW_HMODULE: return c->instance;
-    default: break;
+    case GCW_HBRBACKGROUND:
+        return c->background;
+    case GCW_HCURSOR:
+        return c->cursor;
+    case GCW_HICON:
+        return c->icon;
+    case GCW_STYLE:
+        return c->style;
+    case GCW_CBWNDEXTRA:
+        return (WORD)c->wndExtra;
+    case GCW_CBCLSEXTRA:
+        return (WORD)c->clsExtra;
+    case GCW_HMODULE:
+        return c->instance;
+    default:
+        break;
     }
     if (!ClassBytes(c, index, 2)) return 0;
     WORD v;
@@ -150,11 +157,20 @@ WORD SetClassWord(HWND hwnd, int index, WORD value) {
     WindowClass* c = w->cls;
     WORD old = GetClassWord(hwnd, index);
     switch (index) {
-    case GCW_HBRBACKGROUND: c->background = value; return old;
-    case GCW_HCURSOR: c->cursor = value; return old;
-    case GCW_HICON: c->icon = value; return old;
-    case GCW_STYLE: c->style = value; return old;
-    default: break;
+    case GCW_HBRBACKGROUND:
+        c->background = value;
+        return old;
+    case GCW_HCURSOR:
+        c->cursor = value;
+        return old;
+    case GCW_HICON:
+        c->icon = value;
+        return old;
+    case GCW_STYLE:
+        c->style = value;
+        return old;
+    default:
+        break;
     }
     if (!ClassBytes(c, index, 2)) return 0;
     memcpy(c->classExtra.data() + index, &value, 2);

@@ -23,22 +23,32 @@ LRESULT EraseBackground(Window* w, HDC hdc) {
 
 LRESULT SysCommand(HWND hwnd, WPARAM wParam) {
     switch (wParam & 0xFFF0) {
-    case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
-    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-    case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
-    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-    default: break;
+    case SC_CLOSE:
+        SendMessage(hwnd, WM_CLOSE, 0, 0);
+        break;
+    case SC_MINIMIZE:
+        ShowWindow(hwnd, SW_MINIMIZE);
+        break;
+    case SC_MAXIMIZE:
+        ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+        break;
+    case SC_RESTORE:
+        ShowWindow(hwnd, SW_RESTORE);
+        break;
+    default:
+        break;
     }
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(hwnd);
     if (!w) return 0;
     switch (message) {
-    case WM_NCCREATE: return TRUE;
+    case WM_NCCREATE:
+        return TRUE;
     case WM_NCCALCSIZE: {
         RECT* r = wParam ? &((NCCALCSIZE_PARAMS*)lParam)->rgrc[0] : (RECT*)lParam;
         if (r) *r = NonClientClient(w, *r);
@@ -46,13 +56,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCHITTEST:
         return HitTest(w, POINT{(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)});
-    case WM_NCPAINT: PaintNonClient(w); return 0;
-    case WM_NCACTIVATE: PaintNonClient(w); return TRUE;
+    case WM_NCPAINT:
+        PaintNonClient(w);
+        return 0;
+    case WM_NCACTIVATE:
+        PaintNonClient(w);
+        return TRUE;
     case WM_NCLBUTTONDOWN:
         NonClientClick(w, (SHORT)wParam, POINT{(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)});
         return 0;
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_ERASEBKGND: return EraseBackground(w, (HDC)wParam);
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return EraseBackground(w, (HDC)wParam);
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
@@ -71,8 +88,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         buf[n] = 0;
         return (LRESULT)n;
     }
-    case WM_GETTEXTLENGTH: return (LRESULT)w->text.size();
-    case WM_SYSCOMMAND: return SysCommand(hwnd, wParam);
+    case WM_GETTEXTLENGTH:
+        return (LRESULT)w->text.size();
+    case WM_SYSCOMMAND:
+        return SysCommand(hwnd, wParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(lParam)) SetFocus(hwnd);
         return 0;
@@ -94,11 +113,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
         return GetSysColorBrush(COLOR_WINDOW);
     }
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && !(w->style & WS_CHILD))
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
     case WM_QUERYENDSESSION:
-    case WM_QUERYOPEN: return TRUE;
+    case WM_QUERYOPEN:
+        return TRUE;
     case WM_VKEYTOITEM:
-    case WM_CHARTOITEM: return -1;
-    default: return 0;
+    case WM_CHARTOITEM:
+        return -1;
+    default:
+        return 0;
     }
 }
 

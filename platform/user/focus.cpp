@@ -15,18 +15,22 @@ HWND g_capture = 0;
 HCURSOR g_cursor = 0;
 int g_cursorCount = 0;
 POINT g_cursorPos{0, 0};
-BYTE g_keys[256];   // synchronous: 0x80 down, 0x01 toggled
-BYTE g_async[256];  // asynchronous: 0x80 down
+BYTE g_keys[256];  // synchronous: 0x80 down, 0x01 toggled
+BYTE g_async[256]; // asynchronous: 0x80 down
 
 int VkOfMouse(UINT message) {
     switch (message) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP: return VK_LBUTTON;
+    case WM_LBUTTONUP:
+        return VK_LBUTTON;
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP: return VK_RBUTTON;
+    case WM_RBUTTONUP:
+        return VK_RBUTTON;
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP: return VK_MBUTTON;
-    default: return 0;
+    case WM_MBUTTONUP:
+        return VK_MBUTTON;
+    default:
+        return 0;
     }
 }
 
@@ -40,7 +44,7 @@ void Press(BYTE* table, int vk, bool down) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void ForgetWindow(HWND hwnd) {
     if (g_focus == hwnd) g_focus = 0;
@@ -51,16 +55,25 @@ void ForgetWindow(HWND hwnd) {
 void NoteKeyMessage(const MSG& msg) {
     switch (msg.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: Press(g_keys, msg.wParam, true); break;
+    case WM_SYSKEYDOWN:
+        Press(g_keys, msg.wParam, true);
+        break;
     case WM_KEYUP:
-    case WM_SYSKEYUP: Press(g_keys, msg.wParam, false); break;
+    case WM_SYSKEYUP:
+        Press(g_keys, msg.wParam, false);
+        break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: Press(g_keys, VkOfMouse(msg.message), true); break;
+    case WM_MBUTTONDOWN:
+        Press(g_keys, VkOfMouse(msg.message), true);
+        break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP: Press(g_keys, VkOfMouse(msg.message), false); break;
-    default: break;
+    case WM_MBUTTONUP:
+        Press(g_keys, VkOfMouse(msg.message), false);
+        break;
+    default:
+        break;
     }
 }
 
@@ -81,10 +94,16 @@ void SetKeyDown(int vk, bool down) {
         g_async[vk] &= (BYTE)~0x80;
 }
 
-bool KeyIsDown(int vk) { return (g_keys[vk & 0xFF] & 0x80) != 0; }
+bool KeyIsDown(int vk) {
+    return (g_keys[vk & 0xFF] & 0x80) != 0;
+}
 
-POINT CursorPos() { return g_cursorPos; }
-void SetCursorPosition(POINT p) { g_cursorPos = p; }
+POINT CursorPos() {
+    return g_cursorPos;
+}
+void SetCursorPosition(POINT p) {
+    g_cursorPos = p;
+}
 
 WORD MouseKeyFlags() {
     WORD f = 0;
@@ -96,9 +115,11 @@ WORD MouseKeyFlags() {
     return f;
 }
 
-void SetButton(bool right, bool down) { SetKeyDown(right ? VK_RBUTTON : VK_LBUTTON, down); }
+void SetButton(bool right, bool down) {
+    SetKeyDown(right ? VK_RBUTTON : VK_LBUTTON, down);
+}
 
-}  // namespace zqu
+} // namespace zqu
 
 using namespace zqu;
 
@@ -126,9 +147,13 @@ HWND SetFocus(HWND hwnd) {
     return old;
 }
 
-HWND GetFocus() { return Find(g_focus) ? g_focus : 0; }
+HWND GetFocus() {
+    return Find(g_focus) ? g_focus : 0;
+}
 
-HWND GetActiveWindow() { return Find(g_active) ? g_active : 0; }
+HWND GetActiveWindow() {
+    return Find(g_active) ? g_active : 0;
+}
 
 HWND SetActiveWindow(HWND hwnd) {
     Window* w = nullptr;
@@ -165,15 +190,21 @@ HWND SetCapture(HWND hwnd) {
     return old;
 }
 
-void ReleaseCapture() { g_capture = 0; }
-HWND GetCapture() { return Find(g_capture) ? g_capture : 0; }
+void ReleaseCapture() {
+    g_capture = 0;
+}
+HWND GetCapture() {
+    return Find(g_capture) ? g_capture : 0;
+}
 
 SHORT GetKeyState(int vk) {
     BYTE s = g_keys[vk & 0xFF];
     return (SHORT)(((s & 0x80) ? 0x8000 : 0) | (s & 0x01));
 }
 
-SHORT GetAsyncKeyState(int vk) { return (SHORT)((g_async[vk & 0xFF] & 0x80) ? 0x8000 : 0); }
+SHORT GetAsyncKeyState(int vk) {
+    return (SHORT)((g_async[vk & 0xFF] & 0x80) ? 0x8000 : 0);
+}
 
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR old = g_cursor;
@@ -181,10 +212,14 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return old;
 }
 
-int ShowCursor(BOOL show) { return show ? ++g_cursorCount : --g_cursorCount; }
+int ShowCursor(BOOL show) {
+    return show ? ++g_cursorCount : --g_cursorCount;
+}
 
 void GetCursorPos(LPPOINT point) {
     if (point) *point = g_cursorPos;
 }
 
-void SetCursorPos(int x, int y) { g_cursorPos = POINT{x, y}; }
+void SetCursorPos(int x, int y) {
+    g_cursorPos = POINT{x, y};
+}

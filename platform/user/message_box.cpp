@@ -17,15 +17,19 @@ std::deque<int>& MessageBoxAnswers() {
 
 int FirstButton(UINT style) {
     switch (style & MB_TYPEMASK) {
-    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_ABORTRETRYIGNORE:
+        return IDABORT;
     case MB_YESNOCANCEL:
-    case MB_YESNO: return IDYES;
-    case MB_RETRYCANCEL: return IDRETRY;
-    default: return IDOK;  // MB_OK, MB_OKCANCEL
+    case MB_YESNO:
+        return IDYES;
+    case MB_RETRYCANCEL:
+        return IDRETRY;
+    default:
+        return IDOK; // MB_OK, MB_OKCANCEL
     }
 }
 
-}  // namespace zqu
+} // namespace zqu
 
 using namespace zqu;
 
@@ -48,4 +52,6 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
 
 void MessageBeep(UINT) {}
 
-BOOL ExitWindows(DWORD, UINT) { return FALSE; }  // the session is not ours to end
+BOOL ExitWindows(DWORD, UINT) {
+    return FALSE;
+} // the session is not ours to end

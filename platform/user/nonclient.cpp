@@ -12,7 +12,7 @@ namespace zqp {
 __attribute__((weak)) int MenuBarHeight(HMENU menu, int width);
 __attribute__((weak)) void PaintMenuBar(HMENU menu, HDC windowDC, const RECT& bar);
 __attribute__((weak)) void TrackMenuBar(HWND hwnd, HMENU menu, int x);
-}  // namespace zqp
+} // namespace zqp
 
 namespace zqu {
 
@@ -24,7 +24,7 @@ constexpr int kFrame = 4;
 
 struct Layout {
     int border = 0;
-    RECT caption{};  // window coordinates; empty when absent
+    RECT caption{}; // window coordinates; empty when absent
     RECT menu{};
     RECT vscroll{};
     RECT hscroll{};
@@ -113,7 +113,7 @@ void PaintScrollBar(HDC dc, const Window* w, int bar, const RECT& r) {
     }
 }
 
-}  // namespace
+} // namespace
 
 RECT NonClientClient(const Window* w, const RECT& windowRect) {
     Layout l = LayoutOf(w, windowRect.right - windowRect.left, windowRect.bottom - windowRect.top);
@@ -136,7 +136,8 @@ void PaintNonClient(Window* w) {
                           {0, height - l.border, width, height},
                           {0, 0, l.border, height},
                           {width - l.border, 0, width, height}};
-        for (const RECT& s : strips) FillSys(dc, s, color);
+        for (const RECT& s : strips)
+            FillSys(dc, s, color);
         FrameRect(dc, &all, GetSysColorBrush(COLOR_WINDOWFRAME));
     }
     if (!zqp::RectEmpty(l.caption)) {
@@ -183,8 +184,8 @@ void NonClientClick(Window* w, int hit, POINT screen) {
     Layout l = LayoutOf(w, sr.right - sr.left, sr.bottom - sr.top);
     HWND hwnd = w->handle;
     if (hit == HTMENU) {
-        // The menu side takes the x inside the bar's coordinates (window coordinates).
-        if (zqp::TrackMenuBar && w->menu) zqp::TrackMenuBar(hwnd, w->menu, x);
+        // The menu side takes x from the bar's left edge.
+        if (zqp::TrackMenuBar && w->menu) zqp::TrackMenuBar(hwnd, w->menu, x - l.menu.left);
         return;
     }
     if (hit != HTVSCROLL && hit != HTHSCROLL) {
@@ -216,7 +217,7 @@ void NonClientClick(Window* w, int hit, POINT screen) {
     if (Find(hwnd)) SendMessage(hwnd, msg, SB_ENDSCROLL, 0);
 }
 
-}  // namespace zqu
+} // namespace zqu
 
 using namespace zqu;
 
@@ -224,33 +225,47 @@ int GetSystemMetrics(int index) {
     Window* d = Desktop();
     int sw = d ? d->rect.right : 0, sh = d ? d->rect.bottom : 0;
     switch (index) {
-    case SM_CXSCREEN: return sw;
-    case SM_CYSCREEN: return sh;
+    case SM_CXSCREEN:
+        return sw;
+    case SM_CYSCREEN:
+        return sh;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return kScrollSize;
-    case SM_CYCAPTION: return kCaption;
+    case SM_CXHTHUMB:
+        return kScrollSize;
+    case SM_CYCAPTION:
+        return kCaption;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER:
+        return 1;
     case SM_CXDLGFRAME:
     case SM_CYDLGFRAME:
     case SM_CXFRAME:
-    case SM_CYFRAME: return kFrame;
+    case SM_CYFRAME:
+        return kFrame;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
-    case SM_CYMENU: return 18;
-    case SM_CXFULLSCREEN: return sw;
-    case SM_CYFULLSCREEN: return sh - kCaption;
-    case SM_CXMIN: return 100;
-    case SM_CYMIN: return kCaption + 2 * kFrame;
+    case SM_CYCURSOR:
+        return 32;
+    case SM_CYMENU:
+        return 18;
+    case SM_CXFULLSCREEN:
+        return sw;
+    case SM_CYFULLSCREEN:
+        return sh - kCaption;
+    case SM_CXMIN:
+        return 100;
+    case SM_CYMIN:
+        return kCaption + 2 * kFrame;
     case SM_CXSIZE:
-    case SM_CYSIZE: return kCaption - 2;
-    default: return 0;
+    case SM_CYSIZE:
+        return kCaption - 2;
+    default:
+        return 0;
     }
 }
 
@@ -276,4 +291,6 @@ void DrawMenuBar(HWND hwnd) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-HMENU GetSystemMenu(HWND, BOOL) { return 0; }
+HMENU GetSystemMenu(HWND, BOOL) {
+    return 0;
+}

@@ -15,7 +15,9 @@ RECT ClientBox(const Window* w) {
     return RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
 }
 
-bool RegionOf(HRGN rgn, zqp::Region* out) { return zqp::GetRegion(rgn, out); }
+bool RegionOf(HRGN rgn, zqp::Region* out) {
+    return zqp::GetRegion(rgn, out);
+}
 
 void EraseNow(Window* w) {
     if (!w->erase) return;
@@ -41,7 +43,8 @@ void InvalidateRegion(Window* w, const zqp::Region& r, bool erase) {
 }
 
 void ValidateRegion(Window* w, const zqp::Region& r) {
-    for (const RECT& q : r.Rects()) w->update.Subtract(q);
+    for (const RECT& q : r.Rects())
+        w->update.Subtract(q);
     if (w->update.Empty()) w->erase = false;
 }
 
@@ -55,8 +58,8 @@ void RedrawOne(Window* w, const zqp::Region* area, UINT flags) {
     if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
     if (flags & RDW_NOINTERNALPAINT) w->internalPaint = false;
     if ((flags & RDW_FRAME) && (flags & RDW_INVALIDATE)) PaintNonClient(w);
-    bool kids = (flags & RDW_ALLCHILDREN) ||
-                (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
+    bool kids =
+        (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
     if (kids) {
         std::vector<HWND> children = w->children;
         for (HWND h : children) {
@@ -73,11 +76,12 @@ void RedrawOne(Window* w, const zqp::Region* area, UINT flags) {
         UpdateWindow(hwnd);
         if (kids)
             if (Window* again = Find(hwnd))
-                for (HWND h : std::vector<HWND>(again->children)) UpdateWindow(h);
+                for (HWND h : std::vector<HWND>(again->children))
+                    UpdateWindow(h);
     }
 }
 
-}  // namespace
+} // namespace
 
 void Invalidate(Window* w, const RECT* clientRect, bool erase) {
     RECT box = ClientBox(w);
@@ -105,7 +109,7 @@ Window* NextToPaint(HWND filter) {
     return nullptr;
 }
 
-}  // namespace zqu
+} // namespace zqu
 
 using namespace zqu;
 
@@ -134,7 +138,8 @@ bool zqp::GetWindowDrawTarget(HWND hwnd, bool clientOnly, DrawTarget* out) {
 
 void InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
     if (!hwnd) {
-        for (Window* w : AllWindows()) Invalidate(w, nullptr, erase != 0);
+        for (Window* w : AllWindows())
+            if (w->handle != DesktopHandle()) Invalidate(w, nullptr, erase != 0);
         return;
     }
     if (Window* w = Find(hwnd)) Invalidate(w, rect, erase != 0);
@@ -251,4 +256,6 @@ int ReleaseDC(HWND, HDC hdc) {
     return 1;
 }
 
-BOOL LockWindowUpdate(HWND) { return TRUE; }
+BOOL LockWindowUpdate(HWND) {
+    return TRUE;
+}

@@ -8,8 +8,12 @@ namespace zqu {
 
 namespace {
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
 
 // Activates the topmost other visible top-level window, when `w` stops being available.
 void ActivateNext(Window* w) {
@@ -35,7 +39,19 @@ void MoveFocusOut(Window* w) {
         SetFocus(0);
 }
 
-}  // namespace
+} // namespace
+
+void ExposeParent(Window* w, const RECT& oldRect, const RECT* newRect) {
+    // A parent that clips its children never drew under them: what a child uncovers there
+    // has to be painted. Other parents' pictures are whole under their children already.
+    Window* p = Find(w->parent);
+    if (!p || p->handle == DesktopHandle() || !(p->style & WS_CLIPCHILDREN)) return;
+    if (!(w->style & WS_VISIBLE)) return;
+    zqp::Region r(oldRect);
+    if (newRect) r.Subtract(*newRect);
+    for (const RECT& q : r.Rects())
+        Invalidate(p, &q, true);
+}
 
 void RecalcClient(Window* w) {
     RECT oldClient = w->client;
@@ -71,11 +87,12 @@ void Reposition(Window* w, RECT nr, bool redraw, bool frameChanged, WPARAM sizeT
     bool moved = nr.left != old.left || nr.top != old.top;
     bool sized = Width(nr) != Width(old) || Height(nr) != Height(old);
     if (!moved && !sized && !frameChanged && sizeType == SIZE_RESTORED) return;
+    if (moved || sized) ExposeParent(w, old, &nr);
     w->rect = nr;
     if (sized || frameChanged) RecalcClient(w);
     if (!(w = Find(hwnd))) return;
-    bool clientSized = Width(w->client) != Width(oldClient) ||
-                       Height(w->client) != Height(oldClient);
+    bool clientSized =
+        Width(w->client) != Width(oldClient) || Height(w->client) != Height(oldClient);
     if (redraw) {
         UINT cs = w->cls ? w->cls->style : 0;
         bool all = (Width(w->client) != Width(oldClient) && (cs & CS_HREDRAW)) ||
@@ -98,15 +115,14 @@ void Reposition(Window* w, RECT nr, bool redraw, bool frameChanged, WPARAM sizeT
     }
     PaintNonClient(w);
     if (clientSized || sizeType != SIZE_RESTORED)
-        SendMessage(hwnd, WM_SIZE, sizeType,
-                    MAKELPARAM(Width(w->client), Height(w->client)));
+        SendMessage(hwnd, WM_SIZE, sizeType, MAKELPARAM(Width(w->client), Height(w->client)));
     if (!(w = Find(hwnd))) return;
     if (moved)
         SendMessage(hwnd, WM_MOVE, 0,
                     MAKELPARAM(w->rect.left + w->client.left, w->rect.top + w->client.top));
 }
 
-}  // namespace zqu
+} // namespace zqu
 
 using namespace zqu;
 
@@ -122,6 +138,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         if (!(w = Find(hwnd))) return wasVisible;
         MoveFocusOut(w);
         if (!(w = Find(hwnd))) return wasVisible;
+        ExposeParent(w, w->rect, nullptr);
         w->style &= ~(DWORD)WS_VISIBLE;
         if (!(w->style & WS_CHILD)) ActivateNext(w);
         return wasVisible;
@@ -151,7 +168,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     case SW_SHOWNA:
         activate = false;
         [[fallthrough]];
-    default:  // SW_SHOWNORMAL, SW_SHOW, SW_RESTORE
+    default: // SW_SHOWNORMAL, SW_SHOW, SW_RESTORE
         if ((cmdShow == SW_SHOWNORMAL || cmdShow == SW_RESTORE) && (w->iconic || w->zoomed)) {
             w->iconic = false;
             w->zoomed = false;
@@ -168,8 +185,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         Invalidate(w, nullptr, true);
         PaintNonClient(w);
     }
-    if (activate && !(w->style & WS_DISABLED) && GetActiveWindow() != hwnd)
-        SetActiveWindow(hwnd);
+    if (activate && !(w->style & WS_DISABLED) && GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
     return wasVisible;
 }
 

@@ -13,12 +13,14 @@ std::deque<Posted> g_queue;
 std::deque<std::function<void()>> g_script;
 bool g_quit = false;
 int g_quitCode = 0;
-DWORD g_now = 100000;  // the fake clock starts well away from 0 so that differences show
+DWORD g_now = 100000; // the fake clock starts well away from 0 so that differences show
 DWORD g_lastTime = 0;
 POINT g_lastPos{0, 0};
 constexpr size_t kQueueLimit = 1 << 16;
 
-bool InRange(UINT m, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (m >= lo && m <= hi); }
+bool InRange(UINT m, UINT lo, UINT hi) {
+    return (lo == 0 && hi == 0) || (m >= lo && m <= hi);
+}
 
 void Stamp(MSG* m) {
     m->time = g_now;
@@ -30,7 +32,7 @@ bool TakeMessage(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
     for (auto it = g_queue.begin(); it != g_queue.end();) {
         const MSG& m = it->msg;
         if (m.hwnd && !Find(m.hwnd)) {
-            it = g_queue.erase(it);  // posted to a window that has died since
+            it = g_queue.erase(it); // posted to a window that has died since
             continue;
         }
         if ((!hwnd || m.hwnd == hwnd) && InRange(m.message, lo, hi)) {
@@ -85,24 +87,39 @@ int CharOfKey(WPARAM vk) {
     if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : (int)vk;
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return '0' + (vk - VK_NUMPAD0);
     switch (vk) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return '\r';
-    case VK_BACK: return 8;
-    case VK_TAB: return 9;
-    case VK_ESCAPE: return 27;
-    case VK_MULTIPLY: return '*';
-    case VK_ADD: return '+';
-    case VK_SUBTRACT: return '-';
-    case VK_DECIMAL: return '.';
-    case VK_DIVIDE: return '/';
-    default: return -1;
+    case VK_SPACE:
+        return ' ';
+    case VK_RETURN:
+        return '\r';
+    case VK_BACK:
+        return 8;
+    case VK_TAB:
+        return 9;
+    case VK_ESCAPE:
+        return 27;
+    case VK_MULTIPLY:
+        return '*';
+    case VK_ADD:
+        return '+';
+    case VK_SUBTRACT:
+        return '-';
+    case VK_DECIMAL:
+        return '.';
+    case VK_DIVIDE:
+        return '/';
+    default:
+        return -1;
     }
 }
 
-}  // namespace
+} // namespace
 
-DWORD Clock() { return g_now; }
-void SetClock(DWORD now) { g_now = now; }
+DWORD Clock() {
+    return g_now;
+}
+void SetClock(DWORD now) {
+    g_now = now;
+}
 
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Posted p;
@@ -130,15 +147,23 @@ bool RunNextScriptAction() {
     return true;
 }
 
-void ClearScriptActions() { g_script.clear(); }
-void AddScriptAction(std::function<void()> action) { g_script.push_back(std::move(action)); }
+void ClearScriptActions() {
+    g_script.clear();
+}
+void AddScriptAction(std::function<void()> action) {
+    g_script.push_back(std::move(action));
+}
 
-}  // namespace zqu
+} // namespace zqu
 
 using namespace zqu;
 
-DWORD GetTickCount() { return g_now; }
-DWORD GetCurrentTime() { return g_now; }
+DWORD GetTickCount() {
+    return g_now;
+}
+DWORD GetCurrentTime() {
+    return g_now;
+}
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(hwnd);
@@ -191,8 +216,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
     MSG local;
     MSG* out = msg ? msg : &local;
-    if (!TakeMessage(out, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0))
-        return FALSE;
+    if (!TakeMessage(out, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0)) return FALSE;
     if (removeFlags & PM_REMOVE) Remember(*out);
     return TRUE;
 }
@@ -237,6 +261,12 @@ void WaitMessage() {
     }
 }
 
-DWORD GetMessageTime() { return g_lastTime; }
-DWORD GetMessagePos() { return (DWORD)MAKELONG(g_lastPos.x, g_lastPos.y); }
-BOOL InSendMessage() { return FALSE; }  // one task: no message ever comes from another
+DWORD GetMessageTime() {
+    return g_lastTime;
+}
+DWORD GetMessagePos() {
+    return (DWORD)MAKELONG(g_lastPos.x, g_lastPos.y);
+}
+BOOL InSendMessage() {
+    return FALSE;
+} // one task: no message ever comes from another

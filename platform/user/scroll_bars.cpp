@@ -15,7 +15,9 @@ ScrollBarState* BarOf(HWND hwnd, int bar, Window** win) {
     return &w->bars[bar];
 }
 
-DWORD StyleOf(int bar) { return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL; }
+DWORD StyleOf(int bar) {
+    return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+}
 
 void ShowBar(Window* w, int bar, bool show) {
     DWORD bit = StyleOf(bar);
@@ -32,7 +34,7 @@ void Redraw(Window* w, BOOL redraw) {
     if (redraw) PaintNonClient(w);
 }
 
-}  // namespace
+} // namespace
 
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
     Window* w;

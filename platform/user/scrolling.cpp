@@ -12,7 +12,9 @@ using namespace zqu;
 
 namespace {
 
-RECT Offset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+RECT Offset(RECT r, int dx, int dy) {
+    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
 
 // Copies the pixels of `dst` (client coordinates) from (x - dx, y - dy), rows in the order
 // that keeps an overlapping copy intact.
@@ -28,18 +30,20 @@ void MovePixels(Window* w, const RECT& dst, int dx, int dy) {
         memmove(s.TagRow(ty) + tx, s.TagRow(sy) + sx, (size_t)width * sizeof(uint16_t));
     };
     if (dy > 0)
-        for (int y = dst.bottom - 1; y >= dst.top; --y) copyRow(y);
+        for (int y = dst.bottom - 1; y >= dst.top; --y)
+            copyRow(y);
     else
-        for (int y = dst.top; y < dst.bottom; ++y) copyRow(y);
+        for (int y = dst.top; y < dst.bottom; ++y)
+            copyRow(y);
 }
 
 // The scroll itself; returns the uncovered region (client coordinates).
-zqp::Region Scroll(Window* w, int dx, int dy, const RECT* scroll, const RECT* clip,
-                   bool invalidate, bool erase) {
+zqp::Region Scroll(Window* w, int dx, int dy, const RECT* scroll, const RECT* clip, bool invalidate,
+                   bool erase) {
     RECT box{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
     RECT src = scroll ? zqp::RectIntersect(*scroll, box) : box;
     RECT lim = clip ? zqp::RectIntersect(*clip, box) : box;
-    RECT area = zqp::RectIntersect(src, lim);  // what may change
+    RECT area = zqp::RectIntersect(src, lim); // what may change
     RECT dst = zqp::RectIntersect(Offset(src, dx, dy), lim);
     // Only pixels that come from inside the source rectangle move.
     dst = zqp::RectIntersect(dst, Offset(zqp::RectIntersect(src, box), dx, dy));
@@ -56,9 +60,11 @@ zqp::Region Scroll(Window* w, int dx, int dy, const RECT* scroll, const RECT* cl
     zqp::Region uncovered(area);
     uncovered.Subtract(dst);
     w->update = stay;
-    for (const RECT& r : moved.Rects()) w->update.Add(r);
+    for (const RECT& r : moved.Rects())
+        w->update.Add(r);
     if (invalidate) {
-        for (const RECT& r : uncovered.Rects()) w->update.Add(r);
+        for (const RECT& r : uncovered.Rects())
+            w->update.Add(r);
         if (erase && !uncovered.Empty()) w->erase = true;
     }
     return uncovered;
@@ -72,7 +78,7 @@ void ScrollChildren(Window* w, int dx, int dy) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip) {
     Window* w = Find(hwnd);
@@ -88,8 +94,8 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip, HRGN
     if (!w) return ERROR;
     zqp::Region uncovered;
     if (dx || dy)
-        uncovered = Scroll(w, dx, dy, scroll, clip, (flags & SW_INVALIDATE) != 0,
-                           (flags & SW_ERASE) != 0);
+        uncovered =
+            Scroll(w, dx, dy, scroll, clip, (flags & SW_INVALIDATE) != 0, (flags & SW_ERASE) != 0);
     if ((flags & SW_SCROLLCHILDREN) && (dx || dy)) ScrollChildren(w, dx, dy);
     if (updateRegion) zqp::SetRegion(updateRegion, uncovered);
     if (updateRect) *updateRect = uncovered.Bounds();

@@ -26,4 +26,4 @@ void Surface::Resize(int w, int h, uint32_t fill) {
     height = h;
 }
 
-}  // namespace zqp
+} // namespace zqp

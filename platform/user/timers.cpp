@@ -19,9 +19,11 @@ struct Timer {
 std::vector<Timer> g_timers;
 UINT g_nextId = 1;
 
-bool IsDue(const Timer& t) { return (LONG)(Clock() - t.due) >= 0; }
+bool IsDue(const Timer& t) {
+    return (LONG)(Clock() - t.due) >= 0;
+}
 
-}  // namespace
+} // namespace
 
 bool TakeDueTimer(HWND filter, MSG* out, bool remove) {
     // The timer due first goes first; ties go to the one set first.
@@ -57,9 +59,11 @@ void KillTimersOf(HWND hwnd) {
     std::erase_if(g_timers, [&](const Timer& t) { return t.hwnd == hwnd; });
 }
 
-void ResetTimers() { g_timers.clear(); }
+void ResetTimers() {
+    g_timers.clear();
+}
 
-}  // namespace zqu
+} // namespace zqu
 
 using namespace zqu;
 

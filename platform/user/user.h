@@ -35,8 +35,8 @@ LONG GetClassLong(HWND hwnd, int index);
 LONG SetClassLong(HWND hwnd, int index, LONG value);
 
 // ---------------------------------------------------------------- windows
-HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
-                  int height, HWND parent, HMENU menu, HINSTANCE hInstance, void* param);
+HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menu, HINSTANCE hInstance, void* param);
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE hInstance,
                     void* param);
@@ -45,26 +45,26 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
 // alive), then WM_NCDESTROY to the descendants (deepest first) and last to the window itself.
 // Afterwards every handle of the subtree is invalid and messages to it are dropped.
 BOOL DestroyWindow(HWND hwnd);
-BOOL ShowWindow(HWND hwnd, int cmdShow);  // previous visibility
+BOOL ShowWindow(HWND hwnd, int cmdShow); // previous visibility
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
-BOOL EnableWindow(HWND hwnd, BOOL enable);  // TRUE when it was disabled before
+BOOL EnableWindow(HWND hwnd, BOOL enable); // TRUE when it was disabled before
 BOOL IsWindowEnabled(HWND hwnd);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL BringWindowToTop(HWND hwnd);
 void GetClientRect(HWND hwnd, LPRECT rect);
-void GetWindowRect(HWND hwnd, LPRECT rect);  // screen coordinates
+void GetWindowRect(HWND hwnd, LPRECT rect); // screen coordinates
 void ScreenToClient(HWND hwnd, LPPOINT point);
 void ClientToScreen(HWND hwnd, LPPOINT point);
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 HWND GetParent(HWND hwnd);
 HWND SetParent(HWND child, HWND newParent);
-HWND GetWindow(HWND hwnd, UINT relation);  // GW_CHILD, GW_HWNDNEXT, ... in creation order
+HWND GetWindow(HWND hwnd, UINT relation); // GW_CHILD, GW_HWNDNEXT, ... in creation order
 HWND GetNextWindow(HWND hwnd, UINT relation);
-HWND GetTopWindow(HWND hwnd);  // first child (top of z-order); hwnd 0 = the desktop
+HWND GetTopWindow(HWND hwnd); // first child (top of z-order); hwnd 0 = the desktop
 HWND GetDesktopWindow();
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hwnd);
@@ -83,7 +83,7 @@ WORD GetWindowWord(HWND hwnd, int index);
 WORD SetWindowWord(HWND hwnd, int index, WORD value);
 
 void SetWindowText(HWND hwnd, LPCSTR text);
-int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount);  // copies at most maxCount-1 + NUL
+int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount); // copies at most maxCount-1 + NUL
 int GetWindowTextLength(HWND hwnd);
 
 // ---------------------------------------------------------------- child controls by id
@@ -96,25 +96,25 @@ int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int maxCount);
 // ---------------------------------------------------------------- messages
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);  // 0 when dead
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam); // 0 when dead
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostAppMessage(HTASK task, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
-BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);  // 0 on WM_QUIT
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax); // 0 on WM_QUIT
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 void WaitMessage();
 DWORD GetMessageTime();
-DWORD GetMessagePos();  // screen x low word, y high word
+DWORD GetMessagePos(); // screen x low word, y high word
 BOOL InSendMessage();
 
 // ---------------------------------------------------------------- timers
-UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc);  // 0 on failure
+UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc); // 0 on failure
 BOOL KillTimer(HWND hwnd, UINT id);
 
 // ---------------------------------------------------------------- painting
-void InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase);  // rect 0 = whole client area
+void InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase); // rect 0 = whole client area
 void InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);   // region 0 = whole client area
 void ValidateRect(HWND hwnd, LPCRECT rect);
 void ValidateRgn(HWND hwnd, HRGN region);
@@ -124,8 +124,8 @@ void UpdateWindow(HWND hwnd);
 BOOL RedrawWindow(HWND hwnd, LPCRECT update, HRGN updateRegion, UINT flags);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 void EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
-HDC GetDC(HWND hwnd);        // client DC; hwnd 0 = the screen (desktop)
-HDC GetWindowDC(HWND hwnd);  // whole window, non-client area included
+HDC GetDC(HWND hwnd);       // client DC; hwnd 0 = the screen (desktop)
+HDC GetWindowDC(HWND hwnd); // whole window, non-client area included
 int ReleaseDC(HWND hwnd, HDC hdc);
 void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip);
 int ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip, HRGN updateRegion,
@@ -133,7 +133,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip, HRGN
 BOOL LockWindowUpdate(HWND hwnd);
 
 // ---------------------------------------------------------------- scroll bars (SB_HORZ, SB_VERT)
-int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);  // previous position
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw); // previous position
 int GetScrollPos(HWND hwnd, int bar);
 void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
 void GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos);
@@ -147,13 +147,13 @@ void DrawMenuBar(HWND hwnd);
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 
 // ---------------------------------------------------------------- focus, capture, keyboard, mouse
-HWND SetFocus(HWND hwnd);  // previous focus; 0 for a bad window
+HWND SetFocus(HWND hwnd); // previous focus; 0 for a bad window
 HWND GetFocus();
 HWND SetCapture(HWND hwnd);
 void ReleaseCapture();
 HWND GetCapture();
-SHORT GetKeyState(int vk);       // high bit: down; low bit: toggled
-SHORT GetAsyncKeyState(int vk);  // high bit: down
+SHORT GetKeyState(int vk);      // high bit: down; low bit: toggled
+SHORT GetAsyncKeyState(int vk); // high bit: down
 HCURSOR SetCursor(HCURSOR cursor);
 int ShowCursor(BOOL show);
 void GetCursorPos(LPPOINT point);

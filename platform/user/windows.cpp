@@ -51,7 +51,8 @@ void Free(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w) return;
     std::vector<HWND> kids = w->children;
-    for (HWND c : kids) Free(c);
+    for (HWND c : kids)
+        Free(c);
     Unlink(w);
     KillTimersOf(hwnd);
     DropMessagesFor(hwnd);
@@ -64,7 +65,7 @@ LRESULT Send(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
     return SendMessage(w->handle, msg, wp, lp);
 }
 
-}  // namespace
+} // namespace
 
 Window* Find(HWND hwnd) {
     if (!hwnd) return nullptr;
@@ -72,8 +73,12 @@ Window* Find(HWND hwnd) {
     return it == Table().end() ? nullptr : it->second.get();
 }
 
-Window* Desktop() { return Find(g_desktop); }
-HWND DesktopHandle() { return g_desktop; }
+Window* Desktop() {
+    return Find(g_desktop);
+}
+HWND DesktopHandle() {
+    return g_desktop;
+}
 
 std::vector<Window*> AllWindows() {
     std::vector<Window*> out;
@@ -85,7 +90,8 @@ std::vector<Window*> AllWindows() {
 }
 
 Window* TopLevelOf(Window* w) {
-    while (w && (w->style & WS_CHILD)) w = Find(w->parent);
+    while (w && (w->style & WS_CHILD))
+        w = Find(w->parent);
     return w;
 }
 
@@ -120,7 +126,8 @@ void ResetWindows() {
     // Top-level windows go down with their whole trees; then a fresh desktop.
     if (Window* d = Desktop()) {
         std::vector<HWND> tops = d->children;
-        for (HWND h : tops) DestroyWindow(h);
+        for (HWND h : tops)
+            DestroyWindow(h);
     }
     Free(g_desktop);
     Table().clear();
@@ -148,16 +155,16 @@ HWND CreateDesktop(int width, int height) {
     return g_desktop;
 }
 
-}  // namespace zqu
+} // namespace zqu
 
 using namespace zqu;
 
 // ---------------------------------------------------------------- creation
 
-HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
-                  int height, HWND parent, HMENU menu, HINSTANCE hInstance, void* param) {
-    return CreateWindowEx(0, className, title, style, x, y, width, height, parent, menu,
-                          hInstance, param);
+HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menu, HINSTANCE hInstance, void* param) {
+    return CreateWindowEx(0, className, title, style, x, y, width, height, parent, menu, hInstance,
+                          param);
 }
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,
@@ -289,7 +296,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
         SendMessage(w->parent, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(hwnd, w->id));
     if (!Find(hwnd)) return 0;
     if (style & WS_VISIBLE) {
-        int cmd = (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+        int cmd = (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
                   : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
                                           : SW_SHOW;
         ShowWindow(hwnd, cmd);
@@ -308,10 +315,12 @@ BOOL DestroyWindow(HWND hwnd) {
 
     std::vector<HWND> subtree;
     CollectPreOrder(w, subtree);
-    for (HWND h : subtree) Find(h)->dying = true;
+    for (HWND h : subtree)
+        Find(h)->dying = true;
     // Hide first: focus, capture and activation leave the subtree while it is still whole.
     if (w->style & WS_VISIBLE) ShowWindow(hwnd, SW_HIDE);
-    for (HWND h : subtree) ForgetWindow(h);
+    for (HWND h : subtree)
+        ForgetWindow(h);
 
     for (HWND h : subtree) {
         if (Window* x = Find(h)) {
@@ -330,7 +339,9 @@ BOOL DestroyWindow(HWND hwnd) {
 
 // ---------------------------------------------------------------- queries
 
-BOOL IsWindow(HWND hwnd) { return Find(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) {
+    return Find(hwnd) != nullptr;
+}
 
 BOOL IsWindowVisible(HWND hwnd) {
     Window* w = Find(hwnd);
@@ -404,15 +415,22 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     auto it = std::find(v.begin(), v.end(), hwnd);
     if (it == v.end()) return 0;
     switch (relation) {
-    case GW_HWNDFIRST: return v.front();
-    case GW_HWNDLAST: return v.back();
-    case GW_HWNDNEXT: return it + 1 == v.end() ? 0 : *(it + 1);
-    case GW_HWNDPREV: return it == v.begin() ? 0 : *(it - 1);
-    default: return 0;
+    case GW_HWNDFIRST:
+        return v.front();
+    case GW_HWNDLAST:
+        return v.back();
+    case GW_HWNDNEXT:
+        return it + 1 == v.end() ? 0 : *(it + 1);
+    case GW_HWNDPREV:
+        return it == v.begin() ? 0 : *(it - 1);
+    default:
+        return 0;
     }
 }
 
-HWND GetNextWindow(HWND hwnd, UINT relation) { return GetWindow(hwnd, relation); }
+HWND GetNextWindow(HWND hwnd, UINT relation) {
+    return GetWindow(hwnd, relation);
+}
 
 HWND GetTopWindow(HWND hwnd) {
     Window* w = hwnd ? Find(hwnd) : Desktop();
@@ -420,7 +438,9 @@ HWND GetTopWindow(HWND hwnd) {
     return w->children.front();
 }
 
-HWND GetDesktopWindow() { return g_desktop; }
+HWND GetDesktopWindow() {
+    return g_desktop;
+}
 
 BOOL IsChild(HWND parent, HWND hwnd) {
     Window* w = Find(hwnd);
@@ -451,7 +471,7 @@ HWND FindWindow(LPCSTR className, LPCSTR title) {
 static BOOL EnumChildren(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
     Window* p = Find(parent);
     if (!p) return TRUE;
-    std::vector<HWND> kids = p->children;  // a callback may create or destroy windows
+    std::vector<HWND> kids = p->children; // a callback may create or destroy windows
     for (HWND h : kids) {
         if (!Find(h)) continue;
         if (!proc(h, lParam)) return FALSE;
@@ -511,14 +531,22 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     Window* w = Find(hwnd);
     if (!w) return 0;
     switch (index) {
-    case GWL_WNDPROC: return (LONG_PTR)w->proc;
-    case GWL_STYLE: return (LONG_PTR)(LONG)w->style;
-    case GWL_EXSTYLE: return (LONG_PTR)(LONG)w->exStyle;
-    case GWW_ID: return w->id;
-    case GWW_HINSTANCE: return w->instance;
-    case GWW_HWNDPARENT: return GetParent(hwnd);
-    case GWLP_USERDATA: return w->userData;
-    default: break;
+    case GWL_WNDPROC:
+        return (LONG_PTR)w->proc;
+    case GWL_STYLE:
+        return (LONG_PTR)(LONG)w->style;
+    case GWL_EXSTYLE:
+        return (LONG_PTR)(LONG)w->exStyle;
+    case GWW_ID:
+        return w->id;
+    case GWW_HINSTANCE:
+        return w->instance;
+    case GWW_HWNDPARENT:
+        return GetParent(hwnd);
+    case GWLP_USERDATA:
+        return w->userData;
+    default:
+        break;
     }
     // A pointer slot needs only its first 32 bits inside cbWndExtra: classes that reserve
     // 4 bytes for an object pointer keep working on 64 bits (the rest is padding).
@@ -536,13 +564,25 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     case GWL_WNDPROC:
         if (value) w->proc = (WNDPROC)value;
         return old;
-    case GWL_STYLE: w->style = (DWORD)value; return old;
-    case GWL_EXSTYLE: w->exStyle = (DWORD)value; return old;
-    case GWW_ID: w->id = (WORD)value; return old;
-    case GWW_HINSTANCE: w->instance = (HINSTANCE)value; return old;
-    case GWLP_USERDATA: w->userData = value; return old;
-    case GWW_HWNDPARENT: return 0;
-    default: break;
+    case GWL_STYLE:
+        w->style = (DWORD)value;
+        return old;
+    case GWL_EXSTYLE:
+        w->exStyle = (DWORD)value;
+        return old;
+    case GWW_ID:
+        w->id = (WORD)value;
+        return old;
+    case GWW_HINSTANCE:
+        w->instance = (HINSTANCE)value;
+        return old;
+    case GWLP_USERDATA:
+        w->userData = value;
+        return old;
+    case GWW_HWNDPARENT:
+        return 0;
+    default:
+        break;
     }
     if (!ExtraFits(w, index, 4)) return 0;
     memcpy(w->extra.data() + index, &value, sizeof value);

@@ -25,21 +25,21 @@ struct WindowClass {
     WNDPROC proc = nullptr;
     int clsExtra = 0;
     int wndExtra = 0;
-    HINSTANCE instance = 0;  // 0 for a global class
+    HINSTANCE instance = 0; // 0 for a global class
     HICON icon = 0;
     HCURSOR cursor = 0;
     HBRUSH background = 0;
-    std::string menuName;  // "" when none; "#123" for an integer resource
+    std::string menuName; // "" when none; "#123" for an integer resource
     LPCSTR menuNameArg = nullptr;
     std::vector<uint8_t> classExtra;
-    int windows = 0;  // live windows of the class; a class in use cannot be unregistered
+    int windows = 0; // live windows of the class; a class in use cannot be unregistered
 };
 
 struct ScrollBarState {
     int min = 0;
     int max = 0;
     int pos = 0;
-    UINT disabled = 0;  // ESB_ flags
+    UINT disabled = 0; // ESB_ flags
 };
 
 struct Window {
@@ -49,47 +49,49 @@ struct Window {
     DWORD style = 0;
     DWORD exStyle = 0;
     HINSTANCE instance = 0;
-    HWND parent = 0;  // the desktop for top-level windows; 0 for the desktop itself
-    HWND owner = 0;   // top-level windows only
-    std::vector<HWND> children;  // z-order, top first; children are appended (creation order)
-    RECT rect{};     // in the parent's client coordinates (screen for top-level windows)
-    RECT client{};   // client area relative to the window's top-left corner
-    HMENU menu = 0;  // menu of a top-level window, or the control id of a child
+    HWND parent = 0;            // the desktop for top-level windows; 0 for the desktop itself
+    HWND owner = 0;             // top-level windows only
+    std::vector<HWND> children; // z-order, top first; children are appended (creation order)
+    RECT rect{};                // in the parent's client coordinates (screen for top-level windows)
+    RECT client{};              // client area relative to the window's top-left corner
+    HMENU menu = 0;             // menu of a top-level window, or the control id of a child
     WORD id = 0;
     std::string text;
-    std::vector<uint8_t> extra;  // cbWndExtra bytes plus room for a pointer at the last offset
+    std::vector<uint8_t> extra; // cbWndExtra bytes plus room for a pointer at the last offset
     LONG_PTR userData = 0;
-    zqp::Region update;  // client coordinates
+    zqp::Region update; // client coordinates
     bool erase = false;
     bool internalPaint = false;
     bool iconic = false;
     bool zoomed = false;
-    bool dying = false;       // inside DestroyWindow
-    bool created = false;     // WM_CREATE has returned
-    ScrollBarState bars[2];   // SB_HORZ, SB_VERT
+    bool dying = false;     // inside DestroyWindow
+    bool created = false;   // WM_CREATE has returned
+    ScrollBarState bars[2]; // SB_HORZ, SB_VERT
     zqp::Surface surface;
 };
 
 // ---- tables
-Window* Find(HWND hwnd);  // null for 0, unknown and destroyed handles
+Window* Find(HWND hwnd); // null for 0, unknown and destroyed handles
 Window* Desktop();
 HWND DesktopHandle();
-WindowClass* FindClass(LPCSTR name, HINSTANCE instance);  // module class first, then global
-std::vector<Window*> AllWindows();  // every live window, parents before children
-void ResetWindows();                // destroys every window (screen set-up)
+WindowClass* FindClass(LPCSTR name, HINSTANCE instance); // module class first, then global
+std::vector<Window*> AllWindows(); // every live window, parents before children
+void ResetWindows();               // destroys every window (screen set-up)
 HWND CreateDesktop(int width, int height);
 
 // ---- geometry
-RECT ScreenRect(const Window* w);     // window rectangle in screen coordinates
-POINT ClientOrigin(const Window* w);  // client top-left in screen coordinates
-bool IsVisibleOnScreen(const Window* w);  // it and all its ancestors visible
-void RecalcClient(Window* w);         // WM_NCCALCSIZE, then resize the surface
+RECT ScreenRect(const Window* w);        // window rectangle in screen coordinates
+POINT ClientOrigin(const Window* w);     // client top-left in screen coordinates
+bool IsVisibleOnScreen(const Window* w); // it and all its ancestors visible
+void RecalcClient(Window* w);            // WM_NCCALCSIZE, then resize the surface
 // Moves and sizes to `rect` (parent client coordinates) with WM_SIZE/WM_MOVE as they apply.
 void Reposition(Window* w, RECT rect, bool redraw, bool frameChanged, WPARAM sizeType);
+// Invalidates what a visible child uncovers in its parent when it moves away from oldRect.
+void ExposeParent(Window* w, const RECT& oldRect, const RECT* newRect);
 Window* TopLevelOf(Window* w);
 
 // ---- non-client area
-RECT NonClientClient(const Window* w, const RECT& windowRect);  // the client part of it
+RECT NonClientClient(const Window* w, const RECT& windowRect); // the client part of it
 void PaintNonClient(Window* w);
 int HitTest(Window* w, POINT screenPoint);
 void NonClientClick(Window* w, int hit, POINT screenPoint);
@@ -120,8 +122,8 @@ void KillTimersOf(HWND hwnd);
 void ResetTimers();
 
 // ---- focus and keyboard
-void ForgetWindow(HWND hwnd);  // focus, capture and activation leave a dying window
-void NoteKeyMessage(const MSG& msg);  // key state follows the messages as they are taken
+void ForgetWindow(HWND hwnd);        // focus, capture and activation leave a dying window
+void NoteKeyMessage(const MSG& msg); // key state follows the messages as they are taken
 void ResetInput();
 void SetKeyDown(int vk, bool down);
 bool KeyIsDown(int vk);
@@ -135,4 +137,4 @@ std::vector<zqh::MessageBoxRecord>& MessageBoxLog();
 std::deque<int>& MessageBoxAnswers();
 int FirstButton(UINT style);
 
-}  // namespace zqu
+} // namespace zqu

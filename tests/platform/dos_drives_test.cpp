@@ -11,7 +11,7 @@
 namespace {
 
 class DosDrives : public TempFolder {
-protected:
+  protected:
     void SetUp() override {
         TempFolder::SetUp();
         Write("Work/Sub/A.TXT", "12345");
@@ -82,13 +82,13 @@ TEST_F(DosDrives, FindFirst) {
         Names expected;
     } cases[] = {
         {"C:\\WORK", FA_DIREC, {"Work/"}},
-        {"C:\\WORK", 0, {}},  // a folder needs the directory attribute
+        {"C:\\WORK", 0, {}}, // a folder needs the directory attribute
         {"C:\\work\\sub\\*.*", 0, {"A.TXT", "b.dat"}},
         {"C:\\WORK\\SUB\\*.*", FA_DIREC, {"A.TXT", "b.dat"}},
         {"C:\\WORK\\*", FA_DIREC, {"Other/", "Sub/"}},
         {"C:\\WORK\\SUB\\?.TXT", 0, {"A.TXT"}},
         {"C:\\WORK\\SUB\\a.txt", 0, {"A.TXT"}},
-        {"C:\\WORK\\OTHER\\*.*", FA_DIREC, {}},  // dot names are hidden
+        {"C:\\WORK\\OTHER\\*.*", FA_DIREC, {}}, // dot names are hidden
         {"C:\\WORK\\OTHER\\*.*", FA_DIREC | FA_HIDDEN, {".hidden"}},
         {"C:\\NOPE\\*.*", FA_DIREC, {}},
         {"C:\\WORK\\", FA_DIREC, {}},
@@ -114,4 +114,4 @@ TEST_F(DosDrives, LongHostNamesAreCutToTwelve) {
     EXPECT_STREQ(f.ff_name, "averyveryver");
 }
 
-}  // namespace
+} // namespace

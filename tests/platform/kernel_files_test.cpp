@@ -25,7 +25,7 @@ TEST_F(KernelFiles, WriteThenReadBack) {
     EXPECT_EQ(_lread(f, buf, 5), 5);
     EXPECT_STREQ(buf, "hello");
     EXPECT_EQ(_llseek(f, 2, SEEK_CUR), 7);
-    EXPECT_EQ(_lread(f, buf, sizeof buf), 4);  // short read at the end
+    EXPECT_EQ(_lread(f, buf, sizeof buf), 4); // short read at the end
     EXPECT_EQ(std::string(buf, 4), "orld");
     EXPECT_EQ(_lread(f, buf, sizeof buf), 0);
     EXPECT_EQ(_llseek(f, -5, SEEK_END), 6);
@@ -98,7 +98,9 @@ TEST_F(KernelFiles, LengthOfFourGiBOrMoreIsAllOnes) {
     struct Case {
         long long size;
         DWORD length;
-    } cases[] = {{0, 0}, {0xFFFFFFFEll, 0xFFFFFFFE}, {0x100000000ll, 0xFFFFFFFF},
+    } cases[] = {{0, 0},
+                 {0xFFFFFFFEll, 0xFFFFFFFE},
+                 {0x100000000ll, 0xFFFFFFFF},
                  {0x100000005ll, 0xFFFFFFFF}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
@@ -132,7 +134,8 @@ DWORD StampOf(const std::string& path, int year, int month, int day, int h, int 
 TEST_F(KernelFiles, DosTimeIsLocalAndClamped) {
     Write("t", "");
     std::string p = Path("t");
-    // time word: hour << 11 | minute << 5 | second / 2; date word: (year - 1980) << 9 | month << 5 | day
+    // time word: hour << 11 | minute << 5 | second / 2; date word: (year - 1980) << 9 | month << 5
+    // | day
     EXPECT_EQ(StampOf(p, 2024, 3, 15, 13, 45, 31),
               (DWORD)((44 << 9 | 3 << 5 | 15) << 16 | (13 << 11 | 45 << 5 | 15)));
     EXPECT_EQ(StampOf(p, 1980, 1, 1, 0, 0, 0), 0x00210000u);
@@ -182,4 +185,4 @@ TEST_F(KernelFiles, CounterCountsCallsOnValidHandles) {
     EXPECT_EQ(after.openNow, 0u);
 }
 
-}  // namespace
+} // namespace

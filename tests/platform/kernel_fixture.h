@@ -9,7 +9,7 @@
 #include <string>
 
 class TempFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "zq-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -119,4 +119,4 @@ TEST(KernelMemoryGlobal, HeapsAreSeparate) {
     LocalFree(l);
 }
 
-}  // namespace
+} // namespace

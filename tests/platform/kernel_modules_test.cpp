@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -64,8 +68,21 @@ TEST(KernelModules, RegisteredLibraryGetsItsInstanceAndFilePath) {
     EXPECT_EQ(GetModuleHandle("TestLib"), lib);
     FreeLibrary(lib);
     FreeLibrary(lib);
-    FreeLibrary(lib);  // below zero is ignored
+    FreeLibrary(lib); // below zero is ignored
     EXPECT_EQ(GetModuleHandle("TESTLIB"), lib) << "code is never unloaded";
+}
+
+TEST(KernelModules, OtherSharedLibraryIsEnteredUnderItsFile) {
+    Dl_info info;
+    ASSERT_NE(dladdr((const void*)&GlobalAlloc, &info), 0);
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(info.dli_fname, real), nullptr);
+    HINSTANCE lib = LoadLibrary(real);
+    ASSERT_GE(lib, 32);
+    char name[PATH_MAX];
+    GetModuleFileName(lib, name, sizeof name);
+    EXPECT_STREQ(name, real);
+    EXPECT_EQ(LoadLibrary(real), lib) << "loaded once";
 }
 
 TEST(KernelModules, FailuresAreBelow32) {
@@ -79,7 +96,9 @@ TEST(KernelModules, FailuresAreBelow32) {
     FreeLibrary(0xFFFF);
 }
 
-intptr_t Answer() { return 42; }
+intptr_t Answer() {
+    return 42;
+}
 
 TEST(KernelModules, ProcInstanceIsTheProcedure) {
     FARPROC p = MakeProcInstance((FARPROC)Answer, zqh::AppInstance());
@@ -87,4 +106,4 @@ TEST(KernelModules, ProcInstanceIsTheProcedure) {
     FreeProcInstance(p);
 }
 
-}  // namespace
+} // namespace

@@ -11,16 +11,15 @@ namespace {
 
 using KernelProfile = TempFolder;
 
-const char kFile[] =
-    "; settings\r\n"
-    "[Main]\r\n"
-    "Width = 640 \r\n"
-    "height=480\r\n"
-    "Empty=\r\n"
-    "\r\n"
-    "[Recent]\r\n"
-    "File0=C:\\A.TXT\r\n"
-    "File1=C:\\B.TXT\r\n";
+const char kFile[] = "; settings\r\n"
+                     "[Main]\r\n"
+                     "Width = 640 \r\n"
+                     "height=480\r\n"
+                     "Empty=\r\n"
+                     "\r\n"
+                     "[Recent]\r\n"
+                     "File0=C:\\A.TXT\r\n"
+                     "File1=C:\\B.TXT\r\n";
 
 std::string Get(const std::string& file, const char* section, const char* key,
                 const char* def = "dflt", int size = 128) {
@@ -39,11 +38,11 @@ TEST_F(KernelProfile, LookUp) {
         const char* key;
         const char* expected;
     } cases[] = {
-        {"Main", "Width", "640"},       // blanks around key and value are not part of them
-        {"MAIN", "HEIGHT", "480"},      // names compared without regard to case
-        {" main ", " width ", "640"},   // nor the caller's blanks
-        {"Main", "Empty", ""},          // present and empty is not the default
-        {"Main", "File0", "dflt"},      // a key of another section
+        {"Main", "Width", "640"},     // blanks around key and value are not part of them
+        {"MAIN", "HEIGHT", "480"},    // names compared without regard to case
+        {" main ", " width ", "640"}, // nor the caller's blanks
+        {"Main", "Empty", ""},        // present and empty is not the default
+        {"Main", "File0", "dflt"},    // a key of another section
         {"Recent", "File1", "C:\\B.TXT"},
         {"Nope", "Width", "dflt"},
         {"Main", "Nope", "dflt"},
@@ -110,7 +109,8 @@ TEST_F(KernelProfile, ExactBytesAfterEachWrite) {
     }
     // Nothing but the profile is left in the folder: the temporary file was renamed.
     int entries = 0;
-    for (auto& e : std::filesystem::directory_iterator(root)) (void)e, ++entries;
+    for (auto& e : std::filesystem::directory_iterator(root))
+        (void)e, ++entries;
     EXPECT_EQ(entries, 1);
 }
 
@@ -122,6 +122,11 @@ TEST_F(KernelProfile, NewFileAndFileWithoutFinalLineEnd) {
     f = Path("unix.ini");
     EXPECT_TRUE(WritePrivateProfileString("S", "j", "w", f.c_str()));
     EXPECT_EQ(Read("unix.ini"), "[S]\nk=v\nj=w\n") << "the file's own line end is kept";
+    // Mixed line ends: the new line ends like its neighbour, so "\r" + "\n" never merge.
+    Write("mixed.ini", "; c\r[A]\nk=1\n\n[B]\nx=2\n");
+    f = Path("mixed.ini");
+    EXPECT_TRUE(WritePrivateProfileString("A", "j", "2", f.c_str()));
+    EXPECT_EQ(Read("mixed.ini"), "; c\r[A]\nk=1\nj=2\n\n[B]\nx=2\n");
     EXPECT_TRUE(WritePrivateProfileString("Gone", nullptr, nullptr, Path("none.ini").c_str()));
     EXPECT_FALSE(Exists("none.ini")) << "deleting from a missing file creates nothing";
 }
@@ -148,8 +153,8 @@ TEST_F(KernelProfile, RefusesWritesThatWouldBreakTheFile) {
         const char* key;
         const char* value;
     } cases[] = {
-        {nullptr, "k", "v"},  {"a]b", "k", "v"}, {"a\nb", "k", "v"}, {"S", "a=b", "v"},
-        {"S", "a\rb", "v"},   {"S", "[x", "v"},  {"S", ";x", "v"},   {"S", "k", "two\nlines"},
+        {nullptr, "k", "v"}, {"a]b", "k", "v"}, {"a\nb", "k", "v"}, {"S", "a=b", "v"},
+        {"S", "a\rb", "v"},  {"S", "[x", "v"},  {"S", ";x", "v"},   {"S", "k", "two\nlines"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.section ? c.section : "(null)") + "/" + c.key + "/" + c.value);
@@ -178,4 +183,4 @@ TEST_F(KernelProfile, ReadOnlyFolderFailsAndKeepsTheFile) {
     EXPECT_EQ(Read("ro/a.ini"), kFile);
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,7 @@ TEST(KernelStrings, WsprintfFormats) {
         return std::string(b);
     };
     Case cases[] = {
-        {f("%d|%i", -5, 70000), "-5|4464"},  // without "l": 16-bit values
+        {f("%d|%i", -5, 70000), "-5|4464"}, // without "l": 16-bit values
         {f("%u|%x|%X", 65535, 0xABCD, 0x12345), "65535|abcd|2345"},
         {f("%ld|%lu|%lx", (LONG)-70000, (DWORD)4294967295u, (DWORD)0xDEADBEEF),
          "-70000|4294967295|deadbeef"},
@@ -26,9 +26,10 @@ TEST(KernelStrings, WsprintfFormats) {
         {f("%s|%.3s|%6s|%c", "abc", "abcdef", "ab", 'Z'), "abc|abc|    ab|Z"},
         {f("%#x|%#X|100%%", 255, 255), "0xff|0XFF|100%"},
         {f("%08lu.tmp", (DWORD)7), "00000007.tmp"},
-        {f("%q|%"), "%q|%"},  // not a conversion: kept as written
+        {f("%q|%"), "%q|%"}, // not a conversion: kept as written
     };
-    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.expected);
 }
 
 TEST(KernelStrings, WsprintfStopsAtTheApiLimit) {
@@ -46,7 +47,11 @@ TEST(KernelStrings, CaseAndCodePages) {
     EXPECT_STREQ(AnsiUpper(s), "ABC\xC9\x9F\x8A");
     EXPECT_STREQ(AnsiLower(s), "abc\xE9\xFF\x9A");
     EXPECT_EQ((uintptr_t)AnsiUpper((LPSTR)(uintptr_t)'q'), (uintptr_t)'Q');
-    EXPECT_EQ(lstrcmpi("Stra\xDF" "E", "STRA\xDF" "e"), 0);
+    EXPECT_EQ(lstrcmpi("Stra\xDF"
+                       "E",
+                       "STRA\xDF"
+                       "e"),
+              0);
     EXPECT_LT(lstrcmp("a", "b"), 0);
     EXPECT_EQ(lstrlen(nullptr), 0);
     char cut[4];
@@ -60,4 +65,4 @@ TEST(KernelStrings, CaseAndCodePages) {
     EXPECT_STREQ(oem, "\xFA\x82?");
 }
 
-}  // namespace
+} // namespace

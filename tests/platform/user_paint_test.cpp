@@ -18,12 +18,12 @@ struct Paint {
 };
 
 class UserPaint : public RecorderTest {
-protected:
+  protected:
     void SetUp() override {
         RecorderTest::SetUp();
         hook = [this](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
             if (m == WM_ERASEBKGND && !eraseHandled) {
-                *r = 0;  // "not erased": BeginPaint then reports fErase
+                *r = 0; // "not erased": BeginPaint then reports fErase
                 return true;
             }
             if (m != WM_PAINT) return false;
@@ -101,8 +101,8 @@ TEST_F(UserPaint, PaintComesOnlyWhenNoPostedMessageWaits) {
 TEST_F(UserPaint, EraseFlagAsksForWmEraseBkgnd) {
     struct Case {
         BOOL erase;
-        bool handled;      // whether the procedure's WM_ERASEBKGND erases
-        bool expectErase;  // WM_ERASEBKGND sent
+        bool handled;     // whether the procedure's WM_ERASEBKGND erases
+        bool expectErase; // WM_ERASEBKGND sent
         BOOL fErase;
     } cases[] = {{FALSE, true, false, FALSE}, {TRUE, true, true, FALSE}, {TRUE, false, true, TRUE}};
     for (const Case& c : cases) {
@@ -142,13 +142,13 @@ TEST_F(UserPaint, ParentsPaintBeforeChildrenAndDefaultProcessingValidates) {
 TEST_F(UserPaint, ScrollWindowInvalidatesTheUncoveredStripAndMovesTheUpdate) {
     struct Case {
         int dx, dy;
-        RECT pending;   // invalid before the scroll (empty: none)
-        RECT expected;  // bounds of the update region after it
+        RECT pending;  // invalid before the scroll (empty: none)
+        RECT expected; // bounds of the update region after it
     } cases[] = {
         {0, -10, {0, 0, 0, 0}, {0, 90, 100, 100}},     // one line up: the bottom row
         {0, 10, {0, 0, 0, 0}, {0, 0, 100, 10}},        // one line down: the top row
         {-8, 0, {0, 0, 0, 0}, {92, 0, 100, 100}},      // one column left
-        {0, -10, {0, 50, 100, 60}, {0, 40, 100, 100}},  // the pending band moves up with it
+        {0, -10, {0, 50, 100, 60}, {0, 40, 100, 100}}, // the pending band moves up with it
         {0, 200, {0, 0, 0, 0}, {0, 0, 100, 100}},      // further than the window: all of it
     };
     for (const Case& c : cases) {
@@ -178,7 +178,9 @@ TEST_F(UserPaint, ScrollWindowMovesPixelsAndTags) {
     auto at = [&](int x, int y) -> uint16_t& {
         return t.surface->TagRow(t.originY + y)[t.originX + x];
     };
-    auto px = [&](int x, int y) -> uint32_t& { return t.surface->Row(t.originY + y)[t.originX + x]; };
+    auto px = [&](int x, int y) -> uint32_t& {
+        return t.surface->Row(t.originY + y)[t.originX + x];
+    };
     at(5, 20) = zqp::kTagHasChar | 'A';
     px(5, 20) = 0x123456;
     ScrollWindow(w, 3, -8, nullptr, nullptr);
@@ -194,13 +196,27 @@ TEST_F(UserPaint, ScrollWindowMovesPixelsAndTags) {
     EXPECT_GE(u.right, 40);
 }
 
+TEST_F(UserPaint, AChildMovingAwayUncoversItsClippingParent) {
+    HWND top = Top(100, 100, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+    HWND c = Child(top, 1, 0, 0, 20, 20);
+    zqh::RunUntilIdle();
+    paints.clear();
+    MoveWindow(c, 50, 0, 20, 20, TRUE);
+    RECT u;
+    ASSERT_TRUE(GetUpdateRect(top, &u, FALSE));
+    EXPECT_TRUE(Same(u, RECT{0, 0, 20, 20}));
+    ShowWindow(c, SW_HIDE);
+    ASSERT_TRUE(GetUpdateRect(top, &u, FALSE));
+    EXPECT_TRUE(Same(u, RECT{0, 0, 70, 20}));
+}
+
 TEST_F(UserPaint, RedrawWindowUpdatesNow) {
     HWND w = Clean();
     RECT r{0, 0, 10, 10};
     RedrawWindow(w, &r, 0, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    ASSERT_EQ(paints.size(), 1u);  // painted before RedrawWindow returned
+    ASSERT_EQ(paints.size(), 1u); // painted before RedrawWindow returned
     EXPECT_TRUE(Same(paints[0].rc, r));
     EXPECT_EQ(Of(WM_ERASEBKGND, w).size(), 1u);
 }
 
-}  // namespace
+} // namespace

@@ -63,9 +63,15 @@ TEST_F(UserQueue, EmptyQueueRunsTheScriptThenAnswersQuit) {
     HWND w = Top();
     zqh::RunUntilIdle();
     std::vector<int> ran;
-    zqh::Script([&] { ran.push_back(1); PostMessage(w, WM_USER, 7, 0); });
-    zqh::Script([&] { ran.push_back(2); });  // posts nothing: the loop looks again
-    zqh::Script([&] { ran.push_back(3); PostMessage(w, WM_USER, 8, 0); });
+    zqh::Script([&] {
+        ran.push_back(1);
+        PostMessage(w, WM_USER, 7, 0);
+    });
+    zqh::Script([&] { ran.push_back(2); }); // posts nothing: the loop looks again
+    zqh::Script([&] {
+        ran.push_back(3);
+        PostMessage(w, WM_USER, 8, 0);
+    });
     MSG m;
     ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
     EXPECT_EQ(m.wParam, 7);
@@ -96,7 +102,7 @@ TEST_F(UserQueue, SendMessageIsADirectReentrantCall) {
     EXPECT_EQ(SendMessage(w, WM_USER, 3, 0), 103);
     EXPECT_EQ(maxDepth, 4);
     MSG m;
-    EXPECT_FALSE(PeekMessage(&m, w, WM_USER, WM_USER, PM_NOREMOVE));  // nothing was queued
+    EXPECT_FALSE(PeekMessage(&m, w, WM_USER, WM_USER, PM_NOREMOVE)); // nothing was queued
 }
 
 TEST_F(UserQueue, TranslateMessageMakesCharactersFromKeys) {
@@ -106,14 +112,14 @@ TEST_F(UserQueue, TranslateMessageMakesCharactersFromKeys) {
     struct Case {
         WORD vk;
         bool shift, ctrl;
-        int ch;  // -1: no WM_CHAR
-    } cases[] = {{'A', false, false, 'a'}, {'A', true, false, 'A'}, {'A', false, true, 1},
-                 {'1', true, false, '!'},  {VK_RETURN, false, false, '\r'},
-                 {VK_SPACE, false, false, ' '}, {VK_DOWN, false, false, -1},
-                 {VK_F1, false, false, -1}};
+        int ch; // -1: no WM_CHAR
+    } cases[] = {{'A', false, false, 'a'},        {'A', true, false, 'A'},
+                 {'A', false, true, 1},           {'1', true, false, '!'},
+                 {VK_RETURN, false, false, '\r'}, {VK_SPACE, false, false, ' '},
+                 {VK_DOWN, false, false, -1},     {VK_F1, false, false, -1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "vk " << c.vk << " shift " << c.shift << " ctrl "
-                                        << c.ctrl);
+        SCOPED_TRACE(testing::Message()
+                     << "vk " << c.vk << " shift " << c.shift << " ctrl " << c.ctrl);
         Clear();
         zqh::KeyDown(c.vk, c.shift, c.ctrl);
         zqh::KeyUp(c.vk);
@@ -142,13 +148,13 @@ TEST_F(UserQueue, KeyAndMouseParametersHaveTheApiLayout) {
     SetFocus(w);
     zqh::RunUntilIdle();
     Clear();
-    std::vector<bool> shiftSeen;  // GetKeyState(VK_SHIFT) while each VK_DOWN is handled
+    std::vector<bool> shiftSeen; // GetKeyState(VK_SHIFT) while each VK_DOWN is handled
     hook = [&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT*) {
         if (m == WM_KEYDOWN && wp == VK_DOWN) shiftSeen.push_back(GetKeyState(VK_SHIFT) < 0);
         return false;
     };
     zqh::KeyDown(VK_DOWN, true);
-    zqh::KeyDown(VK_DOWN);  // auto-repeat: the key was already down
+    zqh::KeyDown(VK_DOWN); // auto-repeat: the key was already down
     zqh::KeyUp(VK_DOWN);
     zqh::RunUntilIdle();
     std::vector<Event> keys;
@@ -157,12 +163,12 @@ TEST_F(UserQueue, KeyAndMouseParametersHaveTheApiLayout) {
             keys.push_back(e);
     ASSERT_EQ(keys.size(), 3u);
     DWORD first = (DWORD)keys[0].lParam, repeat = (DWORD)keys[1].lParam, up = (DWORD)keys[2].lParam;
-    EXPECT_EQ(first & 0xFFFF, 1u);             // repeat count
-    EXPECT_EQ((first >> 16) & 0xFF, 0x50u);    // scan code
-    EXPECT_TRUE(first & (1u << 24));           // extended key
+    EXPECT_EQ(first & 0xFFFF, 1u);          // repeat count
+    EXPECT_EQ((first >> 16) & 0xFF, 0x50u); // scan code
+    EXPECT_TRUE(first & (1u << 24));        // extended key
     EXPECT_FALSE(first & (1u << 30));
-    EXPECT_TRUE(repeat & (1u << 30));          // previous state: down
-    EXPECT_TRUE(up & (1u << 31));              // transition: release
+    EXPECT_TRUE(repeat & (1u << 30)); // previous state: down
+    EXPECT_TRUE(up & (1u << 31));     // transition: release
     EXPECT_THAT(shiftSeen, ElementsAre(true, false));
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 
@@ -199,8 +205,9 @@ TEST_F(UserQueue, TypedTextArrivesAsCharacters) {
     zqh::TypeText("a;Z");
     zqh::RunUntilIdle();
     std::string got;
-    for (const Event& e : Of(WM_CHAR, w)) got += (char)e.wParam;
+    for (const Event& e : Of(WM_CHAR, w))
+        got += (char)e.wParam;
     EXPECT_EQ(got, "a;Z");
 }
 
-}  // namespace
+} // namespace

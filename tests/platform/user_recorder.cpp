@@ -51,8 +51,8 @@ HWND RecorderTest::Top(int w, int h, DWORD style, void* param) {
 }
 
 HWND RecorderTest::Child(HWND parent, int id, int x, int y, int w, int h, DWORD style) {
-    HWND hwnd = CreateWindow(kClass, "child", WS_CHILD | style, x, y, w, h, parent, (HMENU)id, 0,
-                             nullptr);
+    HWND hwnd =
+        CreateWindow(kClass, "child", WS_CHILD | style, x, y, w, h, parent, (HMENU)id, 0, nullptr);
     if (hwnd) made.push_back(hwnd);
     return hwnd;
 }
@@ -73,27 +73,47 @@ std::vector<UINT> RecorderTest::Messages(HWND hwnd) const {
 
 std::string Name(UINT m) {
     switch (m) {
-    case WM_CREATE: return "WM_CREATE";
-    case WM_DESTROY: return "WM_DESTROY";
-    case WM_MOVE: return "WM_MOVE";
-    case WM_SIZE: return "WM_SIZE";
-    case WM_ACTIVATE: return "WM_ACTIVATE";
-    case WM_SETFOCUS: return "WM_SETFOCUS";
-    case WM_KILLFOCUS: return "WM_KILLFOCUS";
-    case WM_PAINT: return "WM_PAINT";
-    case WM_ERASEBKGND: return "WM_ERASEBKGND";
-    case WM_SHOWWINDOW: return "WM_SHOWWINDOW";
-    case WM_GETMINMAXINFO: return "WM_GETMINMAXINFO";
-    case WM_NCCREATE: return "WM_NCCREATE";
-    case WM_NCDESTROY: return "WM_NCDESTROY";
-    case WM_NCCALCSIZE: return "WM_NCCALCSIZE";
-    case WM_NCACTIVATE: return "WM_NCACTIVATE";
-    case WM_TIMER: return "WM_TIMER";
-    case WM_CHAR: return "WM_CHAR";
-    case WM_KEYDOWN: return "WM_KEYDOWN";
-    case WM_KEYUP: return "WM_KEYUP";
-    default: return "0x" + std::to_string(m);
+    case WM_CREATE:
+        return "WM_CREATE";
+    case WM_DESTROY:
+        return "WM_DESTROY";
+    case WM_MOVE:
+        return "WM_MOVE";
+    case WM_SIZE:
+        return "WM_SIZE";
+    case WM_ACTIVATE:
+        return "WM_ACTIVATE";
+    case WM_SETFOCUS:
+        return "WM_SETFOCUS";
+    case WM_KILLFOCUS:
+        return "WM_KILLFOCUS";
+    case WM_PAINT:
+        return "WM_PAINT";
+    case WM_ERASEBKGND:
+        return "WM_ERASEBKGND";
+    case WM_SHOWWINDOW:
+        return "WM_SHOWWINDOW";
+    case WM_GETMINMAXINFO:
+        return "WM_GETMINMAXINFO";
+    case WM_NCCREATE:
+        return "WM_NCCREATE";
+    case WM_NCDESTROY:
+        return "WM_NCDESTROY";
+    case WM_NCCALCSIZE:
+        return "WM_NCCALCSIZE";
+    case WM_NCACTIVATE:
+        return "WM_NCACTIVATE";
+    case WM_TIMER:
+        return "WM_TIMER";
+    case WM_CHAR:
+        return "WM_CHAR";
+    case WM_KEYDOWN:
+        return "WM_KEYDOWN";
+    case WM_KEYUP:
+        return "WM_KEYUP";
+    default:
+        return "0x" + std::to_string(m);
     }
 }
 
-}  // namespace zqtest
+} // namespace zqtest

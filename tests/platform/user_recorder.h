@@ -24,7 +24,7 @@ struct Event {
 using Hook = std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT* result)>;
 
 class RecorderTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr const char* kClass = "ZqTestRecorder";
     static constexpr int kExtra = 2 * (int)sizeof(LONG_PTR);
 
@@ -42,12 +42,12 @@ protected:
 
     std::vector<HWND> made;
 
-public:
+  public:
     std::vector<Event> events;
     Hook hook;
     static RecorderTest* current;
 };
 
-std::string Name(UINT message);  // "WM_PAINT" for the messages the tests look at
+std::string Name(UINT message); // "WM_PAINT" for the messages the tests look at
 
-}  // namespace zqtest
+} // namespace zqtest

@@ -80,13 +80,15 @@ TEST_F(UserWindow, DestroyOrderIsDestroyTopDownThenNcDestroyBottomUp) {
     ASSERT_TRUE(DestroyWindow(top));
     std::vector<std::pair<HWND, UINT>> order;
     for (const Event& e : events)
-        if (e.message == WM_DESTROY || e.message == WM_NCDESTROY) order.push_back({e.hwnd, e.message});
-    EXPECT_THAT(order, ElementsAre(std::pair{top, (UINT)WM_DESTROY}, std::pair{a, (UINT)WM_DESTROY},
-                                   std::pair{b, (UINT)WM_DESTROY}, std::pair{b, (UINT)WM_NCDESTROY},
-                                   std::pair{a, (UINT)WM_NCDESTROY},
-                                   std::pair{top, (UINT)WM_NCDESTROY}));
+        if (e.message == WM_DESTROY || e.message == WM_NCDESTROY)
+            order.push_back({e.hwnd, e.message});
+    EXPECT_THAT(order,
+                ElementsAre(std::pair{top, (UINT)WM_DESTROY}, std::pair{a, (UINT)WM_DESTROY},
+                            std::pair{b, (UINT)WM_DESTROY}, std::pair{b, (UINT)WM_NCDESTROY},
+                            std::pair{a, (UINT)WM_NCDESTROY}, std::pair{top, (UINT)WM_NCDESTROY}));
     EXPECT_TRUE(valid);
-    for (HWND h : {top, a, b}) EXPECT_FALSE(IsWindow(h));
+    for (HWND h : {top, a, b})
+        EXPECT_FALSE(IsWindow(h));
     Clear();
     EXPECT_EQ(SendMessage(a, WM_USER, 0, 0), 0);
     EXPECT_FALSE(PostMessage(b, WM_USER, 0, 0));
@@ -136,7 +138,7 @@ TEST_F(UserWindow, ExtraBytesHoldPointerSlotsAndWords) {
     SetWindowLongPtr(w, sizeof(LONG_PTR), -5);
     EXPECT_EQ(GetWindowLongPtr(w, 0), (LONG_PTR)&x);
     EXPECT_EQ(GetWindowLongPtr(w, sizeof(LONG_PTR)), -5);
-    EXPECT_EQ(GetWindowLong(w, 0), (LONG)(LONG_PTR)&x);  // the low 32 bits
+    EXPECT_EQ(GetWindowLong(w, 0), (LONG)(LONG_PTR)&x); // the low 32 bits
     SetWindowWord(w, 0, 0xBEEF);
     EXPECT_EQ(GetWindowWord(w, 0), 0xBEEF);
     EXPECT_EQ(GetWindowLongPtr(w, GWL_STYLE) & WS_POPUP, (LONG_PTR)WS_POPUP);
@@ -158,7 +160,7 @@ TEST_F(UserWindow, ClassWithFourExtraBytesStillHoldsAPointer) {
     int object;
     SetWindowLongPtr(w, 0, (LONG_PTR)&object);
     EXPECT_EQ(GetWindowLongPtr(w, 0), (LONG_PTR)&object);
-    EXPECT_EQ(GetWindowLongPtr(w, 4), 0);  // beyond the class's bytes
+    EXPECT_EQ(GetWindowLongPtr(w, 4), 0); // beyond the class's bytes
     DestroyWindow(w);
     EXPECT_TRUE(UnregisterClass("ZqFourBytes", 0));
 }
@@ -169,7 +171,7 @@ TEST_F(UserWindow, ClassesAreFoundPerModuleAndGlobally) {
     wc.lpszClassName = "ZqScoped";
     wc.hInstance = 0x1234;
     ASSERT_TRUE(RegisterClass(&wc));
-    EXPECT_FALSE(RegisterClass(&wc));  // the name is taken in that module
+    EXPECT_FALSE(RegisterClass(&wc)); // the name is taken in that module
     // A global class (instance 0) serves every module's CreateWindow.
     HWND w = CreateWindow(kClass, "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0x4321, nullptr);
     made.push_back(w);
@@ -179,7 +181,7 @@ TEST_F(UserWindow, ClassesAreFoundPerModuleAndGlobally) {
     EXPECT_STREQ(name, kClass);
     HWND s = CreateWindow("zqscoped", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0x1234, nullptr);
     ASSERT_TRUE(s);
-    EXPECT_FALSE(UnregisterClass("ZqScoped", 0x1234));  // still in use
+    EXPECT_FALSE(UnregisterClass("ZqScoped", 0x1234)); // still in use
     DestroyWindow(s);
     EXPECT_TRUE(UnregisterClass("ZqScoped", 0x1234));
     EXPECT_FALSE(UnregisterClass("ZqScoped", 0x1234));
@@ -187,7 +189,8 @@ TEST_F(UserWindow, ClassesAreFoundPerModuleAndGlobally) {
 
 TEST_F(UserWindow, ChildrenEnumerateInCreationOrder) {
     HWND top = Top();
-    HWND a = Child(top, 1, 0, 0, 1, 1), b = Child(top, 2, 0, 0, 1, 1), c = Child(top, 3, 0, 0, 1, 1);
+    HWND a = Child(top, 1, 0, 0, 1, 1), b = Child(top, 2, 0, 0, 1, 1),
+         c = Child(top, 3, 0, 0, 1, 1);
     EXPECT_EQ(GetWindow(top, GW_CHILD), a);
     EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
     EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), c);
@@ -197,12 +200,16 @@ TEST_F(UserWindow, ChildrenEnumerateInCreationOrder) {
     EXPECT_FALSE(IsChild(a, b));
     std::vector<HWND> seen;
     EnumChildWindows(
-        top, [](HWND h, LPARAM lp) -> BOOL { ((std::vector<HWND>*)lp)->push_back(h); return TRUE; },
+        top,
+        [](HWND h, LPARAM lp) -> BOOL {
+            ((std::vector<HWND>*)lp)->push_back(h);
+            return TRUE;
+        },
         (LPARAM)&seen);
     EXPECT_THAT(seen, ElementsAre(a, b, c));
     // The main window's parent argument is the desktop: it is top-level and has no parent.
-    HWND main = CreateWindow(kClass, "", WS_OVERLAPPED, 0, 0, 50, 50, GetDesktopWindow(), 0, 0,
-                             nullptr);
+    HWND main =
+        CreateWindow(kClass, "", WS_OVERLAPPED, 0, 0, 50, 50, GetDesktopWindow(), 0, 0, nullptr);
     made.push_back(main);
     EXPECT_EQ(GetParent(main), 0);
     EXPECT_EQ(GetTopWindow(0), main);
@@ -214,7 +221,7 @@ TEST_F(UserWindow, ClientAreaIsWindowLessNonClientParts) {
     int hs = GetSystemMetrics(SM_CYHSCROLL);
     struct Case {
         DWORD style;
-        int left, top, width, height;  // expected client area of a 300 x 200 window
+        int left, top, width, height; // expected client area of a 300 x 200 window
     } cases[] = {
         {WS_POPUP, 0, 0, 300, 200},
         {WS_POPUP | WS_BORDER, border, border, 300 - 2 * border, 200 - 2 * border},
@@ -281,4 +288,4 @@ TEST_F(UserWindow, HidingOrDestroyingTheFocusMovesItToTheParent) {
     EXPECT_EQ(GetFocus(), 0);
 }
 
-}  // namespace
+} // namespace

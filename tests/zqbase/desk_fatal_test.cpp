@@ -23,15 +23,18 @@ struct FatalCase {
     bool desktopOwner;
 };
 
-void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FatalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DeskFatal : public ::testing::TestWithParam<FatalCase> {};
 
 TEST_P(DeskFatal, ShowsTheBoxAndExitsWithOne) {
     const FatalCase& c = GetParam();
     const unsigned owner = c.desktopOwner ? unsigned(GetDesktopWindow()) : 0u;
-    const std::string expected = "BOX owner=" + std::to_string(owner) + " style=0x30 caption=\\[" + Escaped(c.caption) +
-                                 "\\] null=0 text=\\[" + Escaped(c.text) + "\\]";
+    const std::string expected = "BOX owner=" + std::to_string(owner) + " style=0x30 caption=\\[" +
+                                 Escaped(c.caption) + "\\] null=0 text=\\[" + Escaped(c.text) +
+                                 "\\]";
     EXPECT_EXIT(
         {
             zqh::ClearMessageBoxes();
@@ -42,11 +45,12 @@ TEST_P(DeskFatal, ShowsTheBoxAndExitsWithOne) {
         ::testing::ExitedWithCode(1), expected);
 }
 
-C_DESK* NewDesk(SHORT classes = 2) { return new C_DESK(classes, zqh::AppInstance(), 0, 1); }
+C_DESK* NewDesk(SHORT classes = 2) {
+    return new C_DESK(classes, zqh::AppInstance(), 0, 1);
+}
 
 void RegisterPlain(C_DESK* desk, SHORT n, const char* name) {
-    desk->Register(n, name, GLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0, IDC_ARROW,
-                   WHITE_BRUSH);
+    desk->Register(n, name, GLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0, IDC_ARROW, WHITE_BRUSH);
 }
 
 INSTANTIATE_TEST_SUITE_P(

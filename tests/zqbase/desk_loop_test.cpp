@@ -43,8 +43,8 @@ class DeskLoop : public ::testing::Test {
         desk->Register(0, "ZqLoopMain", GLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0, IDC_ARROW,
                        WHITE_BRUSH);
         main = new Main(desk, &log);
-        hwnd = CreateWindow("ZqLoopMain", "main", WS_POPUP, 0, 0, 100, 50, 0, 0,
-                            zqh::AppInstance(), main);
+        hwnd = CreateWindow("ZqLoopMain", "main", WS_POPUP, 0, 0, 100, 50, 0, 0, zqh::AppInstance(),
+                            main);
         // Nothing of the window's own start-up may stay queued for the loop.
         zqh::RunUntilIdle();
     }
@@ -147,8 +147,8 @@ TEST_F(DeskLoop, MessageTranslatedWithoutAcceleratorsIsZero) {
 
 TEST(DeskRegistry, IconCursorAndExtraBytes) {
     C_DESK* desk = new C_DESK(3, zqh::AppInstance(), 0, 1);
-    desk->Register(0, "ZqRegSystemIcon", GLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0,
-                   IDC_CROSS, WHITE_BRUSH);
+    desk->Register(0, "ZqRegSystemIcon", GLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0, IDC_CROSS,
+                   WHITE_BRUSH);
     desk->Register(2, "ZqRegNoCursor", GLOBALMSGHANDLER, "MAINMENU", "NoSuchIcon", CS_DBLCLKS,
                    nullptr, BLACK_BRUSH);
     WNDCLASS wc{};

@@ -113,8 +113,8 @@ TEST_F(DeskTasks, GetLibraryFindsTheFirstMatchingRange) {
         WORD id;
         HMODULE expected;
     };
-    for (Case c : {Case{160, 41}, Case{220, 42}, Case{100, 41}, Case{250, 42}, Case{99, 0},
-                   Case{251, 0}}) {
+    for (Case c :
+         {Case{160, 41}, Case{220, 42}, Case{100, 41}, Case{250, 42}, Case{99, 0}, Case{251, 0}}) {
         EXPECT_EQ(desk->GetLibrary(c.id), c.expected) << "id " << c.id;
     }
     desk->libCount = 0; // nothing of these was loaded: the destructor must not free them

@@ -27,9 +27,9 @@ class Probe : public C_MSG {
         log_->push_back(s);
         return r;
     }
-#define KEY_HANDLER(NAME)                                                                   \
-    LRESULT NAME(UINT k, UINT r, UINT sc, SHORT e, SHORT b27, SHORT b28, SHORT c) override { \
-        return Note(#NAME + Args({long(k), long(r), long(sc), e, b27, b28, c}));            \
+#define KEY_HANDLER(NAME)                                                                          \
+    LRESULT NAME(UINT k, UINT r, UINT sc, SHORT e, SHORT b27, SHORT b28, SHORT c) override {       \
+        return Note(#NAME + Args({long(k), long(r), long(sc), e, b27, b28, c}));                   \
     }
     KEY_HANDLER(CharDown)
     KEY_HANDLER(CharUp)
@@ -38,10 +38,14 @@ class Probe : public C_MSG {
     KEY_HANDLER(SysCharUp)
     KEY_HANDLER(SysChar)
 #undef KEY_HANDLER
-#define BAR1(NAME)                                                                          \
-    LRESULT NAME(UINT ctl) override { return Note(#NAME + Args({long(ctl)})); }
-#define BAR2(NAME)                                                                          \
-    LRESULT NAME(UINT ctl, UINT pos) override { return Note(#NAME + Args({long(ctl), long(pos)})); }
+#define BAR1(NAME)                                                                                 \
+    LRESULT NAME(UINT ctl) override {                                                              \
+        return Note(#NAME + Args({long(ctl)}));                                                    \
+    }
+#define BAR2(NAME)                                                                                 \
+    LRESULT NAME(UINT ctl, UINT pos) override {                                                    \
+        return Note(#NAME + Args({long(ctl), long(pos)}));                                         \
+    }
     BAR1(HScrollBarHomeKey)
     BAR1(HScrollBarEndKey)
     BAR1(HEndScrolling)
@@ -62,19 +66,33 @@ class Probe : public C_MSG {
     BAR2(VScrollBarTracking)
 #undef BAR1
 #undef BAR2
-    LRESULT Create(tagCREATESTRUCT*) override { return Note("Create"); }
-    LRESULT NCCreate(tagCREATESTRUCT*) override { return Note("NCCreate", 1); }
-    LRESULT NCCalcSize(SHORT, tagNCCALCSIZE_PARAMS*) override { return Note("NCCalcSize"); }
-    LRESULT SetWindowMinMax(tagMINMAXINFO*) override { return Note("SetWindowMinMax"); }
+    LRESULT Create(tagCREATESTRUCT*) override {
+        return Note("Create");
+    }
+    LRESULT NCCreate(tagCREATESTRUCT*) override {
+        return Note("NCCreate", 1);
+    }
+    LRESULT NCCalcSize(SHORT, tagNCCALCSIZE_PARAMS*) override {
+        return Note("NCCalcSize");
+    }
+    LRESULT SetWindowMinMax(tagMINMAXINFO*) override {
+        return Note("SetWindowMinMax");
+    }
     LRESULT MouseActivate(UINT w, UINT m, BYTE lo, BYTE hi) override {
         return Note("MouseActivate" + Args({long(w), long(m), lo, hi}), 1);
     }
-    LRESULT ActivateApp(UINT task) override { return Note("ActivateApp" + Args({long(task)}), 77); }
+    LRESULT ActivateApp(UINT task) override {
+        return Note("ActivateApp" + Args({long(task)}), 77);
+    }
     LRESULT DeactivateApp(UINT task) override {
         return Note("DeactivateApp" + Args({long(task)}), 78);
     }
-    LRESULT ActivateWin(UINT m) override { return Note("ActivateWin" + Args({long(m)})); }
-    LRESULT DeactivateWin(UINT m) override { return Note("DeactivateWin" + Args({long(m)})); }
+    LRESULT ActivateWin(UINT m) override {
+        return Note("ActivateWin" + Args({long(m)}));
+    }
+    LRESULT DeactivateWin(UINT m) override {
+        return Note("DeactivateWin" + Args({long(m)}));
+    }
     LRESULT Command(UINT id, UINT ctl, UINT code, LONG lp) override {
         if (id == 99) SendMessage(hWnd, WM_USER + 9, 0, 0); // a nested message
         return Note("Command" + Args({long(id), long(ctl), long(code), long(lp)}));
@@ -85,7 +103,9 @@ class Probe : public C_MSG {
     LRESULT MenuChar(UINT menu, UINT flags, UINT ch) override {
         return Note("MenuChar" + Args({long(menu), long(flags), long(ch)}));
     }
-    LRESULT MovedWindow(SHORT x, SHORT y) override { return Note("MovedWindow" + Args({x, y})); }
+    LRESULT MovedWindow(SHORT x, SHORT y) override {
+        return Note("MovedWindow" + Args({x, y}));
+    }
     LRESULT SetCtlColor(UINT ctl, UINT dc, UINT type) override {
         return Note("SetCtlColor" + Args({long(ctl), long(dc), long(type)}), 5);
     }
@@ -108,8 +128,8 @@ class Dispatch : public ::testing::Test {
   protected:
     void SetUp() override {
         desk = new C_DESK(4, zqh::AppInstance(), 0, 1);
-        desk->Register(0, "ZqProbeWindow", GLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0,
-                       IDC_ARROW, WHITE_BRUSH);
+        desk->Register(0, "ZqProbeWindow", GLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0, IDC_ARROW,
+                       WHITE_BRUSH);
         desk->Register(1, "ZqProbeMdiWindow", MDIGLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0,
                        IDC_ARROW, WHITE_BRUSH);
         holder = new C_MSG(desk); // the desk's one child; the probes join its ring
@@ -178,11 +198,11 @@ TEST_F(Dispatch, DestroyEndsTasksThenDestroyThenParentDeletes) {
         EXPECT_FALSE(deleted);
     };
     DestroyWindow(h);
-    EXPECT_EQ(firstTask, &other);  // the object's tasks were gone before Destroy ran
+    EXPECT_EQ(firstTask, &other); // the object's tasks were gone before Destroy ran
     EXPECT_EQ(secondTask, nullptr);
-    EXPECT_EQ(slot, 0);            // unbound before the object handled WM_DESTROY
-    EXPECT_TRUE(inRing);           // still its parent's child while handling it
-    EXPECT_TRUE(deleted);          // then deleted by the parent
+    EXPECT_EQ(slot, 0);   // unbound before the object handled WM_DESTROY
+    EXPECT_TRUE(inRing);  // still its parent's child while handling it
+    EXPECT_TRUE(deleted); // then deleted by the parent
     EXPECT_EQ(holder->children, nullptr);
 }
 
@@ -197,7 +217,7 @@ TEST_F(Dispatch, KeyArgumentsAreSplit) {
     };
     const Case cases[] = {
         {WM_KEYDOWN, 'A', 0x20390001, "CharDown 65 1 57 0 0 0 1"},
-        {WM_KEYUP, 0x26, 0xC1FF0002, "CharUp 38 2 63 1 0 0 0"},   // bits 24, 30, 31 dropped
+        {WM_KEYUP, 0x26, 0xC1FF0002, "CharUp 38 2 63 1 0 0 0"}, // bits 24, 30, 31 dropped
         {WM_CHAR, 'a', 0x18000003, "Char 97 3 0 0 1 1 0"},
         {WM_SYSKEYDOWN, 0x73, 0x203E0001, "SysCharDown 115 1 62 0 0 0 1"},
         {WM_SYSKEYUP, 0x12, 0x07C00001, "SysCharUp 18 1 0 1 0 0 0"}, // bits 22..26
@@ -219,16 +239,14 @@ TEST_F(Dispatch, KeyArgumentsAreSplit) {
 TEST_F(Dispatch, ScrollCodesPickOneOfNineHandlers) {
     HWND h;
     MakeBound(&h);
-    const char* horizontal[] = {"HScrollLineLeft 85",       "HScrollLineRight 85",
-                                "HScrollPgLeft 85",         "HScrollPgRight 85",
-                                "HScrollNewThumbPos 85 1234", "HScrollBarTracking 85 1234",
-                                "HScrollBarHomeKey 85",     "HScrollBarEndKey 85",
-                                "HEndScrolling 85"};
-    const char* vertical[] = {"VScrollLineUp 85",         "VScrollLineDn 85",
-                              "VScrollPgUp 85",           "VScrollPgDn 85",
-                              "VScrollNewThumbPos 85 1234", "VScrollBarTracking 85 1234",
-                              "VScrollBarHomeKey 85",     "VScrollBarEndKey 85",
-                              "VEndScrolling 85"};
+    const char* horizontal[] = {
+        "HScrollLineLeft 85",   "HScrollLineRight 85",        "HScrollPgLeft 85",
+        "HScrollPgRight 85",    "HScrollNewThumbPos 85 1234", "HScrollBarTracking 85 1234",
+        "HScrollBarHomeKey 85", "HScrollBarEndKey 85",        "HEndScrolling 85"};
+    const char* vertical[] = {
+        "VScrollLineUp 85",     "VScrollLineDn 85",           "VScrollPgUp 85",
+        "VScrollPgDn 85",       "VScrollNewThumbPos 85 1234", "VScrollBarTracking 85 1234",
+        "VScrollBarHomeKey 85", "VScrollBarEndKey 85",        "VEndScrolling 85"};
     for (WPARAM code = 0; code <= 9; ++code) {
         for (UINT msg : {UINT(WM_HSCROLL), UINT(WM_VSCROLL)}) {
             log.clear();

@@ -14,7 +14,7 @@
 namespace {
 
 class Paths : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "zq-paths-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -40,31 +40,31 @@ TEST_F(Paths, BuildPath) {
     struct Case {
         const char* path;
         int result;
-        const char* drive;  // afterwards; unchanged ("C:") on failure
-        const char* dir;    // afterwards; unchanged ("\WORK\SUB") on failure
+        const char* drive; // afterwards; unchanged ("C:") on failure
+        const char* dir;   // afterwards; unchanged ("\WORK\SUB") on failure
     } cases[] = {
         {"..", 1, "C:", "\\WORK"},
         {"...", 1, "C:", "\\"},
         {"....", 1, "C:", "\\"},
         {".", 1, "C:", "\\WORK\\SUB"},
         {"..\\OTHER", 1, "C:", "\\WORK\\OTHER"},
-        {"..\\other", 1, "C:", "\\WORK\\other"},  // found without regard to case, kept as typed
+        {"..\\other", 1, "C:", "\\WORK\\other"}, // found without regard to case, kept as typed
         {"\\WORK", 1, "C:", "\\WORK"},
         {"\\", 1, "C:", "\\"},
         {"", 1, "C:", "\\WORK\\SUB"},
-        {"C:", 1, "C:", "\\WORK\\SUB"},  // C:'s current directory
+        {"C:", 1, "C:", "\\WORK\\SUB"}, // C:'s current directory
         {"C:\\", 1, "C:", "\\"},
         {"C:..", 1, "C:", "\\WORK"},
         {"D:", 1, "D:", "\\DATA"},
         {"d:\\", 1, "d:", "\\"},
         {"D:..", 1, "D:", "\\"},
-        {".X", 0, "C:", "\\WORK\\SUB"},     // a name starting with a dot
+        {".X", 0, "C:", "\\WORK\\SUB"}, // a name starting with a dot
         {"..X", 0, "C:", "\\WORK\\SUB"},
-        {"A.TXT", 0, "C:", "\\WORK\\SUB"},  // a file, not a directory
+        {"A.TXT", 0, "C:", "\\WORK\\SUB"}, // a file, not a directory
         {"*.*", 0, "C:", "\\WORK\\SUB"},
         {"..\\OTH?R", 0, "C:", "\\WORK\\SUB"},
         {"NOPE", 0, "C:", "\\WORK\\SUB"},
-        {"E:", 0, "C:", "\\WORK\\SUB"},  // no drive E:
+        {"E:", 0, "C:", "\\WORK\\SUB"}, // no drive E:
         {"E:\\", 0, "C:", "\\WORK\\SUB"},
         {"1:", 0, "C:", "\\WORK\\SUB"},
     };
@@ -109,17 +109,17 @@ TEST_F(Paths, SplitPathAndName) {
     struct Case {
         const char* path;
         int result;
-        const char* dirSpec;  // afterwards
-        const char* name;     // afterwards ("-" = untouched)
-        const char* trimmed;  // the caller's path afterwards
+        const char* dirSpec; // afterwards
+        const char* name;    // afterwards ("-" = untouched)
+        const char* trimmed; // the caller's path afterwards
     } cases[] = {
         {"A.TXT", 1, "C:\\WORK\\SUB", "A.TXT", ""},
         {"C:\\WORK\\OTHER\\*.TXT", 1, "C:\\WORK\\OTHER", "\\*.TXT", "C:\\WORK\\OTHER"},
         {"..\\OTHER   ", 1, "C:\\WORK\\OTHER", "-", "..\\OTHER"},
         {"  ..", 1, "C:\\WORK", "-", "  .."},
         {"*.*", 1, "C:\\WORK\\SUB", "*.*", ""},
-        {"\\A.TXT", 1, "C:\\WORK\\SUB", "\\A.TXT", ""},  // cut to an empty path: current dir
-        {"D:X.DAT", 1, "C:\\WORK\\SUB", "D:X.DAT", ""},  // taken whole as the name
+        {"\\A.TXT", 1, "C:\\WORK\\SUB", "\\A.TXT", ""}, // cut to an empty path: current dir
+        {"D:X.DAT", 1, "C:\\WORK\\SUB", "D:X.DAT", ""}, // taken whole as the name
         {"NOPE\\X.TXT", 0, "C:\\WORK\\SUB", "\\X.TXT", "NOPE"},
         {"E:\\X.TXT", 0, "C:\\WORK\\SUB", "\\X.TXT", "E:"},
     };
@@ -152,4 +152,4 @@ TEST_F(Paths, SplitPathAndNameRefusesBadInput) {
     EXPECT_STREQ(dirSpec, "C:\\WORK\\SUB");
 }
 
-}  // namespace
+} // namespace

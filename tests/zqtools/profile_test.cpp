@@ -14,7 +14,7 @@
 namespace {
 
 class Profile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         app = zqh::AppInstance();
         ini = zqh::HomeFolder() + "/zqtest.INI";
@@ -82,8 +82,7 @@ TEST_F(Profile, MissingOrEmptyGivesTheDefault) {
     EXPECT_EQ(l, 77);
     tagRECT r{};
     EXPECT_EQ(GetProfile(app, "S", "R", r, tagRECT{1, 2, 3, 4}), 0);
-    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}),
-              (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{1, 2, 3, 4}));
     std::filesystem::remove(ini);
     EXPECT_EQ(GetProfile(app, "S", "Empty", text, "nofile"), 0);
     EXPECT_STREQ(text, "nofile");
@@ -101,11 +100,9 @@ TEST_F(Profile, StoredTextReadAsNumbers) {
         LONG asLong;
         SHORT asShort;
     } cases[] = {
-        {"big", 70000, 4464},  // 16-bit forms take the low 16 bits
-        {"neg", -70000, -4464},
-        {"junk", 0, 0},  // no digits: 0, and still found
-        {"tail", 12, 12},
-        {"blank", 42, 42},
+        {"big", 70000, 4464},                   // 16-bit forms take the low 16 bits
+        {"neg", -70000, -4464}, {"junk", 0, 0}, // no digits: 0, and still found
+        {"tail", 12, 12},       {"blank", 42, 42},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -122,8 +119,8 @@ TEST_F(Profile, StoredTextReadAsNumbers) {
         const char* key;
         std::vector<int> fields;
     } rects[] = {
-        {"r5", {1, 2, 3, 4}},  // more than four numbers: the rest is ignored
-        {"r2", {7, 8, 0, 0}},  // fewer: the fields after the missing comma stay 0
+        {"r5", {1, 2, 3, 4}}, // more than four numbers: the rest is ignored
+        {"r2", {7, 8, 0, 0}}, // fewer: the fields after the missing comma stay 0
         {"rblank", {-1, -2, 3, 4}},
         {"rbig", {4464, 0, 0, 0}},
     };
@@ -172,7 +169,7 @@ TEST_F(Profile, FileNameFollowsTheModuleAndIsCached) {
         std::string module, ini;
     } cases[] = {
         {dotted + "/APP.EXE", dotted + "/APP.INI"},
-        {dotted + "/app", dotted + "/app.INI"},  // no extension: the folder's dot is not one
+        {dotted + "/app", dotted + "/app.INI"}, // no extension: the folder's dot is not one
         {dotted + "/app.", dotted + "/app.INI"},
         {dotted + "/a.b.c", dotted + "/a.b.INI"},
     };
@@ -199,4 +196,4 @@ TEST_F(Profile, FileNameFollowsTheModuleAndIsCached) {
     EXPECT_EQ(File(), "[S]\r\nk=w\r\n");
 }
 
-}  // namespace
+} // namespace

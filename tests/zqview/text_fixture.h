@@ -13,15 +13,16 @@
 #include <memory>
 #include <vector>
 
-namespace zqvt {
-
+// Found by argument lookup, so they live beside TEXT_FORMAT.
 inline bool operator==(const TEXT_FORMAT& a, const TEXT_FORMAT& b) {
     return a.lineLength == b.lineLength && a.lineOffset == b.lineOffset;
 }
 
 inline std::ostream& operator<<(std::ostream& os, const TEXT_FORMAT& e) {
-    return os << "{" << e.lineLength << ", " << e.lineOffset << "}";
+    return os << "{" << WORD(e.lineLength) << ", " << DWORD(e.lineOffset) << "}";
 }
+
+namespace zqvt {
 
 inline std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,7 +35,8 @@ inline std::vector<TEXT_FORMAT> ReadIndex(const std::string& path) {
     std::vector<TEXT_FORMAT> out;
     for (size_t i = 0; i + 6 <= bytes.size(); i += 6) {
         auto b = [&](size_t k) { return DWORD(static_cast<unsigned char>(bytes[i + k])); };
-        out.push_back(TEXT_FORMAT{WORD(b(0) | b(1) << 8), b(2) | b(3) << 8 | b(4) << 16 | b(5) << 24});
+        out.push_back(
+            TEXT_FORMAT{WORD(b(0) | b(1) << 8), b(2) | b(3) << 8 | b(4) << 16 | b(5) << 24});
     }
     return out;
 }
@@ -43,7 +45,10 @@ class TextTest : public ::testing::Test {
   protected:
     void SetUp() override {
         desk = new C_DESK(1, zqh::AppInstance(), 0, 1);
-        window = std::make_unique<ViewWindow>(cols, rows);
+        window = std::make_unique<ViewWindow>(cols, rows, WS_HSCROLL | WS_VSCROLL);
+        // As the host sets them: the view only moves the boxes on this scale.
+        SetScrollRange(window->hwnd, SB_VERT, 0, 10000, FALSE);
+        SetScrollRange(window->hwnd, SB_HORZ, 0, 10000, FALSE);
         s = Settings(16, 1);
     }
     void TearDown() override {

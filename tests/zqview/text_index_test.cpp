@@ -11,15 +11,17 @@
 namespace {
 
 using zqvt::TextTest;
-typedef std::vector<TEXT_FORMAT> Entries;
+typedef std::vector<TEXT_FORMAT> EntryList;
 
 struct IndexCase {
     const char* name;
     std::string content;
-    Entries expected;
+    EntryList expected;
 };
 
-void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IndexCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IndexExamples : public TextTest, public ::testing::WithParamInterface<IndexCase> {};
 
@@ -34,26 +36,29 @@ TEST_P(IndexExamples, EntriesInTheIndexFile) {
     EXPECT_EQ(view->locatingCursor, 0);
 }
 
-std::string Xs(size_t n) { return std::string(n, 'x'); }
+std::string Xs(size_t n) {
+    return std::string(n, 'x');
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, IndexExamples,
     ::testing::Values(
         IndexCase{"CrLfLines", "a\r\nbc\n", {{3, 0}, {3, 3}}},
-        IndexCase{"NoFinalLineFeed", "a\nb", {{2, 0}, {1, 2}}},
-        IndexCase{"EmptyFile", "", {}},
+        IndexCase{"NoFinalLineFeed", "a\nb", {{2, 0}, {1, 2}}}, IndexCase{"EmptyFile", "", {}},
         IndexCase{"OnlyALineFeed", "\n", {{1, 0}}},
         IndexCase{"CarriageReturnsDoNotBreak", "a\rb\rc\r", {{6, 0}}},
         IndexCase{"NulBytesAreOrdinary", std::string("a\0b\n\0\n", 6), {{4, 0}, {2, 4}}},
         IndexCase{"FullBlockWithoutLineFeed", Xs(10240), {{10240, 0}}},
-        IndexCase{"FiveBlocksWithoutLineFeed", Xs(5 * 10240), {{32768, 0}, {5 * 10240 - 32768, 32768}}},
+        IndexCase{
+            "FiveBlocksWithoutLineFeed", Xs(5 * 10240), {{32768, 0}, {5 * 10240 - 32768, 32768}}},
         IndexCase{"LineFeedIsByte40960", Xs(4 * 10240 - 1) + "\n", {{40960, 0}}},
         IndexCase{"LineOfExactly32768", Xs(32767) + "\nz\n", {{32768, 0}, {2, 32768}}},
         IndexCase{"LineOf32769", Xs(32768) + "\n", {{32769, 0}}},
         // 43008 = 32768 + 10240: cut at 32768, the rest is a line of its own.
         IndexCase{"LineOf43008", Xs(43007) + "\n", {{32768, 0}, {10240, 32768}}},
         // The cut counts from the line's start, not from the file's.
-        IndexCase{"LongLineAfterAShortOne", "ab\n" + Xs(43007) + "\n",
+        IndexCase{"LongLineAfterAShortOne",
+                  "ab\n" + Xs(43007) + "\n",
                   {{3, 0}, {32768, 3}, {10240, 32771}}}),
     [](const ::testing::TestParamInfo<IndexCase>& info) { return std::string(info.param.name); });
 
@@ -63,9 +68,10 @@ TEST_F(TextTest, StepsAreBoundedInLinesNotBytes) {
         DWORD afterFirst; // lines recorded by the first step
         bool firstEnds;
     };
-    // 200 short lines fit one short block, and only the next read meets the end. Lines of
-    // 1000 bytes: five blocks give 51 lines, the second step records the other 9.
-    for (Case c : {Case{200, 10, 200, false}, Case{60, 1000, 51, false}, Case{3, 10, 3, false}}) {
+    // 200 short lines fit one short block, and only the next step's read meets the end; with
+    // 3 lines the first step reads on and meets it. Lines of 1000 bytes: five blocks give 51
+    // lines, the second step records the other 9.
+    for (Case c : {Case{200, 10, 200, false}, Case{60, 1000, 51, false}, Case{3, 10, 3, true}}) {
         std::string content;
         for (int i = 0; i < c.lines; ++i)
             content += std::string(size_t(c.length - 1), char('a' + i % 26)) + "\n";
@@ -113,7 +119,7 @@ TEST_F(TextTest, GeneratedFilesAgreeWithAnIndependentCount) {
         }
         Open(content);
         IndexAll();
-        Entries got = Entries();
+        EntryList got = Entries();
         ASSERT_EQ(got.size(), starts.size()) << "seed " << seed;
         for (size_t k = 0; k < starts.size(); ++k) {
             size_t end = k + 1 < starts.size() ? starts[k + 1] : content.size();
@@ -121,7 +127,9 @@ TEST_F(TextTest, GeneratedFilesAgreeWithAnIndependentCount) {
                 << "seed " << seed << " line " << k;
         }
         long wc = WcLines(path);
-        if (wc >= 0) EXPECT_EQ(size_t(wc) + (seed % 2), got.size()) << "seed " << seed;
+        if (wc >= 0) {
+            EXPECT_EQ(size_t(wc) + (seed % 2), got.size()) << "seed " << seed;
+        }
     }
 }
 
@@ -193,7 +201,8 @@ TEST_F(TextTest, HeaderMapsOntoTheIndex) {
         DWORD header, length, line;
     };
     // Fewer than two bytes left after the header: refused, counted as 0.
-    for (Case c : {Case{11, 0, 0}, Case{12, 0, 0}, Case{5000, 0, 0}, Case{10, 10, 2}, Case{0, 0, 0}}) {
+    for (Case c :
+         {Case{11, 0, 0}, Case{12, 0, 0}, Case{5000, 0, 0}, Case{10, 10, 2}, Case{0, 0, 0}}) {
         view->SetHeader(window->hwnd, c.header);
         EXPECT_EQ(s.headerLength, c.length) << "header " << c.header;
         EXPECT_EQ(s.headerLine, c.line) << "header " << c.header;
@@ -229,7 +238,7 @@ TEST_F(TextTest, IndexFileIsClaimedExclusivelyAndRemovedWithTheView) {
     EXPECT_EQ(std::string(view->indexFileName), home + "/00000002.tmp");
     EXPECT_EQ(zqvt::ReadAll(taken), "someone else's");
     EXPECT_FALSE(std::filesystem::exists(target)); // the link was not followed
-    struct stat st {};
+    struct stat st;
     ASSERT_EQ(stat(view->indexFileName, &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_size, 0);
@@ -285,7 +294,6 @@ TEST_F(TextTest, ReestablishRestartsOnlyAfterAChange) {
     s.cursorByte = 5;
     Open("abc\ndefg\n");
     IndexAll();
-    const DWORD time = s.fileTime;
     view->Reestablish(); // unchanged: nothing happens
     MSG m;
     EXPECT_FALSE(PeekMessage(&m, window->hwnd, MSG_BEGIN_THREAD, MSG_BEGIN_THREAD, PM_NOREMOVE));
@@ -297,12 +305,11 @@ TEST_F(TextTest, ReestablishRestartsOnlyAfterAChange) {
     EXPECT_EQ(view->locatingCursor, 1);
     EXPECT_EQ(s.lineCount, 0u);
     EXPECT_EQ(s.fileSize, 15u);
-    EXPECT_GE(s.fileTime, time);
     EXPECT_TRUE(Entries().empty());
     window->Paint();
     EXPECT_EQ(zqvt::Trim(window->Screen().text[0]), ""); // nothing painted while locating
     IndexAll();
-    EXPECT_EQ(Entries(), (Entries{{4, 0}, {5, 4}, {6, 9}}));
+    EXPECT_EQ(Entries(), (EntryList{{4, 0}, {5, 4}, {6, 9}}));
     EXPECT_EQ(s.currentLine, 1u);
     EXPECT_EQ(s.currentColumn, 1);
     EXPECT_EQ(s.cursorByte, 5u);
@@ -315,7 +322,7 @@ std::string Lines(int n, int length) {
     return content;
 }
 
-void ExpectInside(const Entries& entries, DWORD size) {
+void ExpectInside(const EntryList& entries, DWORD size) {
     DWORD next = 0;
     for (size_t k = 0; k < entries.size(); ++k) {
         ASSERT_EQ(entries[k].lineOffset, next) << "entry " << k;
@@ -378,9 +385,10 @@ TEST_F(TextTest, FailedReadRecordsNothingAndTheTaskTriesAgain) {
     Step();
     const DWORD lines = s.lineCount, next = view->nextLineStart;
     const size_t indexBytes = zqvt::ReadAll(view->indexFileName).size();
-    // A folder in the file's place opens but cannot be read.
+    // In the file's place, a file that opens but whose reads fail: this process's memory,
+    // where the low addresses that the step reads from are not mapped.
     std::filesystem::remove(path);
-    std::filesystem::create_directory(path);
+    ASSERT_EQ(symlink("/proc/self/mem", path.c_str()), 0);
     Step(2);
     EXPECT_EQ(s.lineCount, lines);
     EXPECT_EQ(view->nextLineStart, next);

@@ -1,0 +1,119 @@
+// The default procedures of an MDI frame and of its document windows, and the keyboard
+// interface of the documents (Ctrl+F4 closes, Ctrl+F6 / Ctrl+Shift+F6 cycle).
+#include "user/dlg_internal.h"
+
+using namespace zqd;
+
+LRESULT DefFrameProc(HWND hwnd, HWND hwndMDIClient, UINT msg, WPARAM wParam, LPARAM lParam) {
+    bool client = hwndMDIClient && IsWindow(hwndMDIClient);
+    switch (msg) {
+    case WM_COMMAND: {
+        if (!client) break;
+        // A document chosen from the window menu.
+        for (HWND h = GetWindow(hwndMDIClient, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            if (GetDlgCtrlID(h) == (int)wParam && LOWORD(lParam) == 0 && MdiClientOf(h)) {
+                SendMessage(hwndMDIClient, WM_MDIACTIVATE, (WPARAM)h, 0);
+                return 0;
+            }
+        }
+        // System commands of a maximized document arrive through the frame's menu.
+        HWND active = MdiActiveChild(hwndMDIClient);
+        if (active && wParam >= 0xF000) {
+            SendMessage(active, WM_SYSCOMMAND, wParam, lParam);
+            return 0;
+        }
+        return 0;
+    }
+    case WM_SIZE:
+        if (client) {
+            RECT rc;
+            GetClientRect(hwnd, &rc);
+            MoveWindow(hwndMDIClient, 0, 0, rc.right, rc.bottom, TRUE);
+        }
+        break;
+    case WM_SETFOCUS:
+        if (client) {
+            SetFocus(hwndMDIClient);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    HWND client = MdiClientOf(hwnd);
+    if (!client) return DefWindowProc(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_CHILDACTIVATE:
+    case WM_MOUSEACTIVATE:
+        if (MdiActiveChild(client) != hwnd) SendMessage(client, WM_MDIACTIVATE, (WPARAM)hwnd, 0);
+        return msg == WM_MOUSEACTIVATE ? MA_ACTIVATE : 0;
+    case WM_SETFOCUS:
+        if (MdiActiveChild(client) != hwnd) SendMessage(client, WM_MDIACTIVATE, (WPARAM)hwnd, 0);
+        break;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+            SendMessage(hwnd, WM_CLOSE, 0, 0);
+            return 0;
+        case SC_NEXTWINDOW:
+            SendMessage(client, WM_MDINEXT, (WPARAM)hwnd, 0);
+            return 0;
+        case SC_PREVWINDOW:
+            SendMessage(client, WM_MDINEXT, (WPARAM)hwnd, 1);
+            return 0;
+        case SC_MAXIMIZE:
+            SendMessage(client, WM_MDIMAXIMIZE, (WPARAM)hwnd, 0);
+            return 0;
+        case SC_RESTORE:
+            SendMessage(client, WM_MDIRESTORE, (WPARAM)hwnd, 0);
+            return 0;
+        default:
+            break;
+        }
+        break;
+    case WM_CLOSE:
+        SendMessage(client, WM_MDIDESTROY, (WPARAM)hwnd, 0);
+        return 0;
+    case WM_GETMINMAXINFO: {
+        LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+        if (auto* mmi = (MINMAXINFO*)lParam) {
+            RECT rc;
+            GetClientRect(client, &rc);
+            int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
+            mmi->ptMaxSize = POINT{rc.right + 2 * fx, rc.bottom + 2 * fy};
+            mmi->ptMaxPosition = POINT{-fx, -fy};
+        }
+        return r;
+    }
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+        // The window menu shows the title.
+        SendMessage(client, WM_MDISETMENU, TRUE, 0);
+        return r;
+    }
+    case WM_SIZE:
+    case WM_MENUCHAR:
+    default:
+        break;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+BOOL TranslateMDISysAccel(HWND hwndMDIClient, LPMSG msg) {
+    if (!msg || !IsWindow(hwndMDIClient)) return FALSE;
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
+    if (GetKeyState(VK_CONTROL) >= 0) return FALSE;
+    HWND active = MdiActiveChild(hwndMDIClient);
+    if (!active || !IsWindowEnabled(active)) return FALSE;
+    UINT command = 0;
+    if (msg->wParam == VK_F4) command = SC_CLOSE;
+    else if (msg->wParam == VK_F6)
+        command = GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW;
+    if (!command) return FALSE;
+    SendMessage(active, WM_SYSCOMMAND, command, 0);
+    return TRUE;
+}
