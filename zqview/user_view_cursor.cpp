@@ -21,7 +21,8 @@ DWORD C_USER::WidthBetween(WORD field, WORD element, WORD toField, WORD toElemen
     unsigned long long sum = 0;
     while (field < toField) {
         const USERDEFINITION& d = definitions[field];
-        sum += 1ull * (d.elementCount - std::min(element, d.elementCount)) * OutputLen(d, maxWidth);
+        const WORD count = d.elementCount; // a copy: the packed field may be misaligned
+        sum += 1ull * (count - std::min(element, count)) * OutputLen(d, maxWidth);
         ++field;
         element = 0;
     }
@@ -108,7 +109,8 @@ void C_USER::Right(HWND hWindow) {
     s.currentField = field;
     s.currentElement = element;
     s.currentColumn = WORD(column);
-    if (s.cursorByte >= 1ull * s.topByte + 1ull * std::max<SHORT>(s.visibleLines, 0) * record)
+    const SHORT lines = s.visibleLines;
+    if (s.cursorByte >= 1ull * s.topByte + 1ull * std::max<SHORT>(lines, 0) * record)
         s.topByte += record;
     Repaint(hWindow, FALSE);
 }

@@ -10,14 +10,18 @@ using namespace zqg;
 
 namespace {
 
-bool SizeOk(long long w, long long h) { return w > 0 && h > 0 && w * h <= kMaxPixels; }
+bool SizeOk(long long w, long long h) {
+    return w > 0 && h > 0 && w * h <= kMaxPixels;
+}
 
 uint32_t Gray(uint32_t p) {
     return ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) >= 384 ? 0x00FFFFFF : 0;
 }
 
 // Rows of device-dependent bits are padded to 16 bits, top row first.
-size_t DdbStride(int w, int bpp) { return (((size_t)w * bpp + 15) / 16) * 2; }
+size_t DdbStride(int w, int bpp) {
+    return (((size_t)w * bpp + 15) / 16) * 2;
+}
 
 void ReadDdb(Bitmap* b, const uint8_t* bits, int bpp, size_t count) {
     zqp::Surface& s = b->surface;
@@ -30,11 +34,14 @@ void ReadDdb(Bitmap* b, const uint8_t* bits, int bpp, size_t count) {
         for (int x = 0; x < s.width; ++x) {
             uint32_t p = 0;
             switch (bpp) {
-            case 1: p = ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 0x00FFFFFF : 0; break;
+            case 1:
+                p = ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 0x00FFFFFF : 0;
+                break;
             case 4:
             case 8: {
                 unsigned i = bpp == 8 ? row[x] : (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
-                if (i < pal.size()) p = (pal[i].peRed << 16) | (pal[i].peGreen << 8) | pal[i].peBlue;
+                if (i < pal.size())
+                    p = (pal[i].peRed << 16) | (pal[i].peGreen << 8) | pal[i].peBlue;
                 break;
             }
             case 16: {
@@ -43,9 +50,14 @@ void ReadDdb(Bitmap* b, const uint8_t* bits, int bpp, size_t count) {
                     ((v & 31) * 255 / 31);
                 break;
             }
-            case 24: p = (row[3 * x + 2] << 16) | (row[3 * x + 1] << 8) | row[3 * x]; break;
-            case 32: p = (row[4 * x + 2] << 16) | (row[4 * x + 1] << 8) | row[4 * x]; break;
-            default: break;
+            case 24:
+                p = (row[3 * x + 2] << 16) | (row[3 * x + 1] << 8) | row[3 * x];
+                break;
+            case 32:
+                p = (row[4 * x + 2] << 16) | (row[4 * x + 1] << 8) | row[4 * x];
+                break;
+            default:
+                break;
             }
             out[x] = b->mono ? Gray(p) : p;
         }
@@ -62,9 +74,9 @@ HBITMAP NewBitmap(int w, int h, bool mono) {
 // One row of source pixels (and tags) as the destination sees them.
 struct Source {
     const zqp::Surface* surface;
-    std::vector<uint32_t> copyPixels;  // snapshot when source and destination share a surface
+    std::vector<uint32_t> copyPixels; // snapshot when source and destination share a surface
     std::vector<uint16_t> copyTags;
-    RECT area;  // surface coordinates readable from
+    RECT area; // surface coordinates readable from
     int copyWidth = 0;
     const uint32_t* Px(int x, int y) const {
         if (!copyPixels.empty())
@@ -117,14 +129,21 @@ BOOL Blit(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws,
     }
     // Black-and-white to colour: black takes the text colour, white the background colour;
     // colour to black-and-white: the source's background colour becomes white.
-    enum { None, MonoToColor, ColorToMono } conv =
-        sc.monoTarget && !dc.monoTarget ? MonoToColor : !sc.monoTarget && dc.monoTarget ? ColorToMono : None;
+    enum {
+        None,
+        MonoToColor,
+        ColorToMono
+    } conv = sc.monoTarget && !dc.monoTarget   ? MonoToColor
+             : !sc.monoTarget && dc.monoTarget ? ColorToMono
+                                               : None;
     uint32_t fgPix = ToPixel(dc.dc, dc.dc->st.textColor), bgPix = ToPixel(dc.dc, dc.dc->st.bkColor);
     uint32_t srcBk = ToPixel(sc.dc, sc.dc->st.bkColor);
 
     RECT bounds = dc.clip.Bounds();
-    long long xa = std::max<long long>(bounds.left, dX0), xb = std::min<long long>(bounds.right, dX0 + dW);
-    long long ya = std::max<long long>(bounds.top, dY0), yb = std::min<long long>(bounds.bottom, dY0 + dH);
+    long long xa = std::max<long long>(bounds.left, dX0),
+              xb = std::min<long long>(bounds.right, dX0 + dW);
+    long long ya = std::max<long long>(bounds.top, dY0),
+              yb = std::min<long long>(bounds.bottom, dY0 + dH);
     if (xa >= xb || ya >= yb) return TRUE;
     std::vector<int> colMap((size_t)(xb - xa));
     for (long long xx = xa; xx < xb; ++xx) {
@@ -145,9 +164,11 @@ BOOL Blit(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws,
             if (yy < c.top || yy >= c.bottom) continue;
             long long a = std::max<long long>(xa, c.left), b = std::min<long long>(xb, c.right);
             for (long long xx = a; xx < b;) {
-                while (xx < b && colMap[(size_t)(xx - xa)] == INT32_MIN) ++xx;
+                while (xx < b && colMap[(size_t)(xx - xa)] == INT32_MIN)
+                    ++xx;
                 long long e = xx;
-                while (e < b && colMap[(size_t)(e - xa)] != INT32_MIN) ++e;
+                while (e < b && colMap[(size_t)(e - xa)] != INT32_MIN)
+                    ++e;
                 if (e == xx) break;
                 int n = (int)(e - xx);
                 const uint32_t* sp;
@@ -161,8 +182,10 @@ BOOL Blit(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws,
                     for (int k = 0; k < n; ++k) {
                         int col = colMap[(size_t)(xx - xa) + k];
                         uint32_t p = *s.Px(col, (int)row);
-                        if (conv == MonoToColor) p = p ? bgPix : fgPix;
-                        else if (conv == ColorToMono) p = p == srcBk ? 0x00FFFFFF : 0;
+                        if (conv == MonoToColor)
+                            p = p ? bgPix : fgPix;
+                        else if (conv == ColorToMono)
+                            p = p == srcBk ? 0x00FFFFFF : 0;
                         px[k] = p;
                         tg[k] = *s.Tg(col, (int)row);
                     }
@@ -177,7 +200,7 @@ BOOL Blit(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws,
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
     if (width == 0 || height == 0) return NewBitmap(1, 1, true);
@@ -249,8 +272,7 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits) {
     return (LONG)used;
 }
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
-            DWORD rop) {
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
     return Blit(dest, x, y, width, height, src, xSrc, ySrc, width, height, rop);
 }
 

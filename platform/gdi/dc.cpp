@@ -9,9 +9,9 @@ namespace zqg {
 
 namespace {
 
-std::vector<HDC> g_dcs;  // every live DC, for the "still selected somewhere?" question
+std::vector<HDC> g_dcs; // every live DC, for the "still selected somewhere?" question
 
-constexpr int kHuge = 1 << 28;  // "no clip" as a rectangle, for ExcludeClipRect
+constexpr int kHuge = 1 << 28; // "no clip" as a rectangle, for ExcludeClipRect
 
 bool StateRefers(const DcState& s, HANDLE h) {
     return s.brush == h || s.pen == h || s.font == h || s.bitmap == h || s.palette == h;
@@ -44,7 +44,8 @@ void FreeDc(HDC hdc) {
     g_dcs.erase(std::remove(g_dcs.begin(), g_dcs.end(), hdc), g_dcs.end());
     Erase(hdc);
     ReleaseState(st);
-    for (const DcState& s : saved) ReleaseState(s);
+    for (const DcState& s : saved)
+        ReleaseState(s);
 }
 
 POINT LogicalToDevice(const Dc* dc, int x, int y) {
@@ -56,7 +57,7 @@ int Complexity(const zqp::Region& r) {
     return r.Empty() ? NULLREGION : r.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-}  // namespace
+} // namespace
 
 bool DcsReference(HANDLE h) {
     for (HDC d : g_dcs) {
@@ -69,7 +70,9 @@ bool DcsReference(HANDLE h) {
     return false;
 }
 
-Dc* GetDc(HDC hdc) { return Get<Dc>(hdc); }
+Dc* GetDc(HDC hdc) {
+    return Get<Dc>(hdc);
+}
 
 bool IsMonoDc(Dc* dc) {
     if (!dc || !dc->memory) return false;
@@ -131,7 +134,7 @@ bool Resolve(HDC hdc, Canvas* cv) {
     return true;
 }
 
-}  // namespace zqg
+} // namespace zqg
 
 using namespace zqg;
 
@@ -155,7 +158,7 @@ void DestroyWindowDC(HDC hdc) {
     if (dc && !dc->memory) FreeDc(hdc);
 }
 
-}  // namespace zqp
+} // namespace zqp
 
 HDC CreateCompatibleDC(HDC hdc) {
     if (hdc && !GetDc(hdc)) return 0;
@@ -169,7 +172,7 @@ HDC CreateCompatibleDC(HDC hdc) {
 
 BOOL DeleteDC(HDC hdc) {
     Dc* dc = GetDc(hdc);
-    if (!dc || !dc->memory) return FALSE;  // window DCs go back through ReleaseDC/EndPaint
+    if (!dc || !dc->memory) return FALSE; // window DCs go back through ReleaseDC/EndPaint
     FreeDc(hdc);
     return TRUE;
 }
@@ -198,7 +201,7 @@ BOOL RestoreDC(HDC hdc, int savedDC) {
     if (restored.bitmap != old.bitmap) {
         Bitmap* nb = Get<Bitmap>(restored.bitmap);
         if (!nb || (nb->selectedInto && nb->selectedInto != hdc)) {
-            restored.bitmap = old.bitmap;  // taken by another DC meanwhile: keep the current
+            restored.bitmap = old.bitmap; // taken by another DC meanwhile: keep the current
         } else {
             if (Bitmap* ob = Get<Bitmap>(old.bitmap)) ob->selectedInto = 0;
             nb->selectedInto = hdc;
@@ -206,7 +209,8 @@ BOOL RestoreDC(HDC hdc, int savedDC) {
     }
     dc->st = restored;
     ReleaseState(old);
-    for (const DcState& s : dropped) ReleaseState(s);
+    for (const DcState& s : dropped)
+        ReleaseState(s);
     return TRUE;
 }
 
@@ -214,31 +218,46 @@ int GetDeviceCaps(HDC hdc, int index) {
     Dc* dc = GetDc(hdc);
     bool mono = IsMonoDc(dc);
     switch (index) {
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZRES: return GetSystemMetrics(SM_CXSCREEN);
-    case VERTRES: return GetSystemMetrics(SM_CYSCREEN);
-    case HORZSIZE: return GetSystemMetrics(SM_CXSCREEN) * 254 / 960;
-    case VERTSIZE: return GetSystemMetrics(SM_CYSCREEN) * 254 / 960;
-    case BITSPIXEL: return mono ? 1 : 24;
-    case PLANES: return 1;
-    case NUMCOLORS: return mono ? 2 : -1;
+    case TECHNOLOGY:
+        return DT_RASDISPLAY;
+    case HORZRES:
+        return GetSystemMetrics(SM_CXSCREEN);
+    case VERTRES:
+        return GetSystemMetrics(SM_CYSCREEN);
+    case HORZSIZE:
+        return GetSystemMetrics(SM_CXSCREEN) * 254 / 960;
+    case VERTSIZE:
+        return GetSystemMetrics(SM_CYSCREEN) * 254 / 960;
+    case BITSPIXEL:
+        return mono ? 1 : 24;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return mono ? 2 : -1;
     case NUMBRUSHES:
-    case NUMPENS: return -1;
-    case NUMFONTS: return 0;
+    case NUMPENS:
+        return -1;
+    case NUMFONTS:
+        return 0;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
+    case LOGPIXELSY:
+        return 96;
     case RASTERCAPS:
-        return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT |
-               RC_STRETCHDIB;
+        return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
     case SIZEPALETTE:
-    case NUMRESERVED: return 0;
-    case COLORRES: return 24;
-    default: return 0;
+    case NUMRESERVED:
+        return 0;
+    case COLORRES:
+        return 24;
+    default:
+        return 0;
     }
 }
 
 // ---------------------------------------------------------------- origins
-static DWORD Pack(POINT p) { return (DWORD)MAKELONG((WORD)p.x, (WORD)p.y); }
+static DWORD Pack(POINT p) {
+    return (DWORD)MAKELONG((WORD)p.x, (WORD)p.y);
+}
 
 DWORD SetViewportOrg(HDC hdc, int x, int y) {
     Dc* dc = GetDc(hdc);
@@ -295,22 +314,23 @@ BOOL DPtoLP(HDC hdc, POINT* points, int count) {
 BOOL LPtoDP(HDC hdc, POINT* points, int count) {
     Dc* dc = GetDc(hdc);
     if (!dc || (!points && count > 0)) return FALSE;
-    for (int i = 0; i < count; ++i) points[i] = LogicalToDevice(dc, points[i].x, points[i].y);
+    for (int i = 0; i < count; ++i)
+        points[i] = LogicalToDevice(dc, points[i].x, points[i].y);
     return TRUE;
 }
 
 // ---------------------------------------------------------------- colours and modes
-#define ZQ_DC_ACCESSOR(Type, SetName, GetName, field, fail)                                  \
-    Type SetName(HDC hdc, Type value) {                                                      \
-        Dc* dc = GetDc(hdc);                                                                 \
-        if (!dc) return fail;                                                                \
-        Type prev = dc->st.field;                                                            \
-        dc->st.field = value;                                                                \
-        return prev;                                                                         \
-    }                                                                                        \
-    Type GetName(HDC hdc) {                                                                  \
-        Dc* dc = GetDc(hdc);                                                                 \
-        return dc ? dc->st.field : fail;                                                     \
+#define ZQ_DC_ACCESSOR(Type, SetName, GetName, field, fail)                                        \
+    Type SetName(HDC hdc, Type value) {                                                            \
+        Dc* dc = GetDc(hdc);                                                                       \
+        if (!dc) return fail;                                                                      \
+        Type prev = dc->st.field;                                                                  \
+        dc->st.field = value;                                                                      \
+        return prev;                                                                               \
+    }                                                                                              \
+    Type GetName(HDC hdc) {                                                                        \
+        Dc* dc = GetDc(hdc);                                                                       \
+        return dc ? dc->st.field : fail;                                                           \
     }
 
 ZQ_DC_ACCESSOR(COLORREF, SetTextColor, GetTextColor, textColor, CLR_INVALID)

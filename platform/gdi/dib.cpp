@@ -16,8 +16,10 @@ constexpr int kMaxSide = 1 << 20;
 void MaskInfo(uint32_t mask, uint32_t* shift, uint32_t* bits) {
     *shift = *bits = 0;
     if (!mask) return;
-    while (!((mask >> *shift) & 1)) ++*shift;
-    while (*shift + *bits < 32 && ((mask >> (*shift + *bits)) & 1)) ++*bits;
+    while (!((mask >> *shift) & 1))
+        ++*shift;
+    while (*shift + *bits < 32 && ((mask >> (*shift + *bits)) & 1))
+        ++*bits;
 }
 
 inline uint32_t Channel(uint32_t v, uint32_t mask, uint32_t shift, uint32_t bits) {
@@ -27,9 +29,11 @@ inline uint32_t Channel(uint32_t v, uint32_t mask, uint32_t shift, uint32_t bits
     return c * 255 / ((1u << bits) - 1);
 }
 
-inline uint32_t Pix(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
+inline uint32_t Pix(uint32_t r, uint32_t g, uint32_t b) {
+    return (r << 16) | (g << 8) | b;
+}
 
-}  // namespace
+} // namespace
 
 namespace zqg {
 
@@ -40,8 +44,7 @@ void InitSurface(zqp::Surface* s, int w, int h, uint32_t fill) {
     s->tags.assign((size_t)w * h, 0);
 }
 
-bool ParseDib(const BITMAPINFO* info, UINT colorUse, const Dc* dc, size_t available,
-              DibFormat* f) {
+bool ParseDib(const BITMAPINFO* info, UINT colorUse, const Dc* dc, size_t available, DibFormat* f) {
     if (!info || available < 4 || (colorUse != DIB_RGB_COLORS && colorUse != DIB_PAL_COLORS))
         return false;
     const uint8_t* base = (const uint8_t*)info;
@@ -94,9 +97,10 @@ bool ParseDib(const BITMAPINFO* info, UINT colorUse, const Dc* dc, size_t availa
             f->mask[0] = 0xFF0000, f->mask[1] = 0x00FF00, f->mask[2] = 0x0000FF;
         }
     } else {
-        return false;  // run-length compressed pictures are not drawn
+        return false; // run-length compressed pictures are not drawn
     }
-    for (int c = 0; c < 3; ++c) MaskInfo(f->mask[c], &f->shift[c], &f->bits[c]);
+    for (int c = 0; c < 3; ++c)
+        MaskInfo(f->mask[c], &f->shift[c], &f->bits[c]);
     std::fill(std::begin(f->table), std::end(f->table), 0u);
     f->tableSize = 0;
     if (bpp <= 8) {
@@ -117,7 +121,7 @@ bool ParseDib(const BITMAPINFO* info, UINT colorUse, const Dc* dc, size_t availa
         f->tableSize = (int)n;
         offset += n * entry;
     } else if (clrUsed && clrUsed <= 0x10000) {
-        offset += (size_t)clrUsed * entry;  // an optimisation palette that true colour ignores
+        offset += (size_t)clrUsed * entry; // an optimisation palette that true colour ignores
     }
     f->headerBytes = offset;
     return true;
@@ -138,7 +142,8 @@ void DecodeDibRow(const DibFormat& f, const uint8_t* row, int x0, int n, uint32_
         }
         break;
     case 8:
-        for (int i = 0; i < n; ++i) out[i] = f.table[row[x0 + i]];
+        for (int i = 0; i < n; ++i)
+            out[i] = f.table[row[x0 + i]];
         break;
     case 16:
         for (int i = 0; i < n; ++i) {
@@ -164,7 +169,8 @@ void DecodeDibRow(const DibFormat& f, const uint8_t* row, int x0, int n, uint32_
                          Channel(v, f.mask[2], f.shift[2], f.bits[2]));
         }
         break;
-    default: std::fill(out, out + n, 0u);
+    default:
+        std::fill(out, out + n, 0u);
     }
 }
 
@@ -191,12 +197,13 @@ bool DecodeBmpFile(const void* data, size_t size, zqp::Surface* out, std::vector
         int y = f.topDown ? r : f.height - 1 - r;
         DecodeDibRow(f, row, 0, f.width, out->Row(y));
         if (alpha && f.bpp == 32)
-            for (int x = 0; x < f.width; ++x) (*alpha)[(size_t)y * f.width + x] = row[4 * x + 3];
+            for (int x = 0; x < f.width; ++x)
+                (*alpha)[(size_t)y * f.width + x] = row[4 * x + 3];
     }
     return true;
 }
 
-}  // namespace zqg
+} // namespace zqg
 
 int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
                       UINT startScan, UINT numScans, const void* bits, const BITMAPINFO* info,
@@ -232,9 +239,9 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, int width, int height, int 
     return (int)std::min<long long>(numScans, (long long)f.height - startScan);
 }
 
-int StretchDIBits(HDC hdc, int xDest, int yDest, int widthDest, int heightDest, int xSrc,
-                  int ySrc, int widthSrc, int heightSrc, const void* bits,
-                  const BITMAPINFO* info, UINT colorUse, DWORD rop) {
+int StretchDIBits(HDC hdc, int xDest, int yDest, int widthDest, int heightDest, int xSrc, int ySrc,
+                  int widthSrc, int heightSrc, const void* bits, const BITMAPINFO* info,
+                  UINT colorUse, DWORD rop) {
     Canvas cv;
     DibFormat f;
     if (!bits || !Resolve(hdc, &cv) || !ParseDib(info, colorUse, cv.dc, SIZE_MAX, &f)) return 0;
@@ -251,8 +258,10 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int widthDest, int heightDest, 
     bool flipX = (widthDest < 0) != (widthSrc < 0), flipY = (heightDest < 0) != (heightSrc < 0);
 
     RECT bounds = cv.clip.Bounds();
-    long long xa = std::max<long long>(bounds.left, dX0), xb = std::min<long long>(bounds.right, dX0 + dW);
-    long long ya = std::max<long long>(bounds.top, dY0), yb = std::min<long long>(bounds.bottom, dY0 + dH);
+    long long xa = std::max<long long>(bounds.left, dX0),
+              xb = std::min<long long>(bounds.right, dX0 + dW);
+    long long ya = std::max<long long>(bounds.top, dY0),
+              yb = std::min<long long>(bounds.bottom, dY0 + dH);
     if (xa >= xb || ya >= yb) return (int)sH;
     // Nearest source column of every visible destination column (-1: outside the picture).
     std::vector<int> colMap((size_t)(xb - xa));
@@ -271,7 +280,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int widthDest, int heightDest, 
     long long lastRow = -1;
     zqp::Surface& s = *cv.surface;
     for (long long y = ya; y < yb; ++y) {
-        long long t = ((y - dY0) * 2 + 1) * sH / (2 * dH);  // from the source rectangle's top
+        long long t = ((y - dY0) * 2 + 1) * sH / (2 * dH); // from the source rectangle's top
         if (flipY) t = sH - 1 - t;
         long long dibRow = f.topDown ? sY0 + t : sY0 + sH - 1 - t;
         if (dibRow < 0 || dibRow >= f.height) continue;
@@ -287,9 +296,11 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int widthDest, int heightDest, 
             uint16_t* tags = s.TagRow((int)y);
             for (long long x = a; x < b;) {
                 // Runs of columns that fall inside the picture.
-                while (x < b && colMap[(size_t)(x - xa)] < 0) ++x;
+                while (x < b && colMap[(size_t)(x - xa)] < 0)
+                    ++x;
                 long long e = x;
-                while (e < b && colMap[(size_t)(e - xa)] >= 0) ++e;
+                while (e < b && colMap[(size_t)(e - xa)] >= 0)
+                    ++e;
                 if (e == x) break;
                 span.resize((size_t)(e - x));
                 for (long long k = x; k < e; ++k)

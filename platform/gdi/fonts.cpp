@@ -89,7 +89,9 @@ bool FindFont(const char* face, bool wantFixed, bool bold, bool italic, Match* o
     return ok;
 }
 
-int Round(double v) { return (int)std::lround(v); }
+int Round(double v) {
+    return (int)std::lround(v);
+}
 
 // Unhinted advance of a character in font units, 0 when the face lacks it.
 double LinearAdvance(FT_Face face, FT_ULong ch) {
@@ -121,8 +123,7 @@ std::shared_ptr<RealFont> Build(const LOGFONT& lf) {
     }
     f->fixed = wantFixed || (found && m.mono);
     FT_Library lib = Library();
-    if (found && lib && FT_New_Face(lib, m.file.c_str(), m.index, &im.face) != 0)
-        im.face = nullptr;
+    if (found && lib && FT_New_Face(lib, m.file.c_str(), m.index, &im.face) != 0) im.face = nullptr;
 
     int cellH = lf.lfHeight > 0 ? lf.lfHeight : lf.lfHeight < 0 ? 0 : 16;
     cellH = std::min(cellH, 1024);
@@ -153,11 +154,13 @@ std::shared_ptr<RealFont> Build(const LOGFONT& lf) {
         }
         double emX = em;
         double refAdvance = LinearAdvance(ft, f->fixed ? 'M' : 'x');
-        if (lf.lfWidth > 0 && refAdvance > 0) emX = std::min(4096.0, lf.lfWidth * upem / refAdvance);
+        if (lf.lfWidth > 0 && refAdvance > 0)
+            emX = std::min(4096.0, lf.lfWidth * upem / refAdvance);
         FT_Set_Char_Size(ft, (FT_F26Dot6)std::lround(emX * 64), (FT_F26Dot6)std::lround(em * 64),
                          72, 72);
         double scaleX = emX / upem;
-        int natural = refAdvance > 0 ? std::max(1, Round(refAdvance * scaleX)) : std::max(1, cellH / 2);
+        int natural =
+            refAdvance > 0 ? std::max(1, Round(refAdvance * scaleX)) : std::max(1, cellH / 2);
         f->cellWidth = f->fixed ? (lf.lfWidth > 0 ? std::min(lf.lfWidth, 1024) : natural) : 0;
         int ascent = std::min(cellH, Round(asc * em / upem));
         tm.tmHeight = cellH;
@@ -192,9 +195,11 @@ std::shared_ptr<RealFont> Build(const LOGFONT& lf) {
     tm.tmDefaultChar = f->oem ? 0xFE : 0x80;
     tm.tmBreakChar = 0x20;
     // The low bit set means variable pitch, as the API has it.
-    tm.tmPitchAndFamily = (BYTE)((f->fixed ? 0 : TMPF_FIXED_PITCH) | (f->fixed ? FF_MODERN : FF_SWISS));
-    tm.tmCharSet = f->oem ? OEM_CHARSET : lf.lfCharSet == SYMBOL_CHARSET ? SYMBOL_CHARSET
-                                                                          : ANSI_CHARSET;
+    tm.tmPitchAndFamily =
+        (BYTE)((f->fixed ? 0 : TMPF_FIXED_PITCH) | (f->fixed ? FF_MODERN : FF_SWISS));
+    tm.tmCharSet = f->oem                           ? OEM_CHARSET
+                   : lf.lfCharSet == SYMBOL_CHARSET ? SYMBOL_CHARSET
+                                                    : ANSI_CHARSET;
     tm.tmOverhang = 0;
     tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
     return f;
@@ -222,9 +227,11 @@ inline uint32_t Blend(uint32_t fg, uint32_t bg, unsigned a) {
     return (r << 16) | (g << 8) | b;
 }
 
-}  // namespace
+} // namespace
 
-uint32_t BlendPixel(uint32_t fg, uint32_t bg, unsigned alpha) { return Blend(fg, bg, alpha); }
+uint32_t BlendPixel(uint32_t fg, uint32_t bg, unsigned alpha) {
+    return Blend(fg, bg, alpha);
+}
 
 const GlyphBitmap& RealFont::Glyph(BYTE ch) {
     GlyphBitmap& g = glyphs[ch];
@@ -236,7 +243,7 @@ const GlyphBitmap& RealFont::Glyph(BYTE ch) {
     if (!u || !im.face) return g;
     FT_Face ft = im.face;
     FT_UInt gi = FT_Get_Char_Index(ft, u);
-    if (!gi) return g;  // a character the face lacks draws nothing rather than a box
+    if (!gi) return g; // a character the face lacks draws nothing rather than a box
     if (FT_Load_Glyph(ft, gi, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
     FT_GlyphSlot slot = ft->glyph;
     if (im.bolden && slot->format == FT_GLYPH_FORMAT_OUTLINE)
@@ -277,10 +284,9 @@ const uint32_t* RealFont::OpaqueCell(BYTE ch, uint32_t fg, uint32_t bg) {
             cellSets.emplace_back();
             set = &cellSets.back();
         } else {
-            set = &*std::min_element(cellSets.begin(), cellSets.end(),
-                                     [](const CellSet& a, const CellSet& b) {
-                                         return a.lastUse < b.lastUse;
-                                     });
+            set = &*std::min_element(
+                cellSets.begin(), cellSets.end(),
+                [](const CellSet& a, const CellSet& b) { return a.lastUse < b.lastUse; });
         }
         set->fg = fg;
         set->bg = bg;
@@ -305,14 +311,17 @@ const uint32_t* RealFont::OpaqueCell(BYTE ch, uint32_t fg, uint32_t bg) {
     }
     auto line = [&](int top) {
         for (int y = top; y < top + underlineThickness; ++y)
-            if (y >= 0 && y < chh) std::fill(cell + (size_t)y * cw, cell + (size_t)(y + 1) * cw, fg);
+            if (y >= 0 && y < chh)
+                std::fill(cell + (size_t)y * cw, cell + (size_t)(y + 1) * cw, fg);
     };
     if (underline) line(tm.tmAscent + underlinePos);
     if (strikeOut) line(tm.tmAscent - tm.tmAscent / 3);
     return cell;
 }
 
-int Advance(RealFont& f, BYTE ch) { return f.fixed ? f.cellWidth : f.Glyph(ch).advance; }
+int Advance(RealFont& f, BYTE ch) {
+    return f.fixed ? f.cellWidth : f.Glyph(ch).advance;
+}
 
 std::shared_ptr<RealFont> RealizeLogFont(const LOGFONT& lf) {
     static std::map<std::string, std::shared_ptr<RealFont>> cache;
@@ -337,9 +346,11 @@ std::shared_ptr<RealFont> Realize(HFONT font) {
     return f->real;
 }
 
-std::shared_ptr<RealFont> DcFont(Dc* dc) { return Realize(dc ? dc->st.font : 0); }
+std::shared_ptr<RealFont> DcFont(Dc* dc) {
+    return Realize(dc ? dc->st.font : 0);
+}
 
-}  // namespace zqg
+} // namespace zqg
 
 using namespace zqg;
 
@@ -396,6 +407,7 @@ BOOL GetCharWidth(HDC hdc, UINT firstChar, UINT lastChar, int* widths) {
     Dc* dc = GetDc(hdc);
     if (!dc || !widths || firstChar > lastChar || lastChar > 0xFF) return FALSE;
     auto f = DcFont(dc);
-    for (UINT c = firstChar; c <= lastChar; ++c) widths[c - firstChar] = Advance(*f, (BYTE)c);
+    for (UINT c = firstChar; c <= lastChar; ++c)
+        widths[c - firstChar] = Advance(*f, (BYTE)c);
     return TRUE;
 }

@@ -19,8 +19,8 @@ struct Object {
     explicit Object(Kind k) : kind(k) {}
     virtual ~Object() = default;
     Kind kind;
-    bool shared = false;         // stock and system objects: DeleteObject leaves them alone
-    bool deletePending = false;  // deleted while selected: freed when the last DC lets go
+    bool shared = false;        // stock and system objects: DeleteObject leaves them alone
+    bool deletePending = false; // deleted while selected: freed when the last DC lets go
 };
 
 struct Brush : Object {
@@ -39,20 +39,20 @@ struct Pen : Object {
     COLORREF color = 0;
 };
 
-struct RealFont;  // fonts.cpp: the FreeType face, metrics and glyph cache
+struct RealFont; // fonts.cpp: the FreeType face, metrics and glyph cache
 
 struct Font : Object {
     static constexpr Kind kKind = Kind::Font;
     Font() : Object(kKind) {}
     LOGFONT lf{};
-    std::shared_ptr<RealFont> real;  // made on first use
+    std::shared_ptr<RealFont> real; // made on first use
 };
 
 struct Bitmap : Object {
     static constexpr Kind kKind = Kind::Bitmap;
     Bitmap() : Object(kKind) {}
     zqp::Surface surface;
-    bool mono = false;  // one bit per pixel: pixels are black or white only
+    bool mono = false; // one bit per pixel: pixels are black or white only
     HDC selectedInto = 0;
 };
 
@@ -72,7 +72,7 @@ struct Icon : Object {
     static constexpr Kind kKind = Kind::Icon;
     Icon() : Object(kKind) {}
     zqp::Surface image;
-    std::vector<uint8_t> opaque;  // one byte per pixel: 1 = drawn, 0 = see-through
+    std::vector<uint8_t> opaque; // one byte per pixel: 1 = drawn, 0 = see-through
 };
 
 struct Cursor : Object {
@@ -86,7 +86,7 @@ struct DcState {
     HBRUSH brush = 0;
     HPEN pen = 0;
     HFONT font = 0;
-    HBITMAP bitmap = 0;  // memory DCs only
+    HBITMAP bitmap = 0; // memory DCs only
     HPALETTE palette = 0;
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF bkColor = RGB(255, 255, 255);
@@ -99,7 +99,7 @@ struct DcState {
     POINT pos{0, 0};
     POINT brushOrg{0, 0};
     bool hasClip = false;
-    zqp::Region clip;  // device coordinates
+    zqp::Region clip; // device coordinates
 };
 
 struct Dc : Object {
@@ -109,7 +109,7 @@ struct Dc : Object {
     HWND hwnd = 0;
     bool clientOnly = true;
     bool hasPaintClip = false;
-    zqp::Region paintClip;  // client coordinates
+    zqp::Region paintClip; // client coordinates
     DcState st;
     std::vector<DcState> saved;
 };
@@ -120,12 +120,12 @@ template <class T> T* Get(HANDLE h) {
     Object* o = Lookup(h);
     return o && o->kind == T::kKind ? static_cast<T*>(o) : nullptr;
 }
-HANDLE Insert(std::unique_ptr<Object> obj);  // 0 when the table is full
+HANDLE Insert(std::unique_ptr<Object> obj); // 0 when the table is full
 void Erase(HANDLE h);
 // Frees a pending-delete object once no DC (or saved DC state) refers to it any more.
 void ReleaseIfUnused(HANDLE h);
-HANDLE StockHandle(int index);  // 0 for an unknown index
-HBITMAP StockBitmap();          // the 1 x 1 bitmap a new memory DC holds
+HANDLE StockHandle(int index); // 0 for an unknown index
+HBITMAP StockBitmap();         // the 1 x 1 bitmap a new memory DC holds
 
 // ---- device contexts (dc.cpp)
 Dc* GetDc(HDC hdc);
@@ -135,15 +135,15 @@ struct Canvas {
     Dc* dc = nullptr;
     zqp::Surface* surface = nullptr;
     int dx = 0, dy = 0;
-    int devX = 0, devY = 0;  // device (0, 0) in surface coordinates
+    int devX = 0, devY = 0; // device (0, 0) in surface coordinates
     zqp::Region clip;
     bool monoTarget = false;
 };
-bool Resolve(HDC hdc, Canvas* out);  // false: nothing to draw into
+bool Resolve(HDC hdc, Canvas* out); // false: nothing to draw into
 bool IsMonoDc(Dc* dc);
 
 // ---- colours (palettes.cpp)
-uint32_t ToPixel(const Dc* dc, COLORREF c);  // 0x00RRGGBB
+uint32_t ToPixel(const Dc* dc, COLORREF c); // 0x00RRGGBB
 inline COLORREF FromPixel(uint32_t p) {
     return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
@@ -158,7 +158,7 @@ const std::vector<PALETTEENTRY>& DefaultPaletteEntries();
 void RopSpan(uint32_t* dst, uint16_t* dstTags, const uint32_t* src, const uint16_t* srcTags,
              uint32_t pattern, int count, DWORD rop);
 bool RopUsesSource(DWORD rop);
-DWORD RopFromRop2(int rop2);  // the ternary operation a pen operation (R2_*) amounts to
+DWORD RopFromRop2(int rop2); // the ternary operation a pen operation (R2_*) amounts to
 bool RopUsesPattern(DWORD rop);
 // Fills a surface rectangle (surface coordinates, clipped by the canvas) with a brush's
 // colour under a raster operation.
@@ -168,14 +168,14 @@ bool BrushPixel(const Dc* dc, HBRUSH brush, uint32_t* pixel);
 
 // ---- device-independent bitmaps (dib.cpp)
 struct DibFormat {
-    int width = 0, height = 0;  // height is the row count (positive)
+    int width = 0, height = 0; // height is the row count (positive)
     bool topDown = false;
     int bpp = 0;
-    size_t stride = 0;       // bytes per row, rows padded to 32 bits
-    size_t headerBytes = 0;  // header, masks and colour table
+    size_t stride = 0;      // bytes per row, rows padded to 32 bits
+    size_t headerBytes = 0; // header, masks and colour table
     int tableSize = 0;
-    uint32_t table[256] = {};  // pixels for bpp <= 8
-    uint32_t mask[3] = {}, shift[3] = {}, bits[3] = {};  // 16 and 32 bpp: red, green, blue
+    uint32_t table[256] = {};                           // pixels for bpp <= 8
+    uint32_t mask[3] = {}, shift[3] = {}, bits[3] = {}; // 16 and 32 bpp: red, green, blue
 };
 // False when the header makes no sense (sizes, depth, compression); `available` bounds how
 // many bytes of the header and colour table may be read (SIZE_MAX: trust the caller).
@@ -187,23 +187,23 @@ void DecodeDibRow(const DibFormat& f, const uint8_t* row, int x0, int n, uint32_
 // bytes (empty for other depths). False for a file that is short or makes no sense.
 bool DecodeBmpFile(const void* data, size_t size, zqp::Surface* out, std::vector<uint8_t>* alpha);
 void InitSurface(zqp::Surface* s, int w, int h, uint32_t fill);
-constexpr long long kMaxPixels = 1LL << 26;  // bigger bitmaps are refused
+constexpr long long kMaxPixels = 1LL << 26; // bigger bitmaps are refused
 
 // ---- fonts (fonts.cpp)
 struct GlyphBitmap {
     int width = 0, height = 0;
-    int left = 0, top = 0;  // offset of the bitmap's top-left from the pen position on the baseline
+    int left = 0, top = 0; // offset of the bitmap's top-left from the pen position on the baseline
     int advance = 0;
-    std::vector<uint8_t> coverage;  // width * height, 0..255
+    std::vector<uint8_t> coverage; // width * height, 0..255
 };
 struct RealFont {
     TEXTMETRIC tm{};
     char face[LF_FACESIZE] = {};
     bool fixed = false;
     bool oem = false;
-    int underlinePos = 0, underlineThickness = 1;  // below the baseline
+    int underlinePos = 0, underlineThickness = 1; // below the baseline
     bool underline = false, strikeOut = false;
-    int cellWidth = 0;  // fixed pitch: every advance
+    int cellWidth = 0; // fixed pitch: every advance
     const GlyphBitmap& Glyph(BYTE ch);
     // Implementation details (fonts.cpp).
     struct Impl;
@@ -214,16 +214,16 @@ struct RealFont {
     struct CellSet {
         uint32_t fg = 0, bg = 0;
         bool have[256] = {};
-        std::vector<uint32_t> pixels;  // 256 cells of cellWidth x tmHeight
+        std::vector<uint32_t> pixels; // 256 cells of cellWidth x tmHeight
         unsigned lastUse = 0;
     };
     std::vector<CellSet> cellSets;
     unsigned useClock = 0;
     const uint32_t* OpaqueCell(BYTE ch, uint32_t fg, uint32_t bg);
 };
-std::shared_ptr<RealFont> Realize(HFONT font);  // never null: falls back to the system font
+std::shared_ptr<RealFont> Realize(HFONT font); // never null: falls back to the system font
 std::shared_ptr<RealFont> DcFont(Dc* dc);
 int Advance(RealFont& f, BYTE ch);
-uint32_t BlendPixel(uint32_t fg, uint32_t bg, unsigned alpha);  // alpha 0..255
+uint32_t BlendPixel(uint32_t fg, uint32_t bg, unsigned alpha); // alpha 0..255
 
-}  // namespace zqg
+} // namespace zqg

@@ -36,14 +36,14 @@ std::unique_ptr<Icon> BuiltInIcon(WORD id) {
     ic->opaque.assign(kIconSize * kIconSize, 0);
     const uint32_t black = 0x000000, white = 0xFFFFFF;
     switch (id) {
-    case 32513:  // IDI_HAND
+    case 32513: // IDI_HAND
         Disc(*ic, 0xC00000);
         for (int i = 9; i < 23; ++i) {
             Fill(*ic, i, i, i + 2, i + 1, white);
             Fill(*ic, 31 - i - 1, i, 31 - i + 1, i + 1, white);
         }
         break;
-    case 32514:  // IDI_QUESTION
+    case 32514: // IDI_QUESTION
         Disc(*ic, 0x0000C0);
         Fill(*ic, 11, 7, 21, 10, white);
         Fill(*ic, 18, 10, 21, 15, white);
@@ -51,7 +51,7 @@ std::unique_ptr<Icon> BuiltInIcon(WORD id) {
         Fill(*ic, 14, 17, 17, 20, white);
         Fill(*ic, 14, 22, 17, 25, white);
         break;
-    case 32515:  // IDI_EXCLAMATION
+    case 32515: // IDI_EXCLAMATION
         for (int y = 3; y < 29; ++y) {
             int half = (y - 3) * 14 / 26;
             Fill(*ic, 16 - half - 1, y, 16 + half + 1, y + 1, 0xF0D000);
@@ -59,12 +59,12 @@ std::unique_ptr<Icon> BuiltInIcon(WORD id) {
         Fill(*ic, 15, 10, 17, 21, black);
         Fill(*ic, 15, 23, 17, 26, black);
         break;
-    case 32516:  // IDI_ASTERISK
+    case 32516: // IDI_ASTERISK
         Disc(*ic, 0x0000C0);
         Fill(*ic, 14, 7, 18, 11, white);
         Fill(*ic, 14, 13, 18, 25, white);
         break;
-    default:  // IDI_APPLICATION
+    default: // IDI_APPLICATION
         Fill(*ic, 2, 4, 30, 28, black);
         Fill(*ic, 3, 5, 29, 27, white);
         Fill(*ic, 3, 5, 29, 9, 0x000080);
@@ -84,13 +84,15 @@ HICON IconFromBmp(const void* data, size_t size) {
     ic->opaque.assign(n, 1);
     // A 32-bit picture that carries any alpha uses it as the icon's mask.
     bool anyAlpha = false;
-    for (uint8_t a : alpha) anyAlpha |= a != 0;
+    for (uint8_t a : alpha)
+        anyAlpha |= a != 0;
     if (anyAlpha)
-        for (size_t i = 0; i < n; ++i) ic->opaque[i] = alpha[i] >= 128;
+        for (size_t i = 0; i < n; ++i)
+            ic->opaque[i] = alpha[i] >= 128;
     return Insert(std::move(ic));
 }
 
-}  // namespace
+} // namespace
 
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR name) {
     if (!name) return 0;
@@ -136,8 +138,8 @@ HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR name) {
     return Insert(std::move(c));
 }
 
-HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bitsPixel,
-                 const void* andBits, const void* xorBits) {
+HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bitsPixel, const void* andBits,
+                 const void* xorBits) {
     int bpp = planes * bitsPixel;
     if (width <= 0 || height <= 0 || width > 256 || height > 256 || !andBits || !xorBits) return 0;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return 0;
@@ -156,15 +158,22 @@ HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bitsPixel,
             bool see = (m[x >> 3] >> (7 - (x & 7))) & 1;
             uint32_t p = 0;
             switch (bpp) {
-            case 1: p = ((c[x >> 3] >> (7 - (x & 7))) & 1) ? 0xFFFFFF : 0; break;
+            case 1:
+                p = ((c[x >> 3] >> (7 - (x & 7))) & 1) ? 0xFFFFFF : 0;
+                break;
             case 4:
             case 8: {
                 unsigned i = bpp == 8 ? c[x] : (c[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
-                if (i < pal.size()) p = (pal[i].peRed << 16) | (pal[i].peGreen << 8) | pal[i].peBlue;
+                if (i < pal.size())
+                    p = (pal[i].peRed << 16) | (pal[i].peGreen << 8) | pal[i].peBlue;
                 break;
             }
-            case 24: p = (c[3 * x + 2] << 16) | (c[3 * x + 1] << 8) | c[3 * x]; break;
-            default: p = (c[4 * x + 2] << 16) | (c[4 * x + 1] << 8) | c[4 * x]; break;
+            case 24:
+                p = (c[3 * x + 2] << 16) | (c[3 * x + 1] << 8) | c[3 * x];
+                break;
+            default:
+                p = (c[4 * x + 2] << 16) | (c[4 * x + 1] << 8) | c[4 * x];
+                break;
             }
             ic->image.Row(y)[x] = p;
             // Mask 1 with colour 0 is the see-through part; mask 1 with colour set would

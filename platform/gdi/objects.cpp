@@ -8,8 +8,8 @@
 
 namespace zqg {
 
-bool DcsReference(HANDLE h);  // dc.cpp
-void ApplyClipRegion(Dc* dc, const zqp::Region* rgn);  // dc.cpp
+bool DcsReference(HANDLE h);                          // dc.cpp
+void ApplyClipRegion(Dc* dc, const zqp::Region* rgn); // dc.cpp
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Table {
 };
 
 Table& T() {
-    static Table* t = new Table;  // never destroyed: objects may be released by late callers
+    static Table* t = new Table; // never destroyed: objects may be released by late callers
     return *t;
 }
 
@@ -73,18 +73,17 @@ void MakeStock() {
     g_stock[BLACK_PEN] = StockPen(PS_SOLID, RGB(0, 0, 0));
     g_stock[NULL_PEN] = StockPen(PS_NULL, 0);
     // The fixed fonts share one 8 x 16 cell so that columns of any of them line up.
-    g_stock[OEM_FIXED_FONT] = StockFont("DejaVu Sans Mono", 16, 8, OEM_CHARSET,
-                                        FIXED_PITCH | FF_MODERN);
-    g_stock[ANSI_FIXED_FONT] = StockFont("DejaVu Sans Mono", 16, 8, ANSI_CHARSET,
-                                         FIXED_PITCH | FF_MODERN);
-    g_stock[SYSTEM_FIXED_FONT] = StockFont("DejaVu Sans Mono", 16, 8, ANSI_CHARSET,
-                                           FIXED_PITCH | FF_MODERN);
-    g_stock[ANSI_VAR_FONT] = StockFont("DejaVu Sans", 13, 0, ANSI_CHARSET,
-                                       VARIABLE_PITCH | FF_SWISS);
-    g_stock[SYSTEM_FONT] = StockFont("DejaVu Sans", 16, 0, ANSI_CHARSET,
-                                     VARIABLE_PITCH | FF_SWISS);
-    g_stock[DEVICE_DEFAULT_FONT] = StockFont("DejaVu Sans", 16, 0, ANSI_CHARSET,
-                                             VARIABLE_PITCH | FF_SWISS);
+    g_stock[OEM_FIXED_FONT] =
+        StockFont("DejaVu Sans Mono", 16, 8, OEM_CHARSET, FIXED_PITCH | FF_MODERN);
+    g_stock[ANSI_FIXED_FONT] =
+        StockFont("DejaVu Sans Mono", 16, 8, ANSI_CHARSET, FIXED_PITCH | FF_MODERN);
+    g_stock[SYSTEM_FIXED_FONT] =
+        StockFont("DejaVu Sans Mono", 16, 8, ANSI_CHARSET, FIXED_PITCH | FF_MODERN);
+    g_stock[ANSI_VAR_FONT] =
+        StockFont("DejaVu Sans", 13, 0, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS);
+    g_stock[SYSTEM_FONT] = StockFont("DejaVu Sans", 16, 0, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS);
+    g_stock[DEVICE_DEFAULT_FONT] =
+        StockFont("DejaVu Sans", 16, 0, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS);
     auto pal = std::make_unique<Palette>();
     pal->entries = DefaultPaletteEntries();
     g_stock[DEFAULT_PALETTE] = InsertShared(std::move(pal));
@@ -97,7 +96,7 @@ void MakeStock() {
     g_stock[kStockCount - 1] = InsertShared(std::move(bm));
 }
 
-}  // namespace
+} // namespace
 
 Object* Lookup(HANDLE h) {
     if (h == 0) return nullptr;
@@ -135,14 +134,16 @@ HANDLE StockHandle(int index) {
     return g_stock[index];
 }
 
-HBITMAP StockBitmap() { return StockHandle(kStockCount - 1); }
+HBITMAP StockBitmap() {
+    return StockHandle(kStockCount - 1);
+}
 
-}  // namespace zqg
+} // namespace zqg
 
 using namespace zqg;
 
 HGDIOBJ GetStockObject(int index) {
-    if (index == kStockCount - 1) return 0;  // the stock bitmap is not public
+    if (index == kStockCount - 1) return 0; // the stock bitmap is not public
     return StockHandle(index);
 }
 
@@ -152,19 +153,26 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
     if (!dc || !o) return 0;
     HANDLE* slot = nullptr;
     switch (o->kind) {
-    case Kind::Brush: slot = &dc->st.brush; break;
-    case Kind::Pen: slot = &dc->st.pen; break;
-    case Kind::Font: slot = &dc->st.font; break;
+    case Kind::Brush:
+        slot = &dc->st.brush;
+        break;
+    case Kind::Pen:
+        slot = &dc->st.pen;
+        break;
+    case Kind::Font:
+        slot = &dc->st.font;
+        break;
     case Kind::Region: {
         ApplyClipRegion(dc, &static_cast<RegionObj*>(o)->region);
         const zqp::Region& r = dc->st.clip;
-        return (HGDIOBJ)(r.Empty() ? NULLREGION : r.Rects().size() == 1 ? SIMPLEREGION
-                                                                         : COMPLEXREGION);
+        return (HGDIOBJ)(r.Empty()               ? NULLREGION
+                         : r.Rects().size() == 1 ? SIMPLEREGION
+                                                 : COMPLEXREGION);
     }
     case Kind::Bitmap: {
         if (!dc->memory) return 0;
         Bitmap* b = static_cast<Bitmap*>(o);
-        if (b->selectedInto && b->selectedInto != hdc) return 0;  // one DC at a time
+        if (b->selectedInto && b->selectedInto != hdc) return 0; // one DC at a time
         HBITMAP prev = dc->st.bitmap;
         if (prev == obj) return prev;
         if (Bitmap* pb = Get<Bitmap>(prev)) pb->selectedInto = 0;
@@ -173,7 +181,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
         ReleaseIfUnused(prev);
         return prev;
     }
-    default: return 0;
+    default:
+        return 0;
     }
     HANDLE prev = *slot;
     *slot = obj;
@@ -190,12 +199,14 @@ BOOL DeleteObject(HGDIOBJ obj) {
     case Kind::Font:
     case Kind::Bitmap:
     case Kind::Palette:
-    case Kind::Region: break;
-    default: return FALSE;  // DCs, icons and cursors have their own calls
+    case Kind::Region:
+        break;
+    default:
+        return FALSE; // DCs, icons and cursors have their own calls
     }
     if (o->shared) return TRUE;
-    bool inUse = DcsReference(obj) ||
-                 (o->kind == Kind::Bitmap && static_cast<Bitmap*>(o)->selectedInto);
+    bool inUse =
+        DcsReference(obj) || (o->kind == Kind::Bitmap && static_cast<Bitmap*>(o)->selectedInto);
     if (inUse) {
         // Freed when the DC lets go: a DC never draws with a dangling object.
         o->deletePending = true;
@@ -227,8 +238,8 @@ int GetObject(HGDIOBJ obj, int cbBuffer, void* lpvObject) {
         LOGPEN lp{p->style, POINT{p->width, 0}, p->color};
         return CopyOut(&lp, sizeof lp, cbBuffer, lpvObject);
     }
-    case Kind::Font: return CopyOut(&static_cast<Font*>(o)->lf, sizeof(LOGFONT), cbBuffer,
-                                    lpvObject);
+    case Kind::Font:
+        return CopyOut(&static_cast<Font*>(o)->lf, sizeof(LOGFONT), cbBuffer, lpvObject);
     case Kind::Bitmap: {
         Bitmap* b = static_cast<Bitmap*>(o);
         BITMAP bm{};
@@ -240,10 +251,11 @@ int GetObject(HGDIOBJ obj, int cbBuffer, void* lpvObject) {
         return CopyOut(&bm, sizeof bm, cbBuffer, lpvObject);
     }
     case Kind::Palette: {
-        WORD n = (WORD)static_cast<Palette*>(o)->entries.size();
+        WORD n = (WORD) static_cast<Palette*>(o)->entries.size();
         return CopyOut(&n, sizeof n, cbBuffer, lpvObject);
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -251,18 +263,28 @@ DWORD GetObjectType(HGDIOBJ obj) {
     Object* o = Lookup(obj);
     if (!o) return 0;
     switch (o->kind) {
-    case Kind::Brush: return OBJ_BRUSH;
-    case Kind::Pen: return OBJ_PEN;
-    case Kind::Font: return OBJ_FONT;
-    case Kind::Bitmap: return OBJ_BITMAP;
-    case Kind::Palette: return OBJ_PAL;
-    case Kind::Region: return OBJ_REGION;
-    case Kind::Dc: return static_cast<Dc*>(o)->memory ? OBJ_MEMDC : OBJ_DC;
-    default: return 0;
+    case Kind::Brush:
+        return OBJ_BRUSH;
+    case Kind::Pen:
+        return OBJ_PEN;
+    case Kind::Font:
+        return OBJ_FONT;
+    case Kind::Bitmap:
+        return OBJ_BITMAP;
+    case Kind::Palette:
+        return OBJ_PAL;
+    case Kind::Region:
+        return OBJ_REGION;
+    case Kind::Dc:
+        return static_cast<Dc*>(o)->memory ? OBJ_MEMDC : OBJ_DC;
+    default:
+        return 0;
     }
 }
 
-BOOL UnrealizeObject(HGDIOBJ obj) { return Lookup(obj) ? TRUE : FALSE; }
+BOOL UnrealizeObject(HGDIOBJ obj) {
+    return Lookup(obj) ? TRUE : FALSE;
+}
 
 HBRUSH CreateSolidBrush(COLORREF color) {
     LOGBRUSH lb{BS_SOLID, color, 0};
@@ -275,9 +297,13 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
     switch (lb->lbStyle) {
     case BS_SOLID:
     case BS_NULL:
-    case BS_HATCHED: b->style = lb->lbStyle; break;
-    case BS_PATTERN: return CreatePatternBrush((HBITMAP)lb->lbHatch);
-    default: return 0;
+    case BS_HATCHED:
+        b->style = lb->lbStyle;
+        break;
+    case BS_PATTERN:
+        return CreatePatternBrush((HBITMAP)lb->lbHatch);
+    default:
+        return 0;
     }
     b->color = lb->lbColor;
     b->hatch = lb->lbHatch;

@@ -9,10 +9,10 @@ namespace zqg {
 const std::vector<PALETTEENTRY>& DefaultPaletteEntries() {
     // The twenty static colours of a palette device.
     static const std::vector<PALETTEENTRY> entries = [] {
-        static const uint32_t rgb[20] = {
-            0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080,
-            0xC0C0C0, 0xC0DCC0, 0xA6CAF0, 0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000,
-            0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+        static const uint32_t rgb[20] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
+                                         0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0,
+                                         0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
+                                         0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
         std::vector<PALETTEENTRY> v;
         for (uint32_t c : rgb)
             v.push_back(PALETTEENTRY{(BYTE)(c >> 16), (BYTE)(c >> 8), (BYTE)c, 0});
@@ -32,7 +32,7 @@ uint32_t ToPixel(const Dc* dc, COLORREF c) {
     return RgbToPixel(c & 0x00FFFFFF);
 }
 
-}  // namespace zqg
+} // namespace zqg
 
 using namespace zqg;
 
@@ -105,7 +105,9 @@ BOOL ResizePalette(HPALETTE palette, UINT entries) {
     return TRUE;
 }
 
-UINT GetSystemPaletteEntries(HDC, UINT, UINT, PALETTEENTRY*) { return 0; }
+UINT GetSystemPaletteEntries(HDC, UINT, UINT, PALETTEENTRY*) {
+    return 0;
+}
 
 COLORREF GetNearestColor(HDC hdc, COLORREF color) {
     Dc* dc = GetDc(hdc);

@@ -9,7 +9,9 @@ namespace zqg {
 
 namespace {
 
-inline BYTE Code(DWORD rop) { return (BYTE)((rop >> 16) & 0xFF); }
+inline BYTE Code(DWORD rop) {
+    return (BYTE)((rop >> 16) & 0xFF);
+}
 
 // The result of a ternary operation for 24 colour bits at once: bit i of the code is the
 // result for pattern bit (i >> 2), source bit (i >> 1) & 1 and destination bit i & 1.
@@ -22,7 +24,9 @@ inline uint32_t Eval(BYTE code, uint32_t p, uint32_t s, uint32_t d) {
     return r & 0x00FFFFFF;
 }
 
-bool UsesDest(BYTE c) { return ((c & 0xAA) >> 1) != (c & 0x55); }
+bool UsesDest(BYTE c) {
+    return ((c & 0xAA) >> 1) != (c & 0x55);
+}
 
 // The ternary code that a binary pen operation (R2_*) amounts to.
 BYTE TernaryFromRop2(int rop2) {
@@ -35,7 +39,7 @@ BYTE TernaryFromRop2(int rop2) {
     return code;
 }
 
-}  // namespace
+} // namespace
 
 bool RopUsesSource(DWORD rop) {
     BYTE c = Code(rop);
@@ -47,42 +51,56 @@ bool RopUsesPattern(DWORD rop) {
     return ((c & 0xF0) >> 4) != (c & 0x0F);
 }
 
-void RopSpan(uint32_t* d, uint16_t* dt, const uint32_t* s, const uint16_t* st, uint32_t p,
-             int n, DWORD rop) {
+void RopSpan(uint32_t* d, uint16_t* dt, const uint32_t* s, const uint16_t* st, uint32_t p, int n,
+             DWORD rop) {
     if (n <= 0) return;
     BYTE c = Code(rop);
     switch (c) {
-    case 0xCC:  // SRCCOPY
+    case 0xCC: // SRCCOPY
         std::copy(s, s + n, d);
         break;
-    case 0xF0: std::fill(d, d + n, p); break;  // PATCOPY
-    case 0x00: std::fill(d, d + n, 0u); break;
-    case 0xFF: std::fill(d, d + n, 0x00FFFFFFu); break;
-    case 0x5A:  // PATINVERT
-        for (int i = 0; i < n; ++i) d[i] ^= p;
+    case 0xF0:
+        std::fill(d, d + n, p);
+        break; // PATCOPY
+    case 0x00:
+        std::fill(d, d + n, 0u);
         break;
-    case 0x55:  // DSTINVERT
-        for (int i = 0; i < n; ++i) d[i] = ~d[i] & 0x00FFFFFF;
+    case 0xFF:
+        std::fill(d, d + n, 0x00FFFFFFu);
         break;
-    case 0x33:  // NOTSRCCOPY
-        for (int i = 0; i < n; ++i) d[i] = ~s[i] & 0x00FFFFFF;
+    case 0x5A: // PATINVERT
+        for (int i = 0; i < n; ++i)
+            d[i] ^= p;
         break;
-    case 0x88:  // SRCAND
-        for (int i = 0; i < n; ++i) d[i] &= s[i];
+    case 0x55: // DSTINVERT
+        for (int i = 0; i < n; ++i)
+            d[i] = ~d[i] & 0x00FFFFFF;
         break;
-    case 0xEE:  // SRCPAINT
-        for (int i = 0; i < n; ++i) d[i] |= s[i];
+    case 0x33: // NOTSRCCOPY
+        for (int i = 0; i < n; ++i)
+            d[i] = ~s[i] & 0x00FFFFFF;
         break;
-    case 0x66:  // SRCINVERT
-        for (int i = 0; i < n; ++i) d[i] ^= s[i];
+    case 0x88: // SRCAND
+        for (int i = 0; i < n; ++i)
+            d[i] &= s[i];
+        break;
+    case 0xEE: // SRCPAINT
+        for (int i = 0; i < n; ++i)
+            d[i] |= s[i];
+        break;
+    case 0x66: // SRCINVERT
+        for (int i = 0; i < n; ++i)
+            d[i] ^= s[i];
         break;
     default:
-        for (int i = 0; i < n; ++i) d[i] = Eval(c, p, s ? s[i] : 0, d[i]);
+        for (int i = 0; i < n; ++i)
+            d[i] = Eval(c, p, s ? s[i] : 0, d[i]);
         break;
     }
     if (!dt) return;
     if (c == 0x5A || c == 0x55) {
-        for (int i = 0; i < n; ++i) dt[i] ^= zqp::kTagInverted;
+        for (int i = 0; i < n; ++i)
+            dt[i] ^= zqp::kTagInverted;
     } else if (!UsesDest(c)) {
         if (st && RopUsesSource(rop))
             std::copy(st, st + n, dt);
@@ -92,11 +110,10 @@ void RopSpan(uint32_t* d, uint16_t* dt, const uint32_t* s, const uint16_t* st, u
 }
 
 void FillSurfaceRect(Canvas& cv, RECT r, uint32_t pattern, DWORD rop) {
-    if (cv.monoTarget) pattern = (pattern & 0xFF) + ((pattern >> 8) & 0xFF) +
-                                             ((pattern >> 16) & 0xFF) >=
-                                         384
-                                     ? 0x00FFFFFF
-                                     : 0;
+    if (cv.monoTarget)
+        pattern = (pattern & 0xFF) + ((pattern >> 8) & 0xFF) + ((pattern >> 16) & 0xFF) >= 384
+                      ? 0x00FFFFFF
+                      : 0;
     for (const RECT& c : cv.clip.Rects()) {
         RECT i = zqp::RectIntersect(r, c);
         if (zqp::RectEmpty(i)) continue;
@@ -113,9 +130,11 @@ bool BrushPixel(const Dc* dc, HBRUSH brush, uint32_t* pixel) {
     return true;
 }
 
-DWORD RopFromRop2(int rop2) { return (DWORD)TernaryFromRop2(rop2) << 16; }
+DWORD RopFromRop2(int rop2) {
+    return (DWORD)TernaryFromRop2(rop2) << 16;
+}
 
-}  // namespace zqg
+} // namespace zqg
 
 using namespace zqg;
 
@@ -140,7 +159,7 @@ static int FillWith(HDC hdc, const RECT* rect, HBRUSH brush, bool frame) {
     uint32_t p;
     if (!BrushPixel(cv.dc, brush, &p)) return 0;
     RECT r{rect->left + cv.dx, rect->top + cv.dy, rect->right + cv.dx, rect->bottom + cv.dy};
-    if (zqp::RectEmpty(r)) return 1;  // right < left or bottom < top: nothing to paint
+    if (zqp::RectEmpty(r)) return 1; // right < left or bottom < top: nothing to paint
     if (!frame) {
         FillSurfaceRect(cv, r, p, PATCOPY);
         return 1;
@@ -152,9 +171,13 @@ static int FillWith(HDC hdc, const RECT* rect, HBRUSH brush, bool frame) {
     return 1;
 }
 
-int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) { return FillWith(hdc, rect, brush, false); }
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+    return FillWith(hdc, rect, brush, false);
+}
 
-int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) { return FillWith(hdc, rect, brush, true); }
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+    return FillWith(hdc, rect, brush, true);
+}
 
 void InvertRect(HDC hdc, const RECT* rect) {
     if (!rect) return;
@@ -203,8 +226,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     bool hasPen = PenOf(cv, &pen, &w, &rop);
     if (!hasPen) w = 0;
     if (BrushPixel(cv.dc, cv.dc->st.brush, &brush))
-        FillSurfaceRect(cv, RECT{r.left + w, r.top + w, r.right - w, r.bottom - w}, brush,
-                        PATCOPY);
+        FillSurfaceRect(cv, RECT{r.left + w, r.top + w, r.right - w, r.bottom - w}, brush, PATCOPY);
     if (hasPen) {
         w = std::min(w, std::max(1, std::min(r.right - r.left, r.bottom - r.top) / 2));
         FillSurfaceRect(cv, RECT{r.left, r.top, r.right, r.top + w}, pen, rop);
@@ -261,8 +283,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
                 RopSpan(cv.surface->Row(y0) + x0, cv.surface->TagRow(y0) + x0, nullptr, nullptr,
                         pen, 1, rop);
         } else {
-            FillSurfaceRect(cv, RECT{x0 - half, y0 - half, x0 - half + w, y0 - half + w}, pen,
-                            rop);
+            FillSurfaceRect(cv, RECT{x0 - half, y0 - half, x0 - half + w, y0 - half + w}, pen, rop);
         }
         long long e2 = 2 * err;
         if (e2 >= ddy) {
@@ -281,8 +302,9 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
     if (!points || count < 2 || !GetDc(hdc)) return FALSE;
     POINT keep{0, 0};
     MoveToEx(hdc, points[0].x, points[0].y, &keep);
-    for (int i = 1; i < count; ++i) LineTo(hdc, points[i].x, points[i].y);
-    MoveToEx(hdc, keep.x, keep.y, nullptr);  // Polyline leaves the current position alone
+    for (int i = 1; i < count; ++i)
+        LineTo(hdc, points[i].x, points[i].y);
+    MoveToEx(hdc, keep.x, keep.y, nullptr); // Polyline leaves the current position alone
     return TRUE;
 }
 
@@ -292,7 +314,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     int sx = x + cv.dx, sy = y + cv.dy;
     if (!cv.clip.Contains(sx, sy)) return CLR_INVALID;
     uint32_t p = ToPixel(cv.dc, color);
-    if (cv.monoTarget) p = ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) >= 384 ? 0xFFFFFF : 0;
+    if (cv.monoTarget)
+        p = ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) >= 384 ? 0xFFFFFF : 0;
     cv.surface->Row(sy)[sx] = p;
     cv.surface->TagRow(sy)[sx] = 0;
     return FromPixel(p);

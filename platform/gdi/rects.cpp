@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
-static bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+static bool Empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 BOOL SetRect(RECT* rect, int left, int top, int right, int bottom) {
     if (!rect) return FALSE;
@@ -11,7 +13,9 @@ BOOL SetRect(RECT* rect, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
-BOOL SetRectEmpty(RECT* rect) { return SetRect(rect, 0, 0, 0, 0); }
+BOOL SetRectEmpty(RECT* rect) {
+    return SetRect(rect, 0, 0, 0, 0);
+}
 
 BOOL CopyRect(RECT* dest, const RECT* src) {
     if (!dest || !src) return FALSE;
@@ -78,11 +82,15 @@ BOOL SubtractRect(RECT* dest, const RECT* a, const RECT* b) {
         // Only a strip that b covers completely across a can be cut off; anything else
         // leaves a as it is.
         if (b->top <= r.top && b->bottom >= r.bottom) {
-            if (b->left <= r.left && b->right > r.left) r.left = std::min(b->right, r.right);
-            else if (b->right >= r.right && b->left < r.right) r.right = std::max(b->left, r.left);
+            if (b->left <= r.left && b->right > r.left)
+                r.left = std::min(b->right, r.right);
+            else if (b->right >= r.right && b->left < r.right)
+                r.right = std::max(b->left, r.left);
         } else if (b->left <= r.left && b->right >= r.right) {
-            if (b->top <= r.top && b->bottom > r.top) r.top = std::min(b->bottom, r.bottom);
-            else if (b->bottom >= r.bottom && b->top < r.bottom) r.bottom = std::max(b->top, r.top);
+            if (b->top <= r.top && b->bottom > r.top)
+                r.top = std::min(b->bottom, r.bottom);
+            else if (b->bottom >= r.bottom && b->top < r.bottom)
+                r.bottom = std::max(b->top, r.top);
         }
     }
     if (Empty(r)) {
@@ -98,10 +106,11 @@ BOOL PtInRect(const RECT* rect, POINT pt) {
     return pt.x >= rect->left && pt.x < rect->right && pt.y >= rect->top && pt.y < rect->bottom;
 }
 
-BOOL IsRectEmpty(const RECT* rect) { return !rect || Empty(*rect); }
+BOOL IsRectEmpty(const RECT* rect) {
+    return !rect || Empty(*rect);
+}
 
 BOOL EqualRect(const RECT* a, const RECT* b) {
     if (!a || !b) return FALSE;
-    return a->left == b->left && a->top == b->top && a->right == b->right &&
-           a->bottom == b->bottom;
+    return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }

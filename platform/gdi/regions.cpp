@@ -18,7 +18,8 @@ RECT Ordered(int l, int t, int r, int b) {
 }
 
 void SubtractRegion(zqp::Region& a, const zqp::Region& b) {
-    for (const RECT& r : b.Rects()) a.Subtract(r);
+    for (const RECT& r : b.Rects())
+        a.Subtract(r);
 }
 
 // Fills every rectangle of a region (logical coordinates) under a raster operation.
@@ -38,7 +39,7 @@ BOOL PaintRegion(HDC hdc, HRGN rgn, HBRUSH brush, DWORD rop) {
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 bool ZqGetRegionRects(HRGN rgn, std::vector<RECT>* rects) {
     RegionObj* r = Get<RegionObj>(rgn);
@@ -69,7 +70,7 @@ HRGN CreateRegionHandle(const Region& region) {
     return Insert(std::move(r));
 }
 
-}  // namespace zqp
+} // namespace zqp
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     return zqp::CreateRegionHandle(zqp::Region(Ordered(left, top, right, bottom)));
@@ -89,22 +90,30 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
     RegionObj* a = Get<RegionObj>(src1);
     RegionObj* b = Get<RegionObj>(src2);
     if (!d || !a || (mode != RGN_COPY && !b)) return ERROR;
-    zqp::Region r = a->region;  // copies first: dest may be one of the sources
+    zqp::Region r = a->region; // copies first: dest may be one of the sources
     switch (mode) {
-    case RGN_COPY: break;
-    case RGN_AND: r.Intersect(b->region); break;
-    case RGN_OR:
-        for (const RECT& q : b->region.Rects()) r.Add(q);
+    case RGN_COPY:
         break;
-    case RGN_DIFF: SubtractRegion(r, b->region); break;
+    case RGN_AND:
+        r.Intersect(b->region);
+        break;
+    case RGN_OR:
+        for (const RECT& q : b->region.Rects())
+            r.Add(q);
+        break;
+    case RGN_DIFF:
+        SubtractRegion(r, b->region);
+        break;
     case RGN_XOR: {
         zqp::Region other = b->region;
         SubtractRegion(other, a->region);
         SubtractRegion(r, b->region);
-        for (const RECT& q : other.Rects()) r.Add(q);
+        for (const RECT& q : other.Rects())
+            r.Add(q);
         break;
     }
-    default: return ERROR;
+    default:
+        return ERROR;
     }
     d->region = std::move(r);
     return Complexity(d->region);
@@ -144,11 +153,15 @@ BOOL EqualRgn(HRGN a, HRGN b) {
     return x.Empty() && y.Empty() ? TRUE : FALSE;
 }
 
-BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) { return PaintRegion(hdc, rgn, brush, PATCOPY); }
+BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) {
+    return PaintRegion(hdc, rgn, brush, PATCOPY);
+}
 
 BOOL PaintRgn(HDC hdc, HRGN rgn) {
     Dc* dc = GetDc(hdc);
     return dc ? PaintRegion(hdc, rgn, dc->st.brush, PATCOPY) : FALSE;
 }
 
-BOOL InvertRgn(HDC hdc, HRGN rgn) { return PaintRegion(hdc, rgn, 0, DSTINVERT); }
+BOOL InvertRgn(HDC hdc, HRGN rgn) {
+    return PaintRegion(hdc, rgn, 0, DSTINVERT);
+}

@@ -19,12 +19,14 @@ int RunWidth(RealFont& f, const BYTE* s, int n, const int* dx) {
     if (n <= 0) return 0;
     if (dx) {
         long long w = 0;
-        for (int i = 0; i < n; ++i) w += dx[i];
+        for (int i = 0; i < n; ++i)
+            w += dx[i];
         return (int)std::clamp<long long>(w, -(1 << 30), 1 << 30);
     }
     if (f.fixed) return (int)std::min<long long>((long long)n * f.cellWidth, 1 << 30);
     long long w = 0;
-    for (int i = 0; i < n; ++i) w += Advance(f, s[i]);
+    for (int i = 0; i < n; ++i)
+        w += Advance(f, s[i]);
     return (int)std::min<long long>(w, 1 << 30);
 }
 
@@ -119,22 +121,27 @@ void DrawRun(Canvas& cv, RealFont& f, int sx0, int sy, const BYTE* s, int n, con
                 }
             }
             auto line = [&](int top) {
-                RECT l = zqp::RectIntersect(RECT{vis.left, top, vis.right, top + f.underlineThickness}, vis);
-                for (int y = l.top; y < l.bottom; ++y) std::fill(surf.Row(y) + l.left, surf.Row(y) + l.right, fg);
+                RECT l = zqp::RectIntersect(
+                    RECT{vis.left, top, vis.right, top + f.underlineThickness}, vis);
+                for (int y = l.top; y < l.bottom; ++y)
+                    std::fill(surf.Row(y) + l.left, surf.Row(y) + l.right, fg);
             };
             if (f.underline) line(sy + asc + f.underlinePos);
             if (f.strikeOut) line(sy + asc - asc / 3);
             for (int i = 0; i < n; ++i) {
                 int a = left(i), b = left(i + 1);
-                RECT cellBox = zqp::RectIntersect(RECT{std::min(a, b), sy, std::max(a, b), sy + h}, vis);
-                if (!zqp::RectEmpty(cellBox)) FillTags(surf, cellBox, (uint16_t)(zqp::kTagHasChar | s[i]));
+                RECT cellBox =
+                    zqp::RectIntersect(RECT{std::min(a, b), sy, std::max(a, b), sy + h}, vis);
+                if (!zqp::RectEmpty(cellBox))
+                    FillTags(surf, cellBox, (uint16_t)(zqp::kTagHasChar | s[i]));
             }
         }
         if (underlineAt >= 0 && underlineAt < n) {
             int a = left(underlineAt), b = left(underlineAt + 1);
             int top = sy + asc + f.underlinePos;
             RECT l = zqp::RectIntersect(RECT{a, top, b, top + 1}, vis);
-            for (int y = l.top; y < l.bottom; ++y) std::fill(surf.Row(y) + l.left, surf.Row(y) + l.right, fg);
+            for (int y = l.top; y < l.bottom; ++y)
+                std::fill(surf.Row(y) + l.left, surf.Row(y) + l.right, fg);
         }
     }
 }
@@ -149,9 +156,14 @@ void Align(Dc* dc, RealFont& f, int width, int* x, int* y) {
     }
     int start = *x;
     switch (a & 0x06) {
-    case TA_CENTER: start -= width / 2; break;
-    case TA_RIGHT: start -= width; break;
-    default: break;
+    case TA_CENTER:
+        start -= width / 2;
+        break;
+    case TA_RIGHT:
+        start -= width;
+        break;
+    default:
+        break;
     }
     if ((a & 0x18) == TA_BASELINE)
         *y -= f.tm.tmAscent;
@@ -171,7 +183,8 @@ BOOL TextAt(HDC hdc, int x, int y, UINT options, const RECT* rect, const BYTE* s
     Dc* dc = cv.dc;
     auto f = DcFont(dc);
     RECT sr{};
-    if (rect) sr = RECT{rect->left + cv.dx, rect->top + cv.dy, rect->right + cv.dx, rect->bottom + cv.dy};
+    if (rect)
+        sr = RECT{rect->left + cv.dx, rect->top + cv.dy, rect->right + cv.dx, rect->bottom + cv.dy};
     if ((options & ETO_OPAQUE) && rect) {
         uint32_t bg = ToPixel(dc, dc->st.bkColor);
         FillSurfaceRect(cv, sr, bg, PATCOPY);
@@ -208,7 +221,8 @@ std::string ExpandTabs(const std::string& in) {
     std::string out;
     for (char c : in) {
         if (c == '\t') {
-            do out += ' ';
+            do
+                out += ' ';
             while (out.size() % 8);
         } else {
             out += c;
@@ -221,7 +235,7 @@ int Width(RealFont& f, const std::string& s) {
     return RunWidth(f, (const BYTE*)s.data(), (int)s.size(), nullptr);
 }
 
-}  // namespace
+} // namespace
 
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
     if (count < 0 || (count > 0 && !text)) return FALSE;
@@ -277,16 +291,20 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
             bool any = false;
             while (i < p.size()) {
                 size_t j = i;
-                while (j < p.size() && p[j] == ' ') ++j;
-                while (j < p.size() && p[j] != ' ') ++j;
+                while (j < p.size() && p[j] == ' ')
+                    ++j;
+                while (j < p.size() && p[j] != ' ')
+                    ++j;
                 std::string candidate = line + p.substr(i, j - i);
                 int dummy;
-                std::string shown = (format & DT_NOPREFIX) ? candidate : StripPrefix(candidate, &dummy);
+                std::string shown =
+                    (format & DT_NOPREFIX) ? candidate : StripPrefix(candidate, &dummy);
                 if (!line.empty() && Width(*f, shown) > boxW) {
                     addLine(line);
                     any = true;
                     size_t k = i;
-                    while (k < p.size() && p[k] == ' ') ++k;
+                    while (k < p.size() && p[k] == ' ')
+                        ++k;
                     line = p.substr(k, j - k);
                 } else {
                     line = candidate;
@@ -299,7 +317,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
 
     int total = (int)lines.size() * h;
     int maxW = 0;
-    for (const Line& l : lines) maxW = std::max(maxW, l.width);
+    for (const Line& l : lines)
+        maxW = std::max(maxW, l.width);
     int top = rect->top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)

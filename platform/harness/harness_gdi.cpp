@@ -15,7 +15,8 @@ namespace zqh {
 std::string TextScreen::Dump() const {
     std::string out;
     size_t width = 0;
-    for (const std::string& row : text) width = std::max(width, row.size());
+    for (const std::string& row : text)
+        width = std::max(width, row.size());
     char num[32];
     for (size_t r = 0; r < text.size(); ++r) {
         std::snprintf(num, sizeof num, "%3zu |", r);
@@ -143,7 +144,7 @@ bool Save(const zqp::Surface& s, const std::string& path) {
     return std::fclose(fp) == 0 && ok;
 }
 
-}  // namespace
+} // namespace
 
 bool WritePng(HWND hwnd, const std::string& path) {
     zqp::Surface out;
@@ -158,4 +159,4 @@ bool WritePng(HWND hwnd, const std::string& path) {
     return Save(out, path);
 }
 
-}  // namespace zqh
+} // namespace zqh

@@ -8,9 +8,6 @@
 #include <filesystem>
 #include <string>
 
-// TEMPORARY until the window manager provides it.
-__attribute__((weak)) void zqp::SetupScreen(int, int) {}
-
 namespace zqh {
 
 namespace {

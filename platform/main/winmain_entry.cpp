@@ -1,5 +1,6 @@
-// The platform's main: makes the application module and hands control to the host's WinMain,
-// with the command line as one string of the arguments after the program name.
+// The platform's main: makes the application module and a screen, then hands control to the
+// host's WinMain with the command line as one string of the arguments after the program name.
+#include "internal/screen.h"
 #include "win16.h"
 
 #include <string>
@@ -9,6 +10,8 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 int main(int argc, char** argv) {
     HINSTANCE instance = ZqCreateApplicationModule(argc > 0 && argv[0] ? argv[0] : "zq");
     if (!instance) return 1;
+    // The desktop must exist before the host's first window; a display backend may resize it.
+    zqp::SetupScreen(1280, 1024);
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';

@@ -15,7 +15,8 @@ std::vector<HWND> ChildrenOf(HWND hDlg) {
     return out;
 }
 
-bool Usable(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h); }
+// The control's own visibility: during WM_INITDIALOG the dialog itself is not shown yet.
+bool Usable(HWND h) { return (StyleOf(h) & WS_VISIBLE) && IsWindowEnabled(h); }
 
 int IndexOf(const std::vector<HWND>& list, HWND h) {
     for (size_t i = 0; i < list.size(); ++i)

@@ -41,6 +41,14 @@ void MoveFocusOut(Window* w) {
 
 } // namespace
 
+RECT ClampWindowRect(int x, int y, int width, int height) {
+    x = std::clamp(x, -kMaxCoord, kMaxCoord);
+    y = std::clamp(y, -kMaxCoord, kMaxCoord);
+    width = std::clamp(width, 0, kMaxSize);
+    height = std::clamp(height, 0, kMaxSize);
+    return RECT{x, y, x + width, y + height};
+}
+
 void ExposeParent(Window* w, const RECT& oldRect, const RECT* newRect) {
     // A parent that clips its children never drew under them: what a child uncovers there
     // has to be painted. Other parents' pictures are whole under their children already.
@@ -192,7 +200,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     Window* w = Find(hwnd);
     if (!w || hwnd == DesktopHandle()) return FALSE;
-    RECT nr{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    RECT nr = ClampWindowRect(x, y, width, height);
     Reposition(w, nr, repaint != 0, false, w->zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED);
     return TRUE;
 }
@@ -203,7 +211,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!(flags & SWP_NOZORDER)) {
         Window* p = Find(w->parent);
         auto& v = p->children;
-        v.erase(std::find(v.begin(), v.end(), hwnd));
+        auto self = std::find(v.begin(), v.end(), hwnd);
+        if (self != v.end()) v.erase(self);
         if (insertAfter == HWND_BOTTOM) {
             v.push_back(hwnd);
         } else {
@@ -214,17 +223,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                 v.insert(at + 1, hwnd);
         }
     }
-    RECT nr = w->rect;
-    if (!(flags & SWP_NOMOVE)) {
-        nr.right = x + Width(nr);
-        nr.bottom = y + Height(nr);
-        nr.left = x;
-        nr.top = y;
-    }
-    if (!(flags & SWP_NOSIZE)) {
-        nr.right = nr.left + std::max(cx, 0);
-        nr.bottom = nr.top + std::max(cy, 0);
-    }
+    RECT nr = ClampWindowRect((flags & SWP_NOMOVE) ? w->rect.left : x,
+                              (flags & SWP_NOMOVE) ? w->rect.top : y,
+                              (flags & SWP_NOSIZE) ? Width(w->rect) : cx,
+                              (flags & SWP_NOSIZE) ? Height(w->rect) : cy);
     Reposition(w, nr, !(flags & SWP_NOREDRAW), (flags & SWP_FRAMECHANGED) != 0,
                w->zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED);
     if (!Find(hwnd)) return TRUE;

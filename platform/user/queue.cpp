@@ -238,8 +238,10 @@ BOOL TranslateMessage(const MSG* msg) {
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg) return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
+        // Only a procedure that a timer was set with is called: a WM_TIMER posted with some
+        // other lParam must not become a jump to an arbitrary address.
         TIMERPROC proc = (TIMERPROC)msg->lParam;
-        if (msg->hwnd && !Find(msg->hwnd)) return 0;
+        if ((msg->hwnd && !Find(msg->hwnd)) || !IsTimerProc(proc)) return 0;
         proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
         return 0;
     }

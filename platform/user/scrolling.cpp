@@ -81,6 +81,8 @@ void ScrollChildren(Window* w, int dx, int dy) {
 } // namespace
 
 void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip) {
+    dx = std::clamp(dx, -kMaxCoord, kMaxCoord);
+    dy = std::clamp(dy, -kMaxCoord, kMaxCoord);
     Window* w = Find(hwnd);
     if (!w || (dx == 0 && dy == 0)) return;
     Scroll(w, dx, dy, scroll, clip, true, true);
@@ -90,6 +92,8 @@ void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip) {
 
 int ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip, HRGN updateRegion,
                    LPRECT updateRect, UINT flags) {
+    dx = std::clamp(dx, -kMaxCoord, kMaxCoord);
+    dy = std::clamp(dy, -kMaxCoord, kMaxCoord);
     Window* w = Find(hwnd);
     if (!w) return ERROR;
     zqp::Region uncovered;

@@ -63,6 +63,12 @@ void ResetTimers() {
     g_timers.clear();
 }
 
+bool IsTimerProc(TIMERPROC proc) {
+    for (const Timer& t : g_timers)
+        if (t.proc == proc) return true;
+    return false;
+}
+
 } // namespace zqu
 
 using namespace zqu;

@@ -205,8 +205,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
             width = height = 0;
         }
     }
-    width = std::max(width, 0);
-    height = std::max(height, 0);
+    RECT clamped = ClampWindowRect(x, y, width, height);
+    x = clamped.left;
+    y = clamped.top;
+    width = clamped.right - clamped.left;
+    height = clamped.bottom - clamped.top;
 
     HWND hwnd = AllocateHandle();
     if (!hwnd) return 0;
@@ -268,7 +271,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
         cs.cx = width;
         cs.cy = height;
     }
-    w->rect = RECT{x, y, x + width, y + height};
+    w->rect = ClampWindowRect(x, y, width, height);
 
     if (!Send(w, WM_NCCREATE, 0, (LPARAM)&cs)) {
         if (Find(hwnd)) {
@@ -389,7 +392,7 @@ HWND SetParent(HWND child, HWND newParent) {
     Window* w = Find(child);
     if (!w || child == g_desktop) return 0;
     Window* p = newParent ? Find(newParent) : Desktop();
-    if (!p) return 0;
+    if (!p || p->dying) return 0;
     // A window cannot become a child of its own descendant.
     for (Window* a = p; a; a = Find(a->parent))
         if (a == w) return 0;

@@ -80,6 +80,11 @@ void ResetWindows();               // destroys every window (screen set-up)
 HWND CreateDesktop(int width, int height);
 
 // ---- geometry
+// Coordinates and sizes are clamped to what a window can have, so that bad input can neither
+// overflow the arithmetic nor ask for a surface that cannot be allocated.
+constexpr int kMaxCoord = 32767;
+constexpr int kMaxSize = 8192;
+RECT ClampWindowRect(int x, int y, int width, int height);
 RECT ScreenRect(const Window* w);        // window rectangle in screen coordinates
 POINT ClientOrigin(const Window* w);     // client top-left in screen coordinates
 bool IsVisibleOnScreen(const Window* w); // it and all its ancestors visible
@@ -119,6 +124,7 @@ void AddScriptAction(std::function<void()> action);
 bool TakeDueTimer(HWND filter, MSG* out, bool remove);
 bool NextTimerDue(HWND filter, DWORD* due);
 void KillTimersOf(HWND hwnd);
+bool IsTimerProc(TIMERPROC proc);
 void ResetTimers();
 
 // ---- focus and keyboard

@@ -19,7 +19,7 @@ const COLORREF kRows[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(2
 
 // A DIB header with a colour table and its bits, width 3, four rows of kRows.
 struct Dib {
-    std::vector<uint8_t> info;  // header + masks + colour table
+    std::vector<uint8_t> info; // header + masks + colour table
     std::vector<uint8_t> bits;
     size_t stride = 0;
     const BITMAPINFO* Info() const { return (const BITMAPINFO*)info.data(); }
@@ -38,7 +38,7 @@ Dib MakeDib(int bpp, DWORD compression = BI_RGB, int width = 3) {
     std::memcpy(d.info.data(), &h, sizeof h);
     if (compression == BI_BITFIELDS) {
         const DWORD masks565[3] = {0xF800, 0x07E0, 0x001F};
-        const DWORD masks32[3] = {0x0000FF00, 0x00FF0000, 0xFF000000};  // a shuffled layout
+        const DWORD masks32[3] = {0x0000FF00, 0x00FF0000, 0xFF000000}; // a shuffled layout
         const DWORD* m = bpp == 16 ? masks565 : masks32;
         d.info.insert(d.info.end(), (const uint8_t*)m, (const uint8_t*)m + 12);
     }
@@ -64,8 +64,12 @@ Dib MakeDib(int bpp, DWORD compression = BI_RGB, int width = 3) {
                 // Only two entries: rows 0 and 1 use indexes 1 and 0 of kRows[3], kRows[2].
                 if ((index & 1)) row[x / 8] |= (uint8_t)(0x80 >> (x % 8));
                 break;
-            case 4: row[x / 2] |= (uint8_t)(index << ((x % 2) ? 0 : 4)); break;
-            case 8: row[x] = (uint8_t)index; break;
+            case 4:
+                row[x / 2] |= (uint8_t)(index << ((x % 2) ? 0 : 4));
+                break;
+            case 8:
+                row[x] = (uint8_t)index;
+                break;
             case 16: {
                 uint16_t v = compression == BI_BITFIELDS
                                  ? (uint16_t)(((R >> 3) << 11) | ((G >> 2) << 5) | (B >> 3))
@@ -91,7 +95,7 @@ Dib MakeDib(int bpp, DWORD compression = BI_RGB, int width = 3) {
 }
 
 COLORREF Expected(int bpp, int fileRow) {
-    if (bpp == 1) return (3 - fileRow) & 1 ? kRows[2] : kRows[3];  // two-colour table
+    if (bpp == 1) return (3 - fileRow) & 1 ? kRows[2] : kRows[3]; // two-colour table
     return kRows[fileRow];
 }
 
@@ -99,8 +103,8 @@ TEST(GdiDib, EveryDepthDrawsItsRowsBottomFirst) {
     struct Case {
         int bpp;
         DWORD compression;
-    } cases[] = {{1, BI_RGB}, {4, BI_RGB}, {8, BI_RGB}, {16, BI_RGB}, {16, BI_BITFIELDS},
-                 {24, BI_RGB}, {32, BI_RGB}, {32, BI_BITFIELDS}};
+    } cases[] = {{1, BI_RGB},        {4, BI_RGB},  {8, BI_RGB},  {16, BI_RGB},
+                 {16, BI_BITFIELDS}, {24, BI_RGB}, {32, BI_RGB}, {32, BI_BITFIELDS}};
     for (const Case& c : cases) {
         SCOPED_TRACE("bpp " + std::to_string(c.bpp) + (c.compression ? " bitfields" : ""));
         Dib d = MakeDib(c.bpp, c.compression);
@@ -118,7 +122,8 @@ TEST(GdiDib, EveryDepthDrawsItsRowsBottomFirst) {
         EXPECT_GT(StretchDIBits(s.dc, 0, 0, 6, 8, 0, 0, 3, 4, d.bits.data(), d.Info(),
                                 DIB_RGB_COLORS, SRCCOPY),
                   0);
-        for (int y = 0; y < 8; ++y) ASSERT_EQ(s.At(5, y), Expected(c.bpp, 3 - y / 2)) << y;
+        for (int y = 0; y < 8; ++y)
+            ASSERT_EQ(s.At(5, y), Expected(c.bpp, 3 - y / 2)) << y;
     }
 }
 
@@ -130,7 +135,7 @@ TEST(GdiDib, BandsWithStartScanStackFromTheBottom) {
     EXPECT_EQ(SetDIBitsToDevice(banded.dc, 0, 0, 3, 4, 0, 0, 0, 2, d.bits.data(), d.Info(),
                                 DIB_RGB_COLORS),
               2);
-    EXPECT_EQ(banded.At(0, 0), RGB(7, 7, 7));  // top rows not drawn yet
+    EXPECT_EQ(banded.At(0, 0), RGB(7, 7, 7)); // top rows not drawn yet
     EXPECT_EQ(banded.At(0, 3), kRows[0]);
     EXPECT_EQ(SetDIBitsToDevice(banded.dc, 0, 0, 3, 4, 0, 0, 2, 2, d.bits.data() + 2 * d.stride,
                                 d.Info(), DIB_RGB_COLORS),
@@ -149,9 +154,9 @@ TEST(GdiDib, BandsWithStartScanStackFromTheBottom) {
                                 d.Info(), DIB_RGB_COLORS),
               1);
     EXPECT_EQ(more.At(0, 0), kRows[3]);
-    EXPECT_EQ(SetDIBitsToDevice(more.dc, 0, 0, 3, 4, 0, 0, 4, 1, d.bits.data(), d.Info(),
-                                DIB_RGB_COLORS),
-              0);
+    EXPECT_EQ(
+        SetDIBitsToDevice(more.dc, 0, 0, 3, 4, 0, 0, 4, 1, d.bits.data(), d.Info(), DIB_RGB_COLORS),
+        0);
 }
 
 // Bits that end exactly at an unreadable page: reading one byte too many faults.
@@ -189,8 +194,8 @@ TEST(GdiDib, ReadsOnlyTheRowsItDraws) {
         EXPECT_EQ(m.At(4, 2), RGB(7, 7, 7));
         // The last row of a whole picture, stretched.
         GuardedBits all(d.bits.data(), d.bits.size());
-        EXPECT_GT(StretchDIBits(m.dc, 0, 0, 10, 8, 0, 0, 5, 4, all.data, d.Info(),
-                                DIB_RGB_COLORS, SRCCOPY),
+        EXPECT_GT(StretchDIBits(m.dc, 0, 0, 10, 8, 0, 0, 5, 4, all.data, d.Info(), DIB_RGB_COLORS,
+                                SRCCOPY),
                   0);
     }
 }
@@ -224,16 +229,20 @@ TEST(GdiDib, HeadersThatMakeNoSenseDrawNothing) {
         EXPECT_EQ(StretchDIBits(m.dc, 0, 0, 3, 4, 0, 0, 3, 4, d.bits.data(), d.Info(),
                                 DIB_RGB_COLORS, SRCCOPY),
                   0);
-        for (COLORREF px : m.Block(0, 0, 3, 4)) ASSERT_EQ(px, RGB(7, 7, 7));
+        for (COLORREF px : m.Block(0, 0, 3, 4))
+            ASSERT_EQ(px, RGB(7, 7, 7));
         EXPECT_EQ(CreateDIBitmap(m.dc, &d.Info()->bmiHeader, CBM_INIT, d.bits.data(), d.Info(),
                                  DIB_RGB_COLORS),
                   0);
     }
     MemDC m(3, 4);
     Dib d = MakeDib(24);
-    EXPECT_EQ(SetDIBitsToDevice(m.dc, 0, 0, 3, 4, 0, 0, 0, 4, nullptr, d.Info(), DIB_RGB_COLORS), 0);
-    EXPECT_EQ(SetDIBitsToDevice(m.dc, 0, 0, 3, 4, 0, 0, 0, 4, d.bits.data(), nullptr, DIB_RGB_COLORS), 0);
-    EXPECT_EQ(SetDIBitsToDevice(0, 0, 0, 3, 4, 0, 0, 0, 4, d.bits.data(), d.Info(), DIB_RGB_COLORS), 0);
+    EXPECT_EQ(SetDIBitsToDevice(m.dc, 0, 0, 3, 4, 0, 0, 0, 4, nullptr, d.Info(), DIB_RGB_COLORS),
+              0);
+    EXPECT_EQ(
+        SetDIBitsToDevice(m.dc, 0, 0, 3, 4, 0, 0, 0, 4, d.bits.data(), nullptr, DIB_RGB_COLORS), 0);
+    EXPECT_EQ(SetDIBitsToDevice(0, 0, 0, 3, 4, 0, 0, 0, 4, d.bits.data(), d.Info(), DIB_RGB_COLORS),
+              0);
 }
 
 TEST(GdiDib, ColourTableShorterThanTheIndexes) {
@@ -247,8 +256,8 @@ TEST(GdiDib, ColourTableShorterThanTheIndexes) {
     EXPECT_EQ(SetDIBitsToDevice(m.dc, 0, 0, 3, 4, 0, 0, 0, 4, d.bits.data(),
                                 (const BITMAPINFO*)info.data, DIB_RGB_COLORS),
               4);
-    EXPECT_EQ(m.At(0, 0), kRows[3]);      // index 0
-    EXPECT_EQ(m.At(0, 3), RGB(0, 0, 0));  // index 3
+    EXPECT_EQ(m.At(0, 0), kRows[3]);     // index 0
+    EXPECT_EQ(m.At(0, 3), RGB(0, 0, 0)); // index 3
 }
 
 TEST(GdiDib, BitmapsFromDibsAndBack) {
@@ -305,14 +314,15 @@ TEST(GdiPalettes, BookkeepingAndIndexedColours) {
     pinfo.h.biBitCount = 1;
     pinfo.idx[0] = 0;
     pinfo.idx[1] = 1;
-    const uint8_t bits[4] = {0x40, 0, 0, 0};  // pixel 0 index 0, pixel 1 index 1
-    SetDIBitsToDevice(m.dc, 0, 1, 2, 1, 0, 0, 0, 1, bits, (const BITMAPINFO*)&pinfo, DIB_PAL_COLORS);
+    const uint8_t bits[4] = {0x40, 0, 0, 0}; // pixel 0 index 0, pixel 1 index 1
+    SetDIBitsToDevice(m.dc, 0, 1, 2, 1, 0, 0, 0, 1, bits, (const BITMAPINFO*)&pinfo,
+                      DIB_PAL_COLORS);
     EXPECT_EQ(m.At(0, 1), RGB(10, 20, 30));
     EXPECT_EQ(m.At(1, 1), RGB(200, 0, 0));
-    EXPECT_TRUE(DeleteObject(pal));  // selected: freed when deselected
+    EXPECT_TRUE(DeleteObject(pal)); // selected: freed when deselected
     SelectPalette(m.dc, old, FALSE);
     EXPECT_EQ(GetObjectType(pal), 0u);
-    EXPECT_EQ(RealizePalette(m.dc), 0u);  // the default palette is always realized
+    EXPECT_EQ(RealizePalette(m.dc), 0u); // the default palette is always realized
 }
 
-}  // namespace
+} // namespace

@@ -39,7 +39,8 @@ struct MemDC {
     std::vector<COLORREF> Block(int x, int y, int w, int h) const {
         std::vector<COLORREF> v;
         for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) v.push_back(GetPixel(dc, x + i, y + j));
+            for (int i = 0; i < w; ++i)
+                v.push_back(GetPixel(dc, x + i, y + j));
         return v;
     }
 };
@@ -74,4 +75,4 @@ inline std::string OutputFolder() {
     return ec ? std::string(ZQ_BUILD_DIR) : dir;
 }
 
-}  // namespace gditest
+} // namespace gditest

@@ -12,7 +12,9 @@ constexpr COLORREF kDst = RGB(0x12, 0x34, 0x56);
 constexpr COLORREF kSrc = RGB(0xF0, 0x0F, 0xAA);
 constexpr COLORREF kPat = RGB(0x33, 0xCC, 0x0F);
 
-COLORREF Not(COLORREF c) { return ~c & 0x00FFFFFF; }
+COLORREF Not(COLORREF c) {
+    return ~c & 0x00FFFFFF;
+}
 
 TEST(GdiRaster, PatBltOperations) {
     struct Case {
@@ -42,9 +44,9 @@ TEST(GdiRaster, PatBltOperations) {
         DeleteObject(b);
     }
     MemDC m(4, 4, kDst);
-    EXPECT_FALSE(PatBlt(m.dc, 0, 0, 4, 4, SRCCOPY));  // needs a source
+    EXPECT_FALSE(PatBlt(m.dc, 0, 0, 4, 4, SRCCOPY)); // needs a source
     EXPECT_EQ(m.At(0, 0), kDst);
-    EXPECT_TRUE(PatBlt(m.dc, 3, 3, -2, -2, BLACKNESS));  // negative extents still fill
+    EXPECT_TRUE(PatBlt(m.dc, 3, 3, -2, -2, BLACKNESS)); // negative extents still fill
     EXPECT_EQ(m.At(1, 1), RGB(0, 0, 0));
     EXPECT_EQ(m.At(3, 3), kDst);
 }
@@ -81,23 +83,28 @@ TEST(GdiRaster, BitBltOperations) {
 
 TEST(GdiRaster, OverlappingBlitReadsTheOldPicture) {
     MemDC m(8, 1);
-    for (int x = 0; x < 8; ++x) SetPixel(m.dc, x, 0, RGB(x * 10, 0, 0));
-    BitBlt(m.dc, 2, 0, 6, 1, m.dc, 0, 0, SRCCOPY);  // move right by two
-    for (int x = 2; x < 8; ++x) EXPECT_EQ(m.At(x, 0), RGB((x - 2) * 10, 0, 0)) << x;
-    BitBlt(m.dc, 0, 0, 6, 1, m.dc, 2, 0, SRCCOPY);  // and back
-    for (int x = 0; x < 6; ++x) EXPECT_EQ(m.At(x, 0), RGB(x * 10, 0, 0)) << x;
+    for (int x = 0; x < 8; ++x)
+        SetPixel(m.dc, x, 0, RGB(x * 10, 0, 0));
+    BitBlt(m.dc, 2, 0, 6, 1, m.dc, 0, 0, SRCCOPY); // move right by two
+    for (int x = 2; x < 8; ++x)
+        EXPECT_EQ(m.At(x, 0), RGB((x - 2) * 10, 0, 0)) << x;
+    BitBlt(m.dc, 0, 0, 6, 1, m.dc, 2, 0, SRCCOPY); // and back
+    for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(m.At(x, 0), RGB(x * 10, 0, 0)) << x;
 }
 
 TEST(GdiRaster, StretchBltScalesAndMirrors) {
     MemDC src(2, 2);
     const COLORREF q[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(9, 9, 9)};
-    for (int i = 0; i < 4; ++i) SetPixel(src.dc, i % 2, i / 2, q[i]);
+    for (int i = 0; i < 4; ++i)
+        SetPixel(src.dc, i % 2, i / 2, q[i]);
     MemDC dst(4, 4);
     EXPECT_EQ(SetStretchBltMode(dst.dc, COLORONCOLOR), BLACKONWHITE);
     EXPECT_EQ(GetStretchBltMode(dst.dc), COLORONCOLOR);
     EXPECT_TRUE(StretchBlt(dst.dc, 0, 0, 4, 4, src.dc, 0, 0, 2, 2, SRCCOPY));
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.At(x, y), q[(y / 2) * 2 + x / 2]) << x << "," << y;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(dst.At(x, y), q[(y / 2) * 2 + x / 2]) << x << "," << y;
     // A negative destination width mirrors left to right.
     EXPECT_TRUE(StretchBlt(dst.dc, 4, 0, -4, 4, src.dc, 0, 0, 2, 2, SRCCOPY));
     EXPECT_EQ(dst.At(0, 0), q[1]);
@@ -120,8 +127,8 @@ TEST(GdiRaster, MonochromeBitmapsTakeTheDestinationColours) {
     HDC mdc = CreateCompatibleDC(0);
     HGDIOBJ old = SelectObject(mdc, mono);
     MemDC dst(4, 1);
-    SetTextColor(dst.dc, RGB(200, 0, 0));  // for the 0 bits
-    SetBkColor(dst.dc, RGB(0, 0, 200));    // for the 1 bits
+    SetTextColor(dst.dc, RGB(200, 0, 0)); // for the 0 bits
+    SetBkColor(dst.dc, RGB(0, 0, 200));   // for the 1 bits
     BitBlt(dst.dc, 0, 0, 4, 1, mdc, 0, 0, SRCCOPY);
     EXPECT_EQ(dst.At(0, 0), RGB(0, 0, 200));
     EXPECT_EQ(dst.At(1, 0), RGB(200, 0, 0));
@@ -145,7 +152,7 @@ TEST(GdiRaster, FillsFramesAndRectangles) {
     EXPECT_EQ(m.At(5, 3), RGB(0, 0, 0));
     EXPECT_EQ(m.At(3, 3), RGB(255, 255, 255));
     EXPECT_EQ(m.At(6, 6), RGB(255, 255, 255));
-    RECT backwards{8, 8, 2, 2};  // right < left: nothing
+    RECT backwards{8, 8, 2, 2}; // right < left: nothing
     FillRect(m.dc, &backwards, black);
     EXPECT_EQ(m.At(3, 3), RGB(255, 255, 255));
     EXPECT_EQ(FillRect(m.dc, nullptr, black), 0);
@@ -153,15 +160,15 @@ TEST(GdiRaster, FillsFramesAndRectangles) {
     RECT inv{0, 0, 2, 2};
     InvertRect(m.dc, &inv);
     EXPECT_EQ(m.At(0, 0), RGB(0, 0, 0));
-    EXPECT_EQ(m.At(1, 1), RGB(255, 255, 255));  // was black from the frame
+    EXPECT_EQ(m.At(1, 1), RGB(255, 255, 255)); // was black from the frame
 
     MemDC r(10, 10);
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     SelectObject(r.dc, blue);
     EXPECT_TRUE(Rectangle(r.dc, 2, 2, 8, 8));
-    EXPECT_EQ(r.At(2, 2), RGB(0, 0, 0));      // pen outline
+    EXPECT_EQ(r.At(2, 2), RGB(0, 0, 0)); // pen outline
     EXPECT_EQ(r.At(7, 7), RGB(0, 0, 0));
-    EXPECT_EQ(r.At(4, 4), RGB(0, 0, 255));    // brush inside
+    EXPECT_EQ(r.At(4, 4), RGB(0, 0, 255)); // brush inside
     EXPECT_EQ(r.At(8, 8), RGB(255, 255, 255));
     SelectObject(r.dc, GetStockObject(WHITE_BRUSH));
     DeleteObject(blue);
@@ -201,10 +208,12 @@ TEST(GdiRaster, ClippingAndSavedState) {
     EXPECT_EQ(box.right, 5);
     FillRect(m.dc, &all, black);
     EXPECT_EQ(m.At(2, 2), RGB(0, 0, 0));
-    EXPECT_EQ(m.At(1, 1), RGB(255, 255, 255));
-    EXPECT_EQ(m.At(5, 5), RGB(255, 255, 255));
+    EXPECT_EQ(m.At(1, 1), CLR_INVALID);  // GetPixel honours the clip too
     EXPECT_TRUE(RestoreDC(m.dc, -1));
     EXPECT_EQ(GetTextColor(m.dc), RGB(0, 0, 0));
+    EXPECT_EQ(m.At(1, 1), RGB(255, 255, 255));
+    EXPECT_EQ(m.At(5, 5), RGB(255, 255, 255));
+    EXPECT_EQ(m.At(4, 4), RGB(0, 0, 0));
     EXPECT_FALSE(RestoreDC(m.dc, 1));  // nothing saved any more
 
     // A region of two pieces; ExcludeClipRect punches a hole.
@@ -217,13 +226,16 @@ TEST(GdiRaster, ClippingAndSavedState) {
     FillRect(m.dc, &all, red);
     EXPECT_EQ(m.At(0, 0), RGB(255, 0, 0));
     EXPECT_EQ(m.At(9, 9), RGB(255, 0, 0));
-    EXPECT_EQ(m.At(3, 3), RGB(0, 0, 0));
-    EXPECT_EQ(GetPixel(m.dc, 5, 5), CLR_INVALID);  // outside the clip
+    EXPECT_EQ(GetPixel(m.dc, 5, 5), CLR_INVALID);
     SelectClipRgn(m.dc, 0);
+    EXPECT_EQ(m.At(3, 3), RGB(0, 0, 0));
+    EXPECT_EQ(m.At(5, 5), RGB(255, 255, 255));
     ExcludeClipRect(m.dc, 0, 0, 9, 10);
     FillRect(m.dc, &all, black);
     EXPECT_EQ(m.At(9, 0), RGB(0, 0, 0));
     EXPECT_EQ(m.At(0, 0), CLR_INVALID);
+    SelectClipRgn(m.dc, 0);
+    EXPECT_EQ(m.At(0, 0), RGB(255, 0, 0));
     DeleteObject(red);
 
     // Window and viewport origins move logical coordinates.
@@ -288,10 +300,10 @@ TEST(GdiObjects, SystemColours) {
     EXPECT_EQ(GetSysColor(-1), 0u);
     EXPECT_EQ(GetSysColor(999), 0u);
     HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
-    EXPECT_TRUE(DeleteObject(face));  // shared: left alone
+    EXPECT_TRUE(DeleteObject(face)); // shared: left alone
     LOGBRUSH lb{};
     EXPECT_EQ(GetObject(face, sizeof lb, &lb), (int)sizeof lb);
     EXPECT_EQ(lb.lbColor, RGB(192, 192, 192));
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,8 @@ long long Area(HRGN r) {
     std::vector<RECT> rects;
     if (!ZqGetRegionRects(r, &rects)) return -1;
     long long a = 0;
-    for (const RECT& q : rects) a += (long long)(q.right - q.left) * (q.bottom - q.top);
+    for (const RECT& q : rects)
+        a += (long long)(q.right - q.left) * (q.bottom - q.top);
     return a;
 }
 
@@ -43,7 +44,8 @@ TEST(GdiRegions, Combine) {
         // The destination may be one of the sources.
         EXPECT_EQ(CombineRgn(a, a, b, c.mode), c.complexity);
         EXPECT_TRUE(EqualRgn(a, d));
-        for (HRGN h : {a, b, d}) DeleteObject(h);
+        for (HRGN h : {a, b, d})
+            DeleteObject(h);
     }
     HRGN a = CreateRectRgn(0, 0, 4, 4);
     EXPECT_EQ(CombineRgn(a, a, 0, RGN_AND), ERROR);
@@ -51,8 +53,8 @@ TEST(GdiRegions, Combine) {
     EXPECT_EQ(CombineRgn(0xFFF3, a, a, RGN_OR), ERROR);
     EXPECT_EQ(OffsetRgn(a, 10, 0), SIMPLEREGION);
     EXPECT_TRUE(PtInRegion(a, 10, 0));
-    EXPECT_FALSE(PtInRegion(a, 14, 0));  // right edge excluded
-    SetRectRgn(a, 5, 5, 1, 1);           // corners in any order
+    EXPECT_FALSE(PtInRegion(a, 14, 0)); // right edge excluded
+    SetRectRgn(a, 5, 5, 1, 1);          // corners in any order
     EXPECT_EQ(Area(a), 16);
     SetRectRgn(a, 0, 0, 0, 0);
     RECT box;
@@ -93,9 +95,9 @@ TEST(GdiRects, Helpers) {
         RECT inter, uni;
     } cases[] = {
         {{0, 0, 10, 10}, {5, 5, 15, 15}, true, {5, 5, 10, 10}, {0, 0, 15, 15}},
-        {{0, 0, 10, 10}, {10, 0, 20, 10}, false, {0, 0, 0, 0}, {0, 0, 20, 10}},  // touching
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, false, {0, 0, 0, 0}, {0, 0, 20, 10}}, // touching
         {{0, 0, 10, 10}, {2, 2, 4, 4}, true, {2, 2, 4, 4}, {0, 0, 10, 10}},
-        {{0, 0, 10, 10}, {8, 8, 2, 2}, false, {0, 0, 0, 0}, {0, 0, 10, 10}},  // b backwards
+        {{0, 0, 10, 10}, {8, 8, 2, 2}, false, {0, 0, 0, 0}, {0, 0, 10, 10}}, // b backwards
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.b.left) + "," + std::to_string(c.b.top) + "," +
@@ -123,11 +125,11 @@ TEST(GdiRects, Helpers) {
     RECT right{4, 0, 10, 10};
     EXPECT_TRUE(EqualRect(&rest, &right));
     RECT hole{2, 2, 4, 4};
-    EXPECT_TRUE(SubtractRect(&rest, &a, &hole));  // a hole cannot be cut out
+    EXPECT_TRUE(SubtractRect(&rest, &a, &hole)); // a hole cannot be cut out
     EXPECT_TRUE(EqualRect(&rest, &a));
     EXPECT_FALSE(SetRect(nullptr, 1, 2, 3, 4));
     EXPECT_FALSE(CopyRect(&r, nullptr));
     EXPECT_FALSE(EqualRect(&r, nullptr));
 }
 
-}  // namespace
+} // namespace

@@ -27,13 +27,14 @@ TEST(GdiFonts, StockFixedFontsShareAnIntegerCell) {
         EXPECT_EQ(tm.tmAveCharWidth, 8);
         EXPECT_EQ(tm.tmHeight, 16);
         EXPECT_EQ(tm.tmMaxCharWidth, 8);
-        EXPECT_EQ(tm.tmPitchAndFamily & TMPF_FIXED_PITCH, 0);  // clear bit = fixed pitch
+        EXPECT_EQ(tm.tmPitchAndFamily & TMPF_FIXED_PITCH, 0); // clear bit = fixed pitch
         EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
         SelectObject(m.dc, f);
         EXPECT_EQ(GetTextExtent(m.dc, "iiiiWWWW", 8), (DWORD)MAKELONG(64, 16));
         int widths[256];
         ASSERT_TRUE(GetCharWidth(m.dc, 0, 255, widths));
-        for (int w : widths) ASSERT_EQ(w, 8);
+        for (int w : widths)
+            ASSERT_EQ(w, 8);
     }
     EXPECT_EQ(Metrics(m.dc, (HFONT)GetStockObject(OEM_FIXED_FONT)).tmCharSet, OEM_CHARSET);
     TEXTMETRIC sys = Metrics(m.dc, (HFONT)GetStockObject(SYSTEM_FONT));
@@ -66,14 +67,16 @@ TEST(GdiFonts, CreateFontHeightsAndFaces) {
                              c.face);
         ASSERT_NE(f, 0);
         TEXTMETRIC tm = Metrics(m.dc, f);
-        if (c.height < 0) EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -c.height);
-        if (c.height > 0) EXPECT_EQ(tm.tmHeight, c.height);
-        if (c.height == 0) EXPECT_EQ(tm.tmHeight, 16);
+        if (c.height < 0) {
+            EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -c.height);
+        } else {
+            EXPECT_EQ(tm.tmHeight, c.height ? c.height : 16);
+        }
         bool fixed = (c.pitch & 3) == FIXED_PITCH;
         EXPECT_EQ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0, fixed);
         HGDIOBJ old = SelectObject(m.dc, f);
         char face[LF_FACESIZE] = {};
-        EXPECT_GT(GetTextFace(m.dc, sizeof face, face), 0);  // the face actually used
+        EXPECT_GT(GetTextFace(m.dc, sizeof face, face), 0); // the face actually used
         if (fixed) {
             int w[2];
             GetCharWidth(m.dc, 'i', 'i', &w[0]);
@@ -102,12 +105,8 @@ TEST(GdiFonts, CodePagesMapBytesToTheSameGlyphs) {
         BYTE oem, ansi;
         const char* what;
     } cases[] = {
-        {0xFA, 0xB7, "middle dot"},
-        {0x82, 0xE9, "e acute"},
-        {0x9C, 0xA3, "pound sign"},
-        {0x80, 0xC7, "C cedilla"},
-        {0xE1, 0xDF, "sharp s"},
-        {'A', 'A', "ASCII"},
+        {0xFA, 0xB7, "middle dot"},      {0x82, 0xE9, "e acute"}, {0x9C, 0xA3, "pound sign"},
+        {0x80, 0xC7, "C cedilla"},       {0xE1, 0xDF, "sharp s"}, {'A', 'A', "ASCII"},
         {0x00, ' ', "0x00 draws blank"},
     };
     for (const Case& c : cases) {
@@ -125,7 +124,7 @@ TEST(GdiFonts, MiddleDotSitsInTheMiddleOfItsCell) {
         for (int x = 0; x < 8; ++x)
             if (cell[y * 8 + x] != RGB(255, 255, 255)) sx += x, sy += y, ++n;
     ASSERT_GT(n, 0);
-    EXPECT_LE(n, 12);  // a dot, not a letter
+    EXPECT_LE(n, 12); // a dot, not a letter
     EXPECT_NEAR((double)sx / n, 3.5, 1.5);
     EXPECT_NEAR((double)sy / n, 8, 3);
 }
@@ -135,15 +134,16 @@ TEST(GdiText, BackgroundModes) {
     SelectObject(m.dc, GetStockObject(OEM_FIXED_FONT));
     SetTextColor(m.dc, RGB(255, 255, 0));
     SetBkColor(m.dc, RGB(0, 128, 0));
-    TextOut(m.dc, 0, 0, " ", 1);  // opaque by default: the blank cell takes the bk colour
+    TextOut(m.dc, 0, 0, " ", 1); // opaque by default: the blank cell takes the bk colour
     EXPECT_EQ(m.At(4, 8), RGB(0, 128, 0));
-    EXPECT_EQ(m.At(8, 8), RGB(0, 0, 255));  // the next cell is untouched
+    EXPECT_EQ(m.At(8, 8), RGB(0, 0, 255)); // the next cell is untouched
     EXPECT_EQ(SetBkMode(m.dc, TRANSPARENT), OPAQUE);
     TextOut(m.dc, 16, 0, " .", 2);
     EXPECT_EQ(m.At(20, 8), RGB(0, 0, 255));
     // Anti-aliased edges blend towards the text colour over what was there.
     bool yellow = false;
-    for (COLORREF c : m.Block(24, 0, 8, 16)) yellow |= GetRValue(c) > 128 && GetBValue(c) < 128;
+    for (COLORREF c : m.Block(24, 0, 8, 16))
+        yellow |= GetRValue(c) > 128 && GetBValue(c) < 128;
     EXPECT_TRUE(yellow);
 }
 
@@ -152,7 +152,7 @@ TEST(GdiText, AlignmentAndCurrentPosition) {
     SelectObject(m.dc, GetStockObject(OEM_FIXED_FONT));
     SetBkColor(m.dc, RGB(0, 0, 0));
     SetTextAlign(m.dc, TA_RIGHT | TA_TOP);
-    TextOut(m.dc, 40, 0, "  ", 2);  // two cells ending at x = 40
+    TextOut(m.dc, 40, 0, "  ", 2); // two cells ending at x = 40
     EXPECT_EQ(m.At(24, 4), RGB(0, 0, 0));
     EXPECT_EQ(m.At(39, 4), RGB(0, 0, 0));
     EXPECT_EQ(m.At(40, 4), RGB(255, 255, 255));
@@ -167,7 +167,7 @@ TEST(GdiText, AlignmentAndCurrentPosition) {
 }
 
 class GdiReadBack : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         hwnd = gditest::Popup(20 * 8, 4 * 16);
         ASSERT_NE(hwnd, 0);
@@ -185,7 +185,10 @@ protected:
 
 TEST_F(GdiReadBack, TextCellsAndInversion) {
     TextOut(dc, 0, 0, "Hello", 5);
-    TextOut(dc, 8, 16, "a\xFA" "b", 3);
+    TextOut(dc, 8, 16,
+            "a\xFA"
+            "b",
+            3);
     SetBkMode(dc, TRANSPARENT);
     TextOut(dc, 0, 48, "see-through", 11);
     HBRUSH red = CreateSolidBrush(RGB(127, 0, 0));
@@ -194,7 +197,9 @@ TEST_F(GdiReadBack, TextCellsAndInversion) {
     zqh::TextScreen s = zqh::ReadText(hwnd);
     ASSERT_EQ(s.text.size(), 4u) << s.Dump();
     EXPECT_EQ(s.text[0], "Hello               ") << s.Dump();
-    EXPECT_EQ(s.text[1], " a\xFA" "b                ") << s.Dump();
+    EXPECT_EQ(s.text[1], " a\xFA"
+                         "b                ")
+        << s.Dump();
     EXPECT_EQ(s.text[2], std::string(20, ' ')) << s.Dump();
     EXPECT_EQ(s.text[3], "see-through         ") << s.Dump();
     EXPECT_EQ(s.inverted[1], ".##.................") << s.Dump();
@@ -202,10 +207,12 @@ TEST_F(GdiReadBack, TextCellsAndInversion) {
 
     // PATINVERT twice gives back every pixel and clears the marks.
     std::vector<COLORREF> before;
-    for (int x = 0; x < 40; ++x) before.push_back(zqh::ClientPixel(hwnd, x, 20));
+    for (int x = 0; x < 40; ++x)
+        before.push_back(zqh::ClientPixel(hwnd, x, 20));
     PatBlt(dc, 0, 16, 40, 16, PATINVERT);
     PatBlt(dc, 0, 16, 40, 16, PATINVERT);
-    for (int x = 0; x < 40; ++x) ASSERT_EQ(zqh::ClientPixel(hwnd, x, 20), before[x]) << x;
+    for (int x = 0; x < 40; ++x)
+        ASSERT_EQ(zqh::ClientPixel(hwnd, x, 20), before[x]) << x;
     PatBlt(dc, 8, 16, 16, 16, PATINVERT);
     EXPECT_EQ(zqh::ReadText(hwnd).inverted[1], std::string(20, '.'));
 
@@ -237,7 +244,7 @@ TEST_F(GdiReadBack, DrawTextPlacesAndClips) {
         int row;
         std::string expect;
     } cases[] = {
-        {DT_SINGLELINE | DT_VCENTER, {0, 0, 160, 48}, "mid", 1, "mid"},  // y = (48 - 16) / 2
+        {DT_SINGLELINE | DT_VCENTER, {0, 0, 160, 48}, "mid", 1, "mid"}, // y = (48 - 16) / 2
         {DT_SINGLELINE | DT_CENTER, {0, 0, 160, 16}, "ab", 0, "         ab"},
         {DT_SINGLELINE | DT_RIGHT, {0, 0, 160, 16}, "end", 0, std::string(17, ' ') + "end"},
         {DT_SINGLELINE, {16, 0, 48, 16}, "clipped text", 0, "  clip "},
@@ -305,4 +312,4 @@ TEST(GdiText, BadInputIsRefused) {
     EXPECT_EQ(SelectObject(m.dc, (HGDIOBJ)0xFFF1), 0);
 }
 
-}  // namespace
+} // namespace

@@ -31,11 +31,11 @@ std::vector<uint8_t> BmpFile(int w, int h) {
     std::memcpy(f.data(), &fh, sizeof fh);
     std::memcpy(f.data() + sizeof fh, &ih, sizeof ih);
     for (int r = 0; r < h; ++r) {
-        int y = h - 1 - r;  // file rows run bottom-up
+        int y = h - 1 - r; // file rows run bottom-up
         for (int x = 0; x < w; ++x) {
             uint8_t* p = f.data() + fh.bfOffBits + r * stride + 3 * x;
             bool right = x >= w / 2, bottom = y >= h / 2;
-            COLORREF c = !right && !bottom ? RGB(255, 0, 0)
+            COLORREF c = !right && !bottom  ? RGB(255, 0, 0)
                          : right && !bottom ? RGB(0, 160, 0)
                          : !right           ? RGB(0, 0, 255)
                                             : RGB(255, 200, 0);
@@ -68,7 +68,7 @@ TEST(GdiWindow, DcsAreClippedToThePaintRegionAndDieWithTheWindow) {
     EXPECT_FALSE(TextOut(dc, 0, 0, "x", 1));
     EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
     zqp::DestroyWindowDC(dc);
-    zqp::DestroyWindowDC(dc);  // twice is harmless
+    zqp::DestroyWindowDC(dc); // twice is harmless
     EXPECT_EQ(zqp::CreateWindowDC(w, true, nullptr), 0);
     EXPECT_EQ(zqh::ClientPixel(w, 0, 0), CLR_INVALID);
     EXPECT_TRUE(zqh::ReadText(w).text.empty());
@@ -81,12 +81,12 @@ TEST(GdiWindow, ResourceBitmapsAndIcons) {
     ZqRegisterBitmap(inst, MAKEINTRESOURCE(701), bmp.data(), bmp.size());
     ZqRegisterBitmap(inst, MAKEINTRESOURCE(702), junk, sizeof junk);
     ZqRegisterIcon(inst, MAKEINTRESOURCE(703), bmp.data(), bmp.size());
-    EXPECT_EQ(LoadBitmap(inst, MAKEINTRESOURCE(702)), 0);  // not a picture
-    EXPECT_EQ(LoadBitmap(inst, MAKEINTRESOURCE(799)), 0);  // not there
+    EXPECT_EQ(LoadBitmap(inst, MAKEINTRESOURCE(702)), 0); // not a picture
+    EXPECT_EQ(LoadBitmap(inst, MAKEINTRESOURCE(799)), 0); // not there
     HBITMAP bm = LoadBitmap(inst, MAKEINTRESOURCE(701));
     ASSERT_NE(bm, 0);
     BITMAP info{};
-    ASSERT_GT(GetObject(bm, 14, &info), 0);  // the callers' 14-byte record holds the size
+    ASSERT_GT(GetObject(bm, 14, &info), 0); // the callers' 14-byte record holds the size
     EXPECT_EQ(info.bmWidth, 8);
     EXPECT_EQ(info.bmHeight, 8);
 
@@ -118,10 +118,13 @@ TEST(GdiWindow, ResourceBitmapsAndIcons) {
     gditest::MemDC a(40, 40, RGB(1, 2, 3));
     EXPECT_TRUE(DrawIcon(a.dc, 5, 5, app));
     int changed = 0;
-    for (COLORREF c : a.Block(0, 0, 40, 40)) changed += c != RGB(1, 2, 3);
+    for (COLORREF c : a.Block(0, 0, 40, 40))
+        changed += c != RGB(1, 2, 3);
     EXPECT_GT(changed, 100);
-    for (COLORREF c : a.Block(0, 0, 40, 5)) EXPECT_EQ(c, RGB(1, 2, 3));  // nothing above y 5
-    for (LPCSTR id : {IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK}) EXPECT_NE(LoadIcon(0, id), 0);
+    for (COLORREF c : a.Block(0, 0, 40, 5))
+        EXPECT_EQ(c, RGB(1, 2, 3)); // nothing above y 5
+    for (LPCSTR id : {IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK})
+        EXPECT_NE(LoadIcon(0, id), 0);
     EXPECT_EQ(LoadIcon(0, MAKEINTRESOURCE(1234)), 0);
     EXPECT_NE(LoadCursor(0, IDC_ARROW), 0);
     EXPECT_EQ(LoadCursor(0, MAKEINTRESOURCE(5)), 0);
@@ -137,16 +140,19 @@ TEST(GdiWindow, PngOfTextAnInvertedBandAndABitmap) {
     HDC dc = GetDC(w);
     SelectObject(dc, GetStockObject(OEM_FIXED_FONT));
     const char* lines[] = {"00000000  48 65 6C 6C 6F 0D 0A 00",
-                           "Text in the OEM font: a\xFA" "b\xFA" "c (middle dots)",
+                           "Text in the OEM font: a\xFA"
+                           "b\xFA"
+                           "c (middle dots)",
                            "\xC9\xCD\xCD\xCD\xBB box \xB0\xB1\xB2\xDB shades", "Caf\x82 na\x8Bve"};
-    for (int i = 0; i < 4; ++i) TextOut(dc, 0, i * 16, lines[i], (int)std::strlen(lines[i]));
+    for (int i = 0; i < 4; ++i)
+        TextOut(dc, 0, i * 16, lines[i], (int)std::strlen(lines[i]));
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     SetTextColor(dc, RGB(0, 0, 160));
     TextOut(dc, 0, 5 * 16, "System font, variable pitch: WWWiii", 35);
     HBRUSH red = CreateSolidBrush(RGB(127, 0, 0));
     HGDIOBJ oldBrush = SelectObject(dc, red);
-    PatBlt(dc, 0, 16, W, 16, PATINVERT);  // the cursor band over row 1
-    PatBlt(dc, 10 * 8, 0, 8, 4 * 16, PATINVERT);  // and a column band
+    PatBlt(dc, 0, 16, W, 16, PATINVERT);         // the cursor band over row 1
+    PatBlt(dc, 10 * 8, 0, 8, 4 * 16, PATINVERT); // and a column band
     HBITMAP bm = LoadBitmap(inst, MAKEINTRESOURCE(711));
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ oldBm = SelectObject(mem, bm);
@@ -185,4 +191,4 @@ TEST(GdiWindow, PngOfTextAnInvertedBandAndABitmap) {
     EXPECT_FALSE(zqh::WritePng(w, path + ".dead.png"));
 }
 
-}  // namespace
+} // namespace

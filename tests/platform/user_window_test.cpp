@@ -131,6 +131,39 @@ TEST_F(UserWindow, BadHandlesGiveErrorResults) {
     EXPECT_EQ(CreateWindow(kClass, "", WS_CHILD, 0, 0, 1, 1, 0, 0, 0, nullptr), 0);
 }
 
+TEST_F(UserWindow, BadArgumentsAreRefusedOrClamped) {
+    HWND w = Top(100, 100, WS_POPUP | WS_VISIBLE | WS_VSCROLL);
+    EXPECT_TRUE(MoveWindow(w, INT32_MAX, INT32_MIN, INT32_MAX, -5, TRUE));
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_LE(r.right - r.left, 8192);  // no surface of absurd size
+    EXPECT_EQ(r.bottom, r.top);
+    MoveWindow(w, 0, 0, 100, 100, TRUE);
+    ScrollWindow(w, INT32_MIN, INT32_MAX, nullptr, nullptr);
+    RECT inverted{50, 50, 10, 10};
+    ScrollWindow(w, 0, 5, &inverted, &inverted);
+    SetScrollRange(w, SB_VERT, 100, 0, TRUE);  // reversed range: the position stays inside
+    SetScrollPos(w, SB_VERT, 500, TRUE);
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 100);
+    GetClientRect(w, nullptr);
+    GetWindowRect(w, nullptr);
+    ScreenToClient(w, nullptr);
+    SetWindowText(w, nullptr);
+    char buf[4] = "abc";
+    EXPECT_EQ(GetWindowText(w, buf, 0), 0);
+    EXPECT_STREQ(buf, "abc");
+    EXPECT_EQ(BeginPaint(w, nullptr), 0);
+    EndPaint(w, nullptr);
+    EXPECT_EQ(DispatchMessage(nullptr), 0);
+    EXPECT_FALSE(TranslateMessage(nullptr));
+    EXPECT_EQ(CallWindowProc(nullptr, w, WM_USER, 0, 0), 0);
+    EXPECT_EQ(RegisterClass(nullptr), 0);
+    EXPECT_FALSE(GetClassInfo(0, nullptr, nullptr));
+    // A WM_TIMER whose lParam is not a timer procedure is not called through.
+    MSG m{w, WM_TIMER, 1, (LPARAM)0x1234, 0, {0, 0}};
+    EXPECT_EQ(DispatchMessage(&m), 0);
+}
+
 TEST_F(UserWindow, ExtraBytesHoldPointerSlotsAndWords) {
     HWND w = Top();
     int x;

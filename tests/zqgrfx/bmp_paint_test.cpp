@@ -62,11 +62,11 @@ TEST_F(BmpPaint, EveryDepthAndHeaderKindDrawsItsPixels) {
             const std::string what = std::to_string(bits) + (core ? " bits, OS/2" : " bits");
             // An odd width, so rows are padded; a small buffer, so the paint takes bands.
             Open(Picture(37, 23, bits, core).Bytes(), 64, 32, 200);
-            EXPECT_EQ(s.currentLine, 0u);
-            EXPECT_EQ(s.currentColumn, 0);
-            EXPECT_EQ(s.lineCount, 23u);
-            EXPECT_EQ(s.leftColumn, 37);
-            EXPECT_EQ(s.recordLength, zqbt::Stride(37, bits));
+            EXPECT_EQ(+s.currentLine, 0u);
+            EXPECT_EQ(+s.currentColumn, 0);
+            EXPECT_EQ(+s.lineCount, 23u);
+            EXPECT_EQ(+s.leftColumn, 37);
+            EXPECT_EQ(+s.recordLength, zqbt::Stride(37, bits));
             ExpectPicture(bits, 37, 23, what.c_str());
         }
 }
@@ -145,19 +145,19 @@ TEST_F(BmpPaint, ABufferSmallerThanARowDrawsNothing) {
 TEST_F(BmpPaint, VerticalScrollingOfAPictureTallerThanTheWindow) {
     Open(Picture(30, 100, 24).Bytes(), 60, 40);
     view->End(w->hwnd);
-    EXPECT_EQ(s.currentLine, 60u);
+    EXPECT_EQ(+s.currentLine, 60u);
     w->Update();
     ExpectPicture(24, 30, 100, "after End");
     view->Down(w->hwnd);
-    EXPECT_EQ(s.currentLine, 60u);
+    EXPECT_EQ(+s.currentLine, 60u);
     s.currentLine = 55;
     view->PageDown(w->hwnd, 3);
-    EXPECT_EQ(s.currentLine, 60u);
+    EXPECT_EQ(+s.currentLine, 60u);
     s.currentLine = 4;
     view->PageUp(w->hwnd, 3);
-    EXPECT_EQ(s.currentLine, 0u);
+    EXPECT_EQ(+s.currentLine, 0u);
     view->SetRecord(w->hwnd, 0.5);
-    EXPECT_EQ(s.currentLine, 30u);
+    EXPECT_EQ(+s.currentLine, 30u);
     w->Update();
     EXPECT_EQ(GetScrollPos(w->hwnd, SB_VERT), 5000);
     // Steps of one and ten pixels move the picture and repaint the strip they uncover.
@@ -165,17 +165,17 @@ TEST_F(BmpPaint, VerticalScrollingOfAPictureTallerThanTheWindow) {
     w->Update();
     view->PageDown(w->hwnd, 1);
     w->Update();
-    EXPECT_EQ(s.currentLine, 41u);
+    EXPECT_EQ(+s.currentLine, 41u);
     ExpectPicture(24, 30, 100, "after Down and PageDown");
     view->Up(w->hwnd);
     w->Update();
     view->PageUp(w->hwnd, 1);
     w->Update();
-    EXPECT_EQ(s.currentLine, 30u);
+    EXPECT_EQ(+s.currentLine, 30u);
     ExpectPicture(24, 30, 100, "after Up and PageUp");
     view->Home(w->hwnd);
     w->Update();
-    EXPECT_EQ(s.currentLine, 0u);
+    EXPECT_EQ(+s.currentLine, 0u);
     EXPECT_EQ(GetScrollPos(w->hwnd, SB_VERT), 0);
 }
 
@@ -185,7 +185,7 @@ TEST_F(BmpPaint, APictureLowerThanTheWindowDoesNotScroll) {
     view->Down(w->hwnd);
     view->PageDown(w->hwnd, 1);
     view->SetRecord(w->hwnd, 0.7);
-    EXPECT_EQ(s.currentLine, 0u);
+    EXPECT_EQ(+s.currentLine, 0u);
     w->Paint();
     EXPECT_EQ(GetScrollPos(w->hwnd, SB_VERT), 0);
     ExpectPicture(24, 30, 20, "picture lower than the window");
@@ -194,29 +194,29 @@ TEST_F(BmpPaint, APictureLowerThanTheWindowDoesNotScroll) {
 TEST_F(BmpPaint, HorizontalScrolling) {
     Open(Picture(300, 20, 24).Bytes(), 200, 20);
     view->SetColumn(w->hwnd, 1.0);
-    EXPECT_EQ(s.currentColumn, 100);
+    EXPECT_EQ(+s.currentColumn, 100);
     w->Update();
     EXPECT_EQ(GetScrollPos(w->hwnd, SB_HORZ), 10000);
     ExpectPicture(24, 300, 20, "right edge at the window's right edge");
     view->Right(w->hwnd);
     view->TabRight(w->hwnd, 5);
-    EXPECT_EQ(s.currentColumn, 100);
+    EXPECT_EQ(+s.currentColumn, 100);
     view->TabLeft(w->hwnd, 5);
     w->Update();
     view->Left(w->hwnd);
     w->Update();
-    EXPECT_EQ(s.currentColumn, 89);
+    EXPECT_EQ(+s.currentColumn, 89);
     ExpectPicture(24, 300, 20, "after TabLeft and Left");
     s.currentColumn = 95;
     view->TabRight(w->hwnd, 1);
-    EXPECT_EQ(s.currentColumn, 100);
+    EXPECT_EQ(+s.currentColumn, 100);
     view->BegOfRecord(w->hwnd);
-    EXPECT_EQ(s.currentColumn, 0);
+    EXPECT_EQ(+s.currentColumn, 0);
     view->EndOfRecord(w->hwnd);
-    EXPECT_EQ(s.currentColumn, 100);
+    EXPECT_EQ(+s.currentColumn, 100);
     s.currentColumn = 3;
     view->TabLeft(w->hwnd, 1);
-    EXPECT_EQ(s.currentColumn, 0);
+    EXPECT_EQ(+s.currentColumn, 0);
     w->Paint();
     EXPECT_EQ(GetScrollPos(w->hwnd, SB_HORZ), 0);
     ExpectPicture(24, 300, 20, "back at the left edge");
@@ -235,7 +235,7 @@ TEST_F(BmpPaint, OperationsThatDoNothing) {
 }
 
 TEST_F(BmpPaint, FilesThatVanishOrChangeBetweenPaints) {
-    Open(Picture(12, 6, 8).Bytes(), 20, 10);
+    Open(Picture(12, 6, 8).Bytes(), 300, 20);
     ExpectPicture(8, 12, 6, "first paint");
     dir.Write("p.bmp", "BA this is no bitmap at all");
     w->Paint();
@@ -308,7 +308,7 @@ TEST_F(BmpPaint, PicturesWrittenByImageMagick) {
         SCOPED_TRACE(c.name);
         const std::string bmp = dir.Path(std::string(c.name) + ".bmp");
         const std::string command =
-            std::string("convert rose: ") + c.options + " " + c.format + ":'" + bmp + "'";
+            std::string("convert rose: -compress None ") + c.options + " " + c.format + ":'" + bmp + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         std::ifstream in(bmp, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)),
@@ -320,8 +320,8 @@ TEST_F(BmpPaint, PicturesWrittenByImageMagick) {
         ASSERT_EQ(rgb.size(), 70u * 46 * 3);
 
         Open(bytes, 80, 50, 1500);
-        EXPECT_EQ(s.leftColumn, 70);
-        EXPECT_EQ(s.lineCount, 46u);
+        EXPECT_EQ(+s.leftColumn, 70);
+        EXPECT_EQ(+s.lineCount, 46u);
         int wrong = 0;
         for (int y = 0; y < 46; ++y)
             for (int x = 0; x < 70; ++x) {

@@ -67,17 +67,17 @@ TEST_F(BmpRead, TwoByTwoTrueColourWithoutColourTable) {
         ASSERT_EQ(r.ok, 1);
         EXPECT_EQ(r.image, 16);
         EXPECT_EQ(r.infoSize, 40);
-        EXPECT_EQ(r.header.biSize, 40u);
-        EXPECT_EQ(r.header.biClrUsed, 0u);
+        EXPECT_EQ(+r.header.biSize, 40u);
+        EXPECT_EQ(+r.header.biClrUsed, 0u);
         EXPECT_EQ(r.paletteEntries, 0);
         EXPECT_EQ(r.positionAfter, 54);
 
         DISPLAY_SETTINGS s{};
         C_BMP view(0, dir.Path("a.bmp").c_str(), &s, 4096, 0);
         view.GetRecordLength(r.header, r.image);
-        EXPECT_EQ(s.recordLength, 8);
-        EXPECT_EQ(s.lineCount, 2u);
-        EXPECT_EQ(s.leftColumn, 2);
+        EXPECT_EQ(+s.recordLength, 8);
+        EXPECT_EQ(+s.lineCount, 2u);
+        EXPECT_EQ(+s.leftColumn, 2);
     }
 }
 
@@ -99,14 +99,14 @@ TEST_F(BmpRead, ColourTablesOfBothHeaderKinds) {
         SCOPED_TRACE(c.name);
         const Info r = Read(dir.Write("c.bmp", c.file.Bytes()));
         ASSERT_EQ(r.ok, 1);
-        EXPECT_EQ(r.header.biSize, 40u);
-        EXPECT_EQ(r.header.biClrUsed, c.colours);
+        EXPECT_EQ(+r.header.biSize, 40u);
+        EXPECT_EQ(+r.header.biClrUsed, c.colours);
         EXPECT_EQ(r.infoSize, 40 + 4 * c.colours);
         EXPECT_EQ(r.paletteEntries, c.colours);
         EXPECT_EQ(r.positionAfter, c.pixelsAt);
-        EXPECT_EQ(r.header.biWidth, c.file.width);
-        EXPECT_EQ(r.header.biHeight, c.file.height);
-        EXPECT_EQ(r.header.biBitCount, c.file.bitCount);
+        EXPECT_EQ(+r.header.biWidth, c.file.width);
+        EXPECT_EQ(+r.header.biHeight, c.file.height);
+        EXPECT_EQ(+r.header.biBitCount, c.file.bitCount);
         EXPECT_EQ(r.image, LONG(c.file.pixels.size()));
         for (int i = 0; i < c.colours; ++i) {
             const COLORREF want = zqbt::PatternColour(i, i);
@@ -123,7 +123,7 @@ TEST_F(BmpRead, ABitmapInsideALargerFile) {
     const std::string path = dir.Write("inside.bin", std::string(512, 'x') + bmp + "trailing");
     const Info r = Read(path, 512);
     ASSERT_EQ(r.ok, 1);
-    EXPECT_EQ(r.header.biClrUsed, 256u);
+    EXPECT_EQ(+r.header.biClrUsed, 256u);
     EXPECT_EQ(r.positionAfter, 512 + 1078);
     EXPECT_EQ(r.image, 3 * 8);
     // Without its own image size the pixels run to the end of the bitmap, counted from its

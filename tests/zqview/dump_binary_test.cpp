@@ -109,12 +109,14 @@ template <class View> struct Painted {
     Painted(const std::string& bytes, WORD requested, DWORD cursor, int cols = 80) : w(cols, 6) {
         s = Settings(16, 1);
         s.cursorByte = cursor;
-        view = std::make_unique<View>(w.hwnd, w.font, dir.Write("f", bytes).c_str(), &s);
+        path = dir.Write("f", bytes);
+        view = std::make_unique<View>(w.hwnd, w.font, path.c_str(), &s);
         w.view = view.get();
         w.requested = requested;
         w.Paint();
     }
     TempDir dir;
+    std::string path;
     ViewWindow w;
     DISPLAY_SETTINGS s{};
     std::unique_ptr<View> view;

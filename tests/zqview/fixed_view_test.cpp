@@ -36,8 +36,8 @@ class FixedView : public ::testing::Test {
         s.cursorByte = cursor;
         s.leftColumn = left;
         s.topByte = top;
-        view = std::make_unique<C_FIXED>(w->hwnd, w->font,
-                                         dir.Write("records", Records(count, r, tail)).c_str(), &s);
+        path = dir.Write("records", Records(count, r, tail));
+        view = std::make_unique<C_FIXED>(w->hwnd, w->font, path.c_str(), &s);
         w->view = view.get();
         w->Paint();
     }
@@ -56,6 +56,7 @@ class FixedView : public ::testing::Test {
     }
 
     TempDir dir;
+    std::string path; // the host keeps the path alive for the view
     std::unique_ptr<ViewWindow> w;
     DISPLAY_SETTINGS s{};
     std::unique_ptr<C_FIXED> view;
@@ -74,8 +75,7 @@ TEST_F(FixedView, RowsShowRecordsFromTheLeftColumnOn) {
 }
 
 TEST_F(FixedView, HeaderIsSkippedAndCharactersAreMasked) {
-    const std::string path =
-        dir.Write("masked", std::string("HEADER") + std::string("ab\0\x01", 4) + "cdef");
+    path = dir.Write("masked", std::string("HEADER") + std::string("ab\0\x01", 4) + "cdef");
     w = std::make_unique<ViewWindow>(40, 10);
     s = Settings(16, 1, 6, 4);
     view = std::make_unique<C_FIXED>(w->hwnd, w->font, path.c_str(), &s);
@@ -217,7 +217,8 @@ TEST_F(FixedView, RecordLengthZeroCountsAsOne) {
     w = std::make_unique<ViewWindow>(40, 10);
     s = Settings(16, 1, 0, 0);
     s.cursorByte = 3;
-    view = std::make_unique<C_FIXED>(w->hwnd, w->font, dir.Write("r0", "abcdef").c_str(), &s);
+    path = dir.Write("r0", "abcdef");
+    view = std::make_unique<C_FIXED>(w->hwnd, w->font, path.c_str(), &s);
     w->view = view.get();
     // Before the first paint the record moves do nothing, and Home still asks for a repaint.
     ValidateRect(w->hwnd, nullptr);

@@ -39,7 +39,7 @@ class HexNav : public ::testing::Test {
                 return false;
             }
         }
-        if (t.inverted[row][0] != '#' || t.inverted[row][76] != '#') {
+        if (t.inverted[row][0] != '#' || t.inverted[row][11] != '#') {
             ADD_FAILURE() << t.Dump();
             return false;
         }
@@ -206,6 +206,30 @@ TEST_F(HexNav, RecordAndByteOperationsDoNothingWhileTheFileIsMissing) {
     EXPECT_EQ(std::memcmp(&before, &s, sizeof s), 0);
     RECT r{};
     EXPECT_FALSE(GetUpdateRect(w.hwnd, &r, FALSE));
+}
+
+TEST_F(HexNav, RecordLengthZeroBeforeTheFirstPaintIsOneBytePerLine) {
+    s = Settings();
+    s.cursorByte = 40;
+    path = dir.Write("data.bin", zqvt::Counting(100));
+    view = std::make_unique<C_HEX>(w.hwnd, w.font, path.c_str(), &s);
+    ASSERT_EQ(s.recordLength, 0);
+    // Every move works on whole bytes until a paint has chosen the record length.
+    view->Down(w.hwnd);
+    view->Up(w.hwnd);
+    view->Right(w.hwnd);
+    view->Left(w.hwnd);
+    view->PageDown(w.hwnd, 2);
+    view->PageUp(w.hwnd, 1);
+    view->SetRecord(w.hwnd, 0.5);
+    view->SetColumn(w.hwnd, 0.5);
+    view->SetRecord(w.hwnd, DWORD(45));
+    EXPECT_EQ(s.cursorByte, 45u);
+    w.view = view.get();
+    w.requested = 16;
+    w.Paint();
+    EXPECT_EQ(s.recordLength, 16);
+    EXPECT_TRUE(CrossAt(2, 13));
 }
 
 TEST_F(HexNav, SetHeaderShiftsTheDataButKeepsThePositions) {

@@ -200,3 +200,19 @@ TEST(HexLayout, AgreesWithXxd) {
 }
 
 } // namespace
+
+extern HINSTANCE ZQVIEW_hInstance;
+
+namespace {
+
+TEST(ViewLibrary, StringTableNamesTheFiveModes) {
+    ASSERT_NE(ZQVIEW_hInstance, 0);
+    const char* names[] = {"Text", "Hex", "ASCII Dump", "Binary", "Fixed"};
+    for (UINT id = 1; id <= 5; ++id) {
+        char text[32] = {};
+        EXPECT_EQ(LoadString(ZQVIEW_hInstance, id, text, sizeof text), int(strlen(names[id - 1])));
+        EXPECT_STREQ(text, names[id - 1]) << "string " << id;
+    }
+}
+
+} // namespace

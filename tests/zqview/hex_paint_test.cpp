@@ -57,7 +57,7 @@ TEST_F(HexPaint, RowsThreeToFiveReadOnlyTheirRecordsAndCloseTheFile) {
         const unsigned first = (header + 48) & 0xFF;
         char expected[40];
         std::snprintf(expected, sizeof expected, "0000000030  %02x %02x", first, first + 1);
-        EXPECT_EQ(t.text[3].substr(0, 18), expected) << t.Dump();
+        EXPECT_EQ(t.text[3].substr(0, 17), expected) << t.Dump();
         EXPECT_EQ(t.text[6].substr(0, 10), "0000000060");
     }
 }

@@ -45,11 +45,17 @@ class TextTest : public ::testing::Test {
   protected:
     void SetUp() override {
         desk = new C_DESK(1, zqh::AppInstance(), 0, 1);
+        MakeWindow(cols, rows);
+        s = Settings(16, 1);
+    }
+    // A window of c x r cells with both scroll bars; call before the view is opened.
+    void MakeWindow(int c, int r) {
+        cols = c;
+        rows = r;
         window = std::make_unique<ViewWindow>(cols, rows, WS_HSCROLL | WS_VSCROLL);
         // As the host sets them: the view only moves the boxes on this scale.
         SetScrollRange(window->hwnd, SB_VERT, 0, 10000, FALSE);
         SetScrollRange(window->hwnd, SB_HORZ, 0, 10000, FALSE);
-        s = Settings(16, 1);
     }
     void TearDown() override {
         Close();

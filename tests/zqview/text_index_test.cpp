@@ -269,6 +269,7 @@ TEST_F(TextTest, TwoViewsNeverShareAnIndex) {
 
 TEST_F(TextTest, WithoutAnIndexFilePaintingSaysSo) {
     if (geteuid() != 0) GTEST_SKIP() << "needs to drop to another user to lose write access";
+    MakeWindow(40, 6);
     chmod(dir.Path("").c_str(), 0755);
     path = dir.Write("viewed.txt", "abc\ndefg\n");
     chmod(path.c_str(), 0644);
@@ -359,6 +360,7 @@ TEST_F(TextTest, FileChangedWhileIndexingIsIndexedAfreshAfterReestablish) {
 }
 
 TEST_F(TextTest, DeletedFileStopsIndexingUntilItIsBack) {
+    MakeWindow(40, 6);
     const std::string content = Lines(600, 100);
     Open(content);
     ASSERT_TRUE(StartTask());

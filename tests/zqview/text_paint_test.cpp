@@ -74,8 +74,7 @@ TEST_F(TextPaint, MaskModeDecidesHowControlBytesShow) {
 }
 
 TEST_F(TextPaint, WindowFollowsTheCursorToItsMiddle) {
-    rows = 25;
-    window = std::make_unique<zqvt::ViewWindow>(cols, rows, WS_HSCROLL | WS_VSCROLL);
+    MakeWindow(20, 25);
     Ready(Numbered(200));
     view->SetRecord(window->hwnd, DWORD(100));
     window->Update();
@@ -141,6 +140,7 @@ TEST_F(TextPaint, NothingIsPaintedWhileLocating) {
 }
 
 TEST_F(TextPaint, FileThatCannotBeOpenedShowsTheMessageUntilReestablish) {
+    MakeWindow(40, 6);
     Ready("abc\n");
     std::filesystem::remove(path);
     window->Paint();
@@ -156,6 +156,7 @@ TEST_F(TextPaint, FileThatCannotBeOpenedShowsTheMessageUntilReestablish) {
 }
 
 TEST_F(TextPaint, IndexFileThatCannotBeOpenedShowsItsMessage) {
+    MakeWindow(40, 6);
     Ready("abc\n");
     std::filesystem::remove(view->indexFileName);
     window->Paint();
@@ -164,11 +165,7 @@ TEST_F(TextPaint, IndexFileThatCannotBeOpenedShowsItsMessage) {
 }
 
 TEST_F(TextPaint, PictureOfATextView) {
-    cols = 48;
-    rows = 12;
-    window = std::make_unique<zqvt::ViewWindow>(cols, rows, WS_HSCROLL | WS_VSCROLL);
-    SetScrollRange(window->hwnd, SB_VERT, 0, 10000, FALSE);
-    SetScrollRange(window->hwnd, SB_HORZ, 0, 10000, FALSE);
+    MakeWindow(48, 12);
     std::string content = "The text view shows a file as lines.\r\n"
                           "Tabs\tand carriage returns are single cells.\r\n"
                           "\r\n";

@@ -61,10 +61,10 @@ TEST_P(Layout, OffsetsSizesMasksAndRecordLength) {
     ASSERT_EQ(count, c.offsets.size());
     for (size_t i = 0; i < c.offsets.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(list[i].fieldOffset, c.offsets[i]);
-        EXPECT_EQ(list[i].elementSize, c.sizes[i]);
+        EXPECT_EQ(+list[i].fieldOffset, c.offsets[i]);
+        EXPECT_EQ(+list[i].elementSize, c.sizes[i]);
         if (list[i].fieldType == C_USER::typeBits) {
-            EXPECT_EQ(list[i].bitMask, c.masks[i]);
+            EXPECT_EQ(+list[i].bitMask, c.masks[i]);
         }
     }
 }
@@ -126,7 +126,7 @@ TEST(LayoutBlock, AThousandDefinitions) {
     WORD count = 0;
     EXPECT_EQ(C_USER::LayOut(list.data(), DWORD(list.size()), 0, count), 2000);
     EXPECT_EQ(count, 1000);
-    EXPECT_EQ(list[999].fieldOffset, 1998);
+    EXPECT_EQ(+list[999].fieldOffset, 1998);
 }
 
 TEST(LayoutBlock, AnEndMarkerStopsTheWalkBeforeLaterDefinitions) {
@@ -136,7 +136,7 @@ TEST(LayoutBlock, AnEndMarkerStopsTheWalkBeforeLaterDefinitions) {
     WORD count = 0;
     EXPECT_EQ(C_USER::LayOut(list.data(), DWORD(list.size()), 0, count), 1);
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(list[2].fieldOffset, 0); // untouched
+    EXPECT_EQ(+list[2].fieldOffset, 0); // untouched
 }
 
 } // namespace

@@ -89,12 +89,12 @@ TEST_F(UserView, FieldsFollowOneAnotherWithoutSeparators) {
                                "ABCD\xFF";
     Open(40, 5, {{3, 1, 0, "count"}, {6, 1, 4, "name"}, {0, 1, 0, "delta"}}, 0,
          Repeat(record, 3));
-    EXPECT_EQ(s.recordLength, 7);
-    EXPECT_EQ(view->definitions[1].fieldOffset, 2);
-    EXPECT_EQ(view->definitions[2].fieldOffset, 6);
+    EXPECT_EQ(+s.recordLength, 7);
+    EXPECT_EQ(+view->definitions[1].fieldOffset, 2);
+    EXPECT_EQ(+view->definitions[2].fieldOffset, 6);
     for (int row = 0; row < 3; ++row) EXPECT_EQ(Row(row), "12345ABCD  -1") << row;
     EXPECT_EQ(Row(3), "");
-    EXPECT_STREQ(s.fieldName, "count");
+    EXPECT_STREQ(+s.fieldName, "count");
     // The cursor: a band over the first element's five characters, and its row.
     EXPECT_EQ(Inverted(1).substr(0, 6), "#####.");
     EXPECT_EQ(Inverted(0).substr(0, 14), ".....#########");
@@ -142,20 +142,20 @@ TEST_F(UserView, RightAndLeftStepThroughFieldsAndRecords) {
                  {6, 0, 0}, {7, 1, 0}, {8, 2, 0}, {9, 0, 3}, {10, 1, 3}, {11, 2, 3}};
     for (const Step& step : right) {
         Right();
-        EXPECT_EQ(s.cursorByte, step.cursor);
-        EXPECT_EQ(s.currentField, step.field);
-        EXPECT_EQ(s.topByte, step.top) << "at " << step.cursor;
-        EXPECT_EQ(s.fieldName, "f" + std::to_string(step.field));
+        EXPECT_EQ(+s.cursorByte, step.cursor);
+        EXPECT_EQ(+s.currentField, step.field);
+        EXPECT_EQ(+s.topByte, step.top) << "at " << step.cursor;
+        EXPECT_EQ(+s.fieldName, "f" + std::to_string(step.field));
     }
     // Off the bottom row the window scrolled by one record.
     EXPECT_EQ(Row(0), "  3  4  5");
     EXPECT_EQ(Row(2), "  9 10 11");
     Right(); // the last element of the file: refused
-    EXPECT_EQ(s.cursorByte, 11u);
+    EXPECT_EQ(+s.cursorByte, 11u);
     Left(12);
-    EXPECT_EQ(s.cursorByte, 0u);
-    EXPECT_EQ(s.currentField, 0);
-    EXPECT_EQ(s.topByte, 0u);
+    EXPECT_EQ(+s.cursorByte, 0u);
+    EXPECT_EQ(+s.currentField, 0);
+    EXPECT_EQ(+s.topByte, 0u);
     EXPECT_EQ(Row(0), "  0  1  2");
 }
 
@@ -177,7 +177,7 @@ TEST_F(UserView, PastTheRightEdgeWholeElementsAreDroppedAtTheLeft) {
     EXPECT_EQ(Row(0), "111112222233");
     Right(2);
     EXPECT_EQ(view->firstField, 1);
-    EXPECT_EQ(s.leftColumn, 2);
+    EXPECT_EQ(+s.leftColumn, 2);
     EXPECT_EQ(Row(0), "222223333344");
     EXPECT_EQ(Inverted(1).substr(0, 11), ".....#####.");
     Right(2);
@@ -186,38 +186,38 @@ TEST_F(UserView, PastTheRightEdgeWholeElementsAreDroppedAtTheLeft) {
     // The next record starts at its first element again.
     Right();
     EXPECT_EQ(view->firstField, 0);
-    EXPECT_EQ(s.leftColumn, 0);
-    EXPECT_EQ(s.cursorByte, 10u);
+    EXPECT_EQ(+s.leftColumn, 0);
+    EXPECT_EQ(+s.cursorByte, 10u);
     EXPECT_EQ(Row(0), "111112222233");
     // Back across the record boundary: the last element is shown with its neighbour.
     Left();
-    EXPECT_EQ(s.cursorByte, 8u);
+    EXPECT_EQ(+s.cursorByte, 8u);
     EXPECT_EQ(view->firstField, 3);
 }
 
 TEST_F(UserView, LeftStepsBackOverAPadByte) {
     // With alignment the 16-bit field sits at offset 2 and byte 1 is padding.
     Open(40, 3, {{0}, {2}}, 1, Repeat(std::string("\x05\xEE\x07\x00", 4), 2));
-    EXPECT_EQ(s.recordLength, 4);
+    EXPECT_EQ(+s.recordLength, 4);
     EXPECT_EQ(Row(0), "   5     7");
     Right();
-    EXPECT_EQ(s.cursorByte, 2u);
-    EXPECT_EQ(s.currentField, 1);
+    EXPECT_EQ(+s.cursorByte, 2u);
+    EXPECT_EQ(+s.currentField, 1);
     Left();
-    EXPECT_EQ(s.cursorByte, 0u);
-    EXPECT_EQ(s.currentField, 0);
+    EXPECT_EQ(+s.cursorByte, 0u);
+    EXPECT_EQ(+s.currentField, 0);
     Right(2);
-    EXPECT_EQ(s.cursorByte, 4u);
+    EXPECT_EQ(+s.cursorByte, 4u);
     Left();
-    EXPECT_EQ(s.cursorByte, 2u);
-    EXPECT_EQ(s.currentField, 1);
+    EXPECT_EQ(+s.cursorByte, 2u);
+    EXPECT_EQ(+s.currentField, 1);
 }
 
 TEST_F(UserView, TheCursorWalksRepeatedBitFieldsWordByWord) {
     // A (4 bits, 3 elements) and B (4 bits, 2 elements) share three words; then a byte.
     Open(60, 3, {{11, 3, 4}, {11, 2, 4}, {1}}, 0,
          Repeat(std::string("\x21\x00\x43\x00\x05\x00\x09", 7), 2));
-    EXPECT_EQ(s.recordLength, 7);
+    EXPECT_EQ(+s.recordLength, 7);
     EXPECT_EQ(Row(0), "    1    3    5    2    4  9");
     struct {
         WORD field, element;
@@ -225,23 +225,23 @@ TEST_F(UserView, TheCursorWalksRepeatedBitFieldsWordByWord) {
     } walk[] = {{0, 1, 2}, {0, 2, 4}, {1, 0, 0}, {1, 1, 2}, {2, 0, 6}, {0, 0, 7}};
     for (const auto& step : walk) {
         Right();
-        EXPECT_EQ(s.currentField, step.field);
-        EXPECT_EQ(s.currentElement, step.element);
-        EXPECT_EQ(s.cursorByte, step.cursor);
+        EXPECT_EQ(+s.currentField, step.field);
+        EXPECT_EQ(+s.currentElement, step.element);
+        EXPECT_EQ(+s.cursorByte, step.cursor);
     }
     for (int i = 4; i >= 0; --i) {
         Left();
-        EXPECT_EQ(s.currentField, walk[i].field) << i;
-        EXPECT_EQ(s.currentElement, walk[i].element) << i;
-        EXPECT_EQ(s.cursorByte, walk[i].cursor) << i;
+        EXPECT_EQ(+s.currentField, walk[i].field) << i;
+        EXPECT_EQ(+s.currentElement, walk[i].element) << i;
+        EXPECT_EQ(+s.cursorByte, walk[i].cursor) << i;
     }
 }
 
 TEST_F(UserView, AStartingCursorIsMovedToTheStartOfItsElement) {
     Open(40, 3, {{1}, {4}, {1}}, 0, zqvt::Counting(18), 6 + 3);
-    EXPECT_EQ(s.currentField, 1);
-    EXPECT_EQ(s.cursorByte, 7u);
-    EXPECT_EQ(s.currentColumn, 1);
+    EXPECT_EQ(+s.currentField, 1);
+    EXPECT_EQ(+s.cursorByte, 7u);
+    EXPECT_EQ(+s.currentColumn, 1);
 }
 
 TEST_F(UserView, WithoutUsableDefinitionsEveryLineIsQuestionMarks) {
@@ -259,30 +259,30 @@ TEST_F(UserView, WithoutUsableDefinitionsEveryLineIsQuestionMarks) {
         const DWORD cursor = s.cursorByte;
         Right();
         Left();
-        EXPECT_EQ(s.cursorByte, cursor);
+        EXPECT_EQ(+s.cursorByte, cursor);
     }
 }
 
 TEST_F(UserView, LabelsOfAllFifteenBytesAreCutToTheNameBuffer) {
     Open(40, 3, {{1, 1, 0, "abcdefghijklmnopq"}, {1, 1, 0, "second"}}, 0, "xy");
-    EXPECT_STREQ(s.fieldName, "abcdefghijklmn");
+    EXPECT_STREQ(+s.fieldName, "abcdefghijklmn");
     Right();
-    EXPECT_STREQ(s.fieldName, "second");
+    EXPECT_STREQ(+s.fieldName, "second");
 }
 
 TEST_F(UserView, ABlockWithoutEndMarkerEndsTheLayout) {
     Open(40, 3, Block({{1}, {1}}, false), 0, "\x01\x02\x03\x04");
     EXPECT_EQ(view->fieldCount, 2);
-    EXPECT_EQ(s.recordLength, 2);
+    EXPECT_EQ(+s.recordLength, 2);
     EXPECT_EQ(Row(1), "  3  4");
 }
 
 TEST_F(UserView, AThousandDefinitionsShowWhatTheWindowHolds) {
     Open(40, 3, std::vector<Def>(1000, Def{1}), 0, zqvt::Counting(2000));
-    EXPECT_EQ(s.recordLength, 1000);
+    EXPECT_EQ(+s.recordLength, 1000);
     EXPECT_EQ(Row(1), "2322332342352362372382392402412422432442");
     zqvt::Key(*w, VK_END);
-    EXPECT_EQ(s.cursorByte, 1000u);
+    EXPECT_EQ(+s.cursorByte, 1000u);
 }
 
 TEST_F(UserView, AMissingFileShowsTheErrorLine) {
@@ -308,7 +308,8 @@ TEST_F(UserView, Snapshot) {
         r[11] = char(0xA0 | i);
         record.append(r, 12);
     }
-    Open(60, 8, {{0}, {3}, {6, 1, 4}, {9}, {7, 1, 1}}, 0, record, 12 * 3 + 3);
+    Open(60, 8, {{0}, {3}, {6, 1, 4}, {9}, {7, 1, 1}}, 0, record, 12 * 3);
+    Right(3);
     const char* out = std::getenv("ZQ_TEST_OUTPUT");
     const std::string folder = out ? out : dir.Path("");
     std::filesystem::create_directories(folder);

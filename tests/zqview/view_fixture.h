@@ -81,9 +81,11 @@ class ViewWindow {
         hwnd = CreateWindow("ZqViewTestWindow", "view", WS_POPUP | WS_VISIBLE | extraStyle, 0, 0,
                             cols * cw, rows * ch, 0, 0, zqh::AppInstance(), this);
         // Scroll bars take room from the client area: grow the window until it is exact.
-        RECT client{};
+        RECT client{}, frame{};
         GetClientRect(hwnd, &client);
-        int w = 2 * cols * cw - client.right, h = 2 * rows * ch - client.bottom;
+        GetWindowRect(hwnd, &frame);
+        const int w = cols * cw + (frame.right - frame.left) - client.right;
+        const int h = rows * ch + (frame.bottom - frame.top) - client.bottom;
         MoveWindow(hwnd, 0, 0, w, h, TRUE);
     }
     ~ViewWindow() {
