@@ -63,9 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         C_USER view(hwnd, HFONT(GetStockObject(OEM_FIXED_FONT)), &s, block, align, path.c_str());
         Paint(view, hwnd);
-        for (int i = 0; i < 40; ++i) view.Right(hwnd);
+        for (int i = 0; i < 40; ++i)
+            view.Right(hwnd);
         Paint(view, hwnd);
-        for (int i = 0; i < 50; ++i) view.TabLeft(hwnd, 1);
+        for (int i = 0; i < 50; ++i)
+            view.TabLeft(hwnd, 1);
         Paint(view, hwnd);
         view.End(hwnd);
         view.EndOfRecord(hwnd);
@@ -78,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         char name[sizeof s.fieldName];
         for (DWORD offset = 0; offset < s.recordLength && offset < 200; ++offset)
             view.SetCurrentField(offset, field, element, name);
-        for (int i = 0; i < 30; ++i) view.PrevField(field, element);
+        for (int i = 0; i < 30; ++i)
+            view.PrevField(field, element);
     }
     DestroyWindow(hwnd);
     unlink(path.c_str());

@@ -21,7 +21,9 @@ void Scroll(HWND hWindow, long long dx, long long dy) {
 }
 
 // The horizontal offset is a 16-bit field: a picture wider than that scrolls to its limit.
-WORD ToColumn(long long value) { return WORD(std::clamp<long long>(value, 0, 0xFFFF)); }
+WORD ToColumn(long long value) {
+    return WORD(std::clamp<long long>(value, 0, 0xFFFF));
+}
 
 // Position on the scroll bar's 0..10000 scale of an offset within its range.
 int BarPosition(double offset, double range) {

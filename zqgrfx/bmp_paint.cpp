@@ -59,8 +59,8 @@ void C_BMP::Display(HDC hDC, HWND /*hWindow*/, tagRECT* paint, SHORT updateBars,
     // scan lines, so the bands stack up from the rectangle's bottom.
     while (buffer && FillBuffer(hDC, file, buffer, WORD(row - first), rowsRead, header, paint)) {
         SetDIBitsToDevice(hDC, -int(settings->currentColumn), -int(settings->currentLine),
-                          WORD(header.biWidth), WORD(header.biHeight), 0, 0, row, rowsRead,
-                          buffer, info, DIB_RGB_COLORS);
+                          WORD(header.biWidth), WORD(header.biHeight), 0, 0, row, rowsRead, buffer,
+                          info, DIB_RGB_COLORS);
         row = WORD(row + rowsRead);
     }
 

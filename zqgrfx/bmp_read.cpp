@@ -30,7 +30,9 @@ bool ReadExactly(HFILE file, void* buffer, UINT count) {
     return count == 0 || _lread(file, buffer, count) == count;
 }
 
-WORD Little16(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
+WORD Little16(const BYTE* p) {
+    return WORD(p[0] | (p[1] << 8));
+}
 
 } // namespace
 
@@ -85,8 +87,9 @@ WORD C_BMP::ReadBitmapInfo(HFILE hFile, HLOCAL* hInfo, LONG* imageSize, HLOCAL* 
     long long image = header.biSizeImage;
     if (image == 0) {
         const long long rest = available - file.bfOffBits;
-        image = rest >= 0 && rest % height == 0 ? rest
-                                                : static_cast<long long>(file.bfSize) - file.bfOffBits;
+        image = rest >= 0 && rest % height == 0
+                    ? rest
+                    : static_cast<long long>(file.bfSize) - file.bfOffBits;
     }
     if (image <= 0 || image > 0x7FFFFFFF) return 0;
     const long long row = image / height;
@@ -150,8 +153,10 @@ WORD C_BMP::ReadBitmapInfo(HFILE hFile, HLOCAL* hInfo, LONG* imageSize, HLOCAL* 
         *hLogPalette = palette;
     }
     LocalUnlock(block);
-    if (hInfo) *hInfo = block;
-    else LocalFree(block);
+    if (hInfo)
+        *hInfo = block;
+    else
+        LocalFree(block);
     if (imageSize) *imageSize = LONG(image);
     if (infoSizeOut) *infoSizeOut = blockSize;
     return 1;

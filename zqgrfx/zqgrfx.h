@@ -50,8 +50,7 @@ class C_BMP : public C_DISPLAY {
     void GetRecordLength(const BITMAPINFOHEADER& info, LONG imageSize);
     WORD FillBuffer(HDC hDC, HFILE hFile, char* buffer, WORD rowsDone, WORD& rowsRead,
                     const BITMAPINFOHEADER& info, tagRECT* rect);
-    void SetStartPosition(HFILE hFile, tagRECT* rect, const BITMAPINFOHEADER& info,
-                          WORD& firstRow);
+    void SetStartPosition(HFILE hFile, tagRECT* rect, const BITMAPINFOHEADER& info, WORD& firstRow);
     void SetScrollBars(HWND hWindow);
 
     HPALETTE hPalette; // made from the colour table; 0 when none was made

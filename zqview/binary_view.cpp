@@ -12,7 +12,7 @@ C_BINARY::C_BINARY(HWND hWindow, HFONT hFont, const char* path, DISPLAY_SETTINGS
     : C_HEX(hWindow, hFont, path, displaySettings) {}
 
 WORD C_BINARY::GetTotalLength(HWND /*hWindow*/) {
-    return WORD(8 * std::min(settings->recordLength, maxBinaryRecord) + kBinaryStart);
+    return WORD(8 * std::min(WORD(settings->recordLength), maxBinaryRecord) + kBinaryStart);
 }
 
 WORD C_BINARY::GetRecordLength(HWND hWindow, WORD requestedLength) {

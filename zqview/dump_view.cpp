@@ -12,7 +12,7 @@ C_DUMP::C_DUMP(HWND hWindow, HFONT hFont, const char* path, DISPLAY_SETTINGS* di
     : C_HEX(hWindow, hFont, path, displaySettings) {}
 
 WORD C_DUMP::GetTotalLength(HWND /*hWindow*/) {
-    return WORD(std::min(settings->recordLength, maxDumpRecord) + kDumpChars);
+    return WORD(std::min(WORD(settings->recordLength), maxDumpRecord) + kDumpChars);
 }
 
 WORD C_DUMP::GetRecordLength(HWND hWindow, WORD requestedLength) {

@@ -36,7 +36,7 @@ SHORT C_FIXED::GetNumberLines(HWND hWindow, tagRECT* rect) {
 WORD C_FIXED::GetRecord(unsigned char* buffer, HFILE hFile) {
     const DISPLAY_SETTINGS& s = *settings;
     const Wide record = s.recordLength;
-    const Wide left = std::max<LONG>(s.leftColumn, 0);
+    const Wide left = std::max<LONG>(LONG(s.leftColumn), 0);
     const WORD width = WORD(s.lineWidth); // the paint stored the line length here
     _llseek(hFile, LONG(left), 1);
     std::memset(buffer, ' ', width);

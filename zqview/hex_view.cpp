@@ -139,7 +139,7 @@ WORD C_HEX::GetRecord(unsigned char* buffer, HFILE hFile) {
 }
 
 WORD C_HEX::GetTotalLength(HWND /*hWindow*/) {
-    return static_cast<WORD>(4 * std::min(settings->recordLength, maxHexRecord) + 13);
+    return static_cast<WORD>(4 * std::min(WORD(settings->recordLength), maxHexRecord) + 13);
 }
 
 WORD C_HEX::GetStartingLine(tagRECT* paint) {

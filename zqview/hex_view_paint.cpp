@@ -34,7 +34,7 @@ void C_HEX::Display(HDC hDC, HWND hWindow, tagRECT* paint, SHORT scrollBars, WOR
 
     // NOTE: GetRecord fills up to a whole record before FormatLine lays it out, so the
     // buffer holds at least one record even where a descendant's line is shorter.
-    const UINT size = std::max<UINT>(std::max<UINT>(length, s.recordLength), 1);
+    const UINT size = std::max<UINT>(std::max<UINT>(length, UINT(s.recordLength)), 1);
     HLOCAL hBuffer = LocalAlloc(LMEM_FIXED, size);
     unsigned char* buffer = hBuffer ? static_cast<unsigned char*>(LocalLock(hBuffer)) : nullptr;
 

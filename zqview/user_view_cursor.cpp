@@ -11,12 +11,13 @@ bool Before(WORD field, WORD element, WORD otherField, WORD otherElement) {
     return field < otherField || (field == otherField && element < otherElement);
 }
 
-WORD LineWidth(const DISPLAY_SETTINGS& s) { return s.lineWidth > 0 ? WORD(s.lineWidth) : 0; }
+WORD LineWidth(const DISPLAY_SETTINGS& s) {
+    return s.lineWidth > 0 ? WORD(s.lineWidth) : 0;
+}
 
 } // namespace
 
-DWORD C_USER::WidthBetween(WORD field, WORD element, WORD toField, WORD toElement,
-                           WORD maxWidth) {
+DWORD C_USER::WidthBetween(WORD field, WORD element, WORD toField, WORD toElement, WORD maxWidth) {
     if (!Before(field, element, toField, toElement)) return 0;
     unsigned long long sum = 0;
     while (field < toField) {
@@ -72,7 +73,8 @@ void C_USER::SetPosition(HWND hWindow) {
             const DWORD each = OutputLen(d, width);
             const DWORD last = firstField == field ? element : d.elementCount;
             DWORD drop = last - firstElement;
-            if (each) drop = DWORD(std::min<unsigned long long>(drop, (sum - width + each - 1) / each));
+            if (each)
+                drop = DWORD(std::min<unsigned long long>(drop, (sum - width + each - 1) / each));
             sum -= std::min<unsigned long long>(sum, 1ull * drop * each);
             if (firstElement + drop >= d.elementCount) {
                 firstElement = 0;
@@ -137,6 +139,10 @@ void C_USER::Left(HWND hWindow) {
     Repaint(hWindow, FALSE);
 }
 
-void C_USER::TabRight(HWND hWindow, SHORT /*count*/) { Right(hWindow); }
+void C_USER::TabRight(HWND hWindow, SHORT /*count*/) {
+    Right(hWindow);
+}
 
-void C_USER::TabLeft(HWND hWindow, SHORT /*count*/) { Left(hWindow); }
+void C_USER::TabLeft(HWND hWindow, SHORT /*count*/) {
+    Left(hWindow);
+}

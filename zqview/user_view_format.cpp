@@ -13,7 +13,8 @@ const char kHexDigits[] = "0123456789abcdef";
 
 DWORD ReadLittle(const unsigned char* p, int bytes) {
     DWORD value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | p[i];
     return value;
 }
 
@@ -202,8 +203,10 @@ void C_USER::FormatLine(SHORT count, DWORD /*line*/, unsigned char* buffer, SHOR
         // Only the bytes the element can show are needed: all of a number, and of text, hex
         // and binary no more than the line's width can hold.
         DWORD needed = TypeLength(d);
-        if (d.fieldType == typeHex) needed = std::min<DWORD>(needed, (maxWidth + 1) / 2);
-        else if (d.fieldType == typeBinary) needed = std::min<DWORD>(needed, (maxWidth + 7) / 8);
+        if (d.fieldType == typeHex)
+            needed = std::min<DWORD>(needed, (maxWidth + 1) / 2);
+        else if (d.fieldType == typeBinary)
+            needed = std::min<DWORD>(needed, (maxWidth + 7) / 8);
         needed = std::min<DWORD>(needed, bytesSize);
         for (DWORD i = 0; i < needed; ++i) {
             const long long at = relative + i;

@@ -35,8 +35,8 @@ bool SharesWord(const USERDEFINITION& d) {
 
 C_USER::C_USER(HWND hWindow, HFONT hFont, DISPLAY_SETTINGS* displaySettings,
                HGLOBAL definitionBlock, SHORT align, const char* path)
-    : C_FIXED(hWindow, hFont, path, displaySettings), hDefinitions(definitionBlock),
-      fieldCount(0), firstField(0), firstElement(0), definitions(nullptr) {
+    : C_FIXED(hWindow, hFont, path, displaySettings), hDefinitions(definitionBlock), fieldCount(0),
+      firstField(0), firstElement(0), definitions(nullptr) {
     auto* list = static_cast<USERDEFINITION*>(GlobalLock(hDefinitions));
     if (!list) return;
     WORD count = 0;
@@ -54,8 +54,8 @@ C_USER::C_USER(HWND hWindow, HFONT hFont, DISPLAY_SETTINGS* displaySettings,
     DISPLAY_SETTINGS& s = *settings;
     s.recordLength = length;
     firstField = 0;
-    const DWORD column = SetCurrentField(s.cursorByte % length, firstField, firstElement,
-                                         s.fieldName);
+    const DWORD column =
+        SetCurrentField(s.cursorByte % length, firstField, firstElement, s.fieldName);
     s.leftColumn = LONG(column);
     s.currentColumn = WORD(column);
     s.cursorByte = s.cursorByte - s.cursorByte % length + column;
@@ -72,11 +72,11 @@ C_USER::~C_USER() {
 
 WORD C_USER::LayOut(USERDEFINITION* list, DWORD available, SHORT align, WORD& count) {
     count = 0;
-    DWORD offset = 0;            // running offset; a bit-field word group is added when it closes
+    DWORD offset = 0; // running offset; a bit-field word group is added when it closes
     USERDEFINITION* previous = nullptr;
     bool previousBits = false;
-    DWORD nextBit = 0;           // next free bit of the open bit-field word
-    DWORD groupWords = 0;        // words of the open group: its largest element count
+    DWORD nextBit = 0;    // next free bit of the open bit-field word
+    DWORD groupWords = 0; // words of the open group: its largest element count
     const DWORD limit = std::min<DWORD>(available, 0xFFFF);
     for (DWORD i = 0; i < limit; ++i) {
         USERDEFINITION& d = list[i];
@@ -175,8 +175,8 @@ DWORD C_USER::SetCurrentField(DWORD offset, WORD& field, WORD& element, char* na
     field = found;
     element = WORD(e);
     if (name) {
-        const size_t length = std::min(strnlen(d.label, sizeof d.label),
-                                       sizeof(DISPLAY_SETTINGS::fieldName) - 1);
+        const size_t length =
+            std::min(strnlen(d.label, sizeof d.label), sizeof(DISPLAY_SETTINGS::fieldName) - 1);
         std::memcpy(name, d.label, length);
         name[length] = 0;
     }

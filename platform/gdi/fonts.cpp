@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -53,7 +54,9 @@ struct Match {
 };
 
 bool FindFont(const char* face, bool wantFixed, bool bold, bool italic, Match* out) {
-    static bool ready = FcInit() == FcTrue;
+    // FcFini at exit returns what the configuration parser keeps, so leak checkers stay
+    // quiet; no fontconfig object outlives a lookup here.
+    static bool ready = FcInit() == FcTrue && std::atexit([] { FcFini(); }) == 0;
     if (!ready) return false;
     FcPattern* pat = FcPatternCreate();
     if (!pat) return false;

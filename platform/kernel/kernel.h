@@ -33,7 +33,9 @@
 //  - FreeLibrary never unloads code: it lowers the module's usage count only.
 //  - WritePrivateProfileString refuses (returns 0) a section holding "]" or a line break, a key
 //    holding "=" or a line break or beginning with "[" or ";", and a value holding a line break:
-//    each would change the structure of the file or could not be read back.
+//    each would change the structure of the file or could not be read back. Where a file
+//    holds a section twice, reads and writes use the first; deletes remove every copy.
+//  - GetModuleFileName(0, ...) names the application, as for the current task.
 #include "types.h"
 
 #include <cstdarg>

@@ -1,6 +1,6 @@
-// Registration of the predefined classes as global classes (instance 0), done on first use:
-// the window manager's class table may be reset by a new screen, so presence is checked each
-// time rather than remembered.
+// Registration of the predefined classes as global classes (instance 0): when the library
+// loads, so that "MDICLIENT" or "EDIT" windows can be created directly, and again on each use
+// of the dialog calls, which re-registers a class that has been taken away meanwhile.
 #include "user/dlg_internal.h"
 
 namespace {
@@ -37,8 +37,13 @@ void zqp::EnsureControlClasses() {
         wc.lpfnWndProc = p.proc;
         wc.cbWndExtra = p.extra;
         wc.hInstance = 0;
-        wc.hCursor = LoadCursor(0, IDC_ARROW);
+        // No class cursor: this also runs while the library loads, before the drawing
+        // layer's tables exist; the parent's cursor shows instead.
         wc.lpszClassName = p.name;
         RegisterClass(&wc);
     }
 }
+
+namespace {
+[[maybe_unused]] const bool g_registeredAtLoad = (zqp::EnsureControlClasses(), true);
+}  // namespace

@@ -77,15 +77,6 @@ void NoteKeyMessage(const MSG& msg) {
     }
 }
 
-void ResetInput() {
-    g_focus = g_active = g_capture = 0;
-    g_cursor = 0;
-    g_cursorCount = 0;
-    g_cursorPos = POINT{0, 0};
-    memset(g_keys, 0, sizeof g_keys);
-    memset(g_async, 0, sizeof g_async);
-}
-
 void SetKeyDown(int vk, bool down) {
     vk &= 0xFF;
     if (down)

@@ -223,10 +223,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                 v.insert(at + 1, hwnd);
         }
     }
-    RECT nr = ClampWindowRect((flags & SWP_NOMOVE) ? w->rect.left : x,
-                              (flags & SWP_NOMOVE) ? w->rect.top : y,
-                              (flags & SWP_NOSIZE) ? Width(w->rect) : cx,
-                              (flags & SWP_NOSIZE) ? Height(w->rect) : cy);
+    RECT nr = ClampWindowRect(
+        (flags & SWP_NOMOVE) ? w->rect.left : x, (flags & SWP_NOMOVE) ? w->rect.top : y,
+        (flags & SWP_NOSIZE) ? Width(w->rect) : cx, (flags & SWP_NOSIZE) ? Height(w->rect) : cy);
     Reposition(w, nr, !(flags & SWP_NOREDRAW), (flags & SWP_FRAMECHANGED) != 0,
                w->zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED);
     if (!Find(hwnd)) return TRUE;

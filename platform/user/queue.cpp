@@ -7,6 +7,9 @@
 
 namespace zqu {
 
+// The live display (display/sdl*.cpp), when the platform is built with one.
+__attribute__((weak)) bool LiveDisplayWait(bool hasTimer, DWORD due);
+
 namespace {
 
 std::deque<Posted> g_queue;
@@ -133,12 +136,6 @@ void DropMessagesFor(HWND hwnd) {
         it = it->msg.hwnd == hwnd ? g_queue.erase(it) : it + 1;
 }
 
-void ResetQueue() {
-    g_queue.clear();
-    g_quit = false;
-    g_quitCode = 0;
-}
-
 bool RunNextScriptAction() {
     if (g_script.empty()) return false;
     std::function<void()> action = std::move(g_script.front());
@@ -199,8 +196,11 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         }
         // Nothing to deliver: let the script act, or let time pass to the next timer.
         if (RunNextScriptAction()) continue;
-        DWORD due;
-        if (InRange(WM_TIMER, filterMin, filterMax) && NextTimerDue(hwnd, &due)) {
+        DWORD due = 0;
+        bool timer = InRange(WM_TIMER, filterMin, filterMax) && NextTimerDue(hwnd, &due);
+        // A live display waits for the user instead (false: there is none, or it closed).
+        if (LiveDisplayWait && LiveDisplayWait(timer, due)) continue;
+        if (timer) {
             if ((LONG)(due - g_now) > 0) g_now = due;
             continue;
         }

@@ -44,9 +44,8 @@ zqp::Region Scroll(Window* w, int dx, int dy, const RECT* scroll, const RECT* cl
     RECT src = scroll ? zqp::RectIntersect(*scroll, box) : box;
     RECT lim = clip ? zqp::RectIntersect(*clip, box) : box;
     RECT area = zqp::RectIntersect(src, lim); // what may change
+    // Pixels move from the scroll rectangle to wherever the clip lets them land.
     RECT dst = zqp::RectIntersect(Offset(src, dx, dy), lim);
-    // Only pixels that come from inside the source rectangle move.
-    dst = zqp::RectIntersect(dst, Offset(zqp::RectIntersect(src, box), dx, dy));
     MovePixels(w, dst, dx, dy);
 
     // Invariant kept: a pixel is invalid after the scroll when its source was invalid, or when

@@ -59,10 +59,6 @@ void KillTimersOf(HWND hwnd) {
     std::erase_if(g_timers, [&](const Timer& t) { return t.hwnd == hwnd; });
 }
 
-void ResetTimers() {
-    g_timers.clear();
-}
-
 bool IsTimerProc(TIMERPROC proc) {
     for (const Timer& t : g_timers)
         if (t.proc == proc) return true;

@@ -14,9 +14,18 @@
 // Deviations:
 //  - Time is a fake clock (GetTickCount): it moves only by zqh::AdvanceTime and when
 //    GetMessage waits for a due timer. With nothing left to deliver, GetMessage runs the next
-//    scripted harness action, or answers WM_QUIT instead of blocking.
+//    scripted harness action, or answers WM_QUIT instead of blocking. With ZQ_DISPLAY=sdl (a
+//    build with SDL2) it waits for the user in a live window instead, and time is real.
 //  - GetSystemMenu returns 0: there is no system menu.
 //  - Windows are never minimized to icons; SW_MINIMIZE hides nothing and only marks IsIconic.
+//  - Every window keeps its own picture, so invalidating a parent leaves its children alone
+//    (RedrawWindow with RDW_ALLCHILDREN reaches them); a child that moves or hides in a
+//    WS_CLIPCHILDREN parent invalidates what it uncovers there.
+//  - A pointer slot in the extra bytes needs only 4 bytes of cbWndExtra (the rest is padding),
+//    so classes that reserve 4 bytes for an object pointer keep working on 64 bits.
+//  - Window sizes are clamped to 8192 pixels and coordinates to +-32767.
+//  - A WM_TIMER whose lParam is not the procedure of a live timer is not called through.
+//  - Mouse clicks activate at once, when the harness injects them, after WM_MOUSEACTIVATE.
 
 #include "types.h"
 

@@ -122,18 +122,6 @@ bool IsVisibleOnScreen(const Window* w) {
     return false;
 }
 
-void ResetWindows() {
-    // Top-level windows go down with their whole trees; then a fresh desktop.
-    if (Window* d = Desktop()) {
-        std::vector<HWND> tops = d->children;
-        for (HWND h : tops)
-            DestroyWindow(h);
-    }
-    Free(g_desktop);
-    Table().clear();
-    g_cascade = 0;
-}
-
 HWND CreateDesktop(int width, int height) {
     static WindowClass desktopClass = [] {
         WindowClass c;

@@ -76,7 +76,6 @@ Window* Desktop();
 HWND DesktopHandle();
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance); // module class first, then global
 std::vector<Window*> AllWindows(); // every live window, parents before children
-void ResetWindows();               // destroys every window (screen set-up)
 HWND CreateDesktop(int width, int height);
 
 // ---- geometry
@@ -115,7 +114,6 @@ DWORD Clock();
 void SetClock(DWORD now);
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void DropMessagesFor(HWND hwnd);
-void ResetQueue();
 bool RunNextScriptAction();
 void ClearScriptActions();
 void AddScriptAction(std::function<void()> action);
@@ -125,12 +123,10 @@ bool TakeDueTimer(HWND filter, MSG* out, bool remove);
 bool NextTimerDue(HWND filter, DWORD* due);
 void KillTimersOf(HWND hwnd);
 bool IsTimerProc(TIMERPROC proc);
-void ResetTimers();
 
 // ---- focus and keyboard
 void ForgetWindow(HWND hwnd);        // focus, capture and activation leave a dying window
 void NoteKeyMessage(const MSG& msg); // key state follows the messages as they are taken
-void ResetInput();
 void SetKeyDown(int vk, bool down);
 bool KeyIsDown(int vk);
 POINT CursorPos();

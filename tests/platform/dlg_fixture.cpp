@@ -75,7 +75,8 @@ std::vector<Seen> DialogTest::Of(UINT message, HWND hwnd) const {
 std::vector<int> DialogTest::Commands(HWND hwnd) const {
     std::vector<int> out;
     for (const Seen& s : Of(WM_COMMAND, hwnd))
-        if (HIWORD(s.lParam) == 0) out.push_back(s.wParam);
+        if (HIWORD(s.lParam) == 0 || (HIWORD(s.lParam) == 1 && LOWORD(s.lParam) == 0))
+            out.push_back(s.wParam);
     return out;
 }
 

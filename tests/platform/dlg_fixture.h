@@ -31,7 +31,7 @@ protected:
     HWND Dialog(const std::vector<ZqDialogItem>& items, HWND owner, LPARAM init = 0,
                 DWORD style = WS_POPUP | WS_VISIBLE | WS_CAPTION);
     std::vector<Seen> Of(UINT message, HWND hwnd = 0) const;
-    // Ids of the clicks and menu commands (notification code 0) that reached `hwnd`.
+    // Ids of the clicks, menu commands and accelerators that reached `hwnd` (no other notices).
     std::vector<int> Commands(HWND hwnd) const;
     void Drain();
 

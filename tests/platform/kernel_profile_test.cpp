@@ -165,20 +165,36 @@ TEST_F(KernelProfile, RefusesWritesThatWouldBreakTheFile) {
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", nullptr));
 }
 
+// Permissions do not bind root, so as root the write runs in a child that is "nobody".
+// Returns what the write returned (1 or 0), or 3 when the child could not drop its rights.
+int WriteAsUser(const std::string& folder, const std::string& file) {
+    if (geteuid() == 0) {
+        chmod(folder.c_str(), 0777);
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 3;
+    }
+    return WritePrivateProfileString("Main", "Width", "1", file.c_str()) ? 1 : 0;
+}
+
 TEST_F(KernelProfile, UnreadableFileIsNeverReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     Write("a.ini", kFile);
     chmod(Path("a.ini").c_str(), 0200);
-    EXPECT_FALSE(WritePrivateProfileString("Main", "Width", "1", Path("a.ini").c_str()));
+    // The folder is writable, so only the failed read stops the file from being replaced.
+    EXPECT_EXIT(std::exit(WriteAsUser(root, Path("a.ini"))), ::testing::ExitedWithCode(0), "");
     chmod(Path("a.ini").c_str(), 0600);
     EXPECT_EQ(Read("a.ini"), kFile);
 }
 
 TEST_F(KernelProfile, ReadOnlyFolderFailsAndKeepsTheFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes every folder";
     Write("ro/a.ini", kFile);
-    chmod(Path("ro").c_str(), 0500);
-    EXPECT_FALSE(WritePrivateProfileString("Main", "Width", "1", Path("ro/a.ini").c_str()));
+    chmod(Path("ro/a.ini").c_str(), 0666);
+    chmod(Path("ro").c_str(), 0555);
+    EXPECT_EXIT(
+        {
+            chmod(root.c_str(), 0755); // reachable, so that the folder's own mode decides
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(3);
+            std::exit(WritePrivateProfileString("Main", "Width", "1", Path("ro/a.ini").c_str()));
+        },
+        ::testing::ExitedWithCode(0), "");
     chmod(Path("ro").c_str(), 0700);
     EXPECT_EQ(Read("ro/a.ini"), kFile);
 }

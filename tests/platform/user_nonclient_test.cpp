@@ -49,8 +49,8 @@ TEST_F(UserNonClient, MenuBarTakesItsStripAndRoutesClicksToTheMenu) {
     ASSERT_TRUE(menu);
     AppendMenu(menu, MF_STRING, 101, "File");
     AppendMenu(menu, MF_STRING, 102, "View");
-    HWND plain = CreateWindow(kClass, "t", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 300,
-                              200, 0, 0, 0, nullptr);
+    HWND plain = CreateWindow(kClass, "t", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 300, 200,
+                              0, 0, 0, nullptr);
     HWND w = CreateWindow(kClass, "t", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 300, 200, 0,
                           menu, 0, nullptr);
     made.push_back(plain);

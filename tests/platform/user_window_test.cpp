@@ -136,13 +136,13 @@ TEST_F(UserWindow, BadArgumentsAreRefusedOrClamped) {
     EXPECT_TRUE(MoveWindow(w, INT32_MAX, INT32_MIN, INT32_MAX, -5, TRUE));
     RECT r;
     GetWindowRect(w, &r);
-    EXPECT_LE(r.right - r.left, 8192);  // no surface of absurd size
+    EXPECT_LE(r.right - r.left, 8192); // no surface of absurd size
     EXPECT_EQ(r.bottom, r.top);
     MoveWindow(w, 0, 0, 100, 100, TRUE);
     ScrollWindow(w, INT32_MIN, INT32_MAX, nullptr, nullptr);
     RECT inverted{50, 50, 10, 10};
     ScrollWindow(w, 0, 5, &inverted, &inverted);
-    SetScrollRange(w, SB_VERT, 100, 0, TRUE);  // reversed range: the position stays inside
+    SetScrollRange(w, SB_VERT, 100, 0, TRUE); // reversed range: the position stays inside
     SetScrollPos(w, SB_VERT, 500, TRUE);
     EXPECT_EQ(GetScrollPos(w, SB_VERT), 100);
     GetClientRect(w, nullptr);

@@ -190,3 +190,80 @@ TEST(ObjectTree, ConvertToClientMapsBothCorners) {
 }
 
 } // namespace
+
+namespace {
+
+// A window with one combo box (item 50) that AddToCBox works on.
+struct ComboWindow {
+    ComboWindow() {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.hInstance = zqh::AppInstance();
+        wc.lpszClassName = "ZqObjComboOwner";
+        RegisterClass(&wc);
+        owner.hWnd = CreateWindow("ZqObjComboOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, 0,
+                                  0, zqh::AppInstance(), nullptr);
+        combo = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 0, 0, 200, 100,
+                             owner.hWnd, HMENU(50), zqh::AppInstance(), nullptr);
+    }
+    ~ComboWindow() { DestroyWindow(owner.hWnd); }
+    void Add(const char* text) { SendMessage(combo, CB_ADDSTRING, 0, LPARAM(text)); }
+    std::vector<std::string> Items() {
+        std::vector<std::string> items;
+        LRESULT n = SendMessage(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < n; ++i) {
+            std::string text(size_t(SendMessage(combo, CB_GETLBTEXTLEN, WPARAM(i), 0)), '\0');
+            SendMessage(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(text.data()));
+            items.push_back(text);
+        }
+        return items;
+    }
+    Node owner;
+    HWND combo = 0;
+};
+
+TEST(ObjectTree, AddToCBoxMovesTheTextToTheTop) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> before;
+        const char* text;
+        SHORT caseSensitive;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"empty box only inserts", {}, "a.txt", 0, {"a.txt"}},
+        {"equal ignoring case removes the third item",
+         {"one", "two", "C:\\README.TXT", "four"},
+         "c:\\readme.txt",
+         0,
+         {"c:\\readme.txt", "one", "two", "four"}},
+        {"case-sensitive keeps a differently cased item",
+         {"ABC", "x"},
+         "abc",
+         1,
+         {"abc", "ABC", "x"}},
+        {"only the first equal item goes", {"x", "y", "x"}, "x", 1, {"x", "y", "x"}},
+    };
+    if (ComboWindow().combo == 0) GTEST_SKIP() << "no combo-box control in this build";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ComboWindow w;
+        for (const char* item : c.before)
+            w.Add(item);
+        std::string text = c.text;
+        EXPECT_EQ(w.owner.AddToCBox(text.data(), 50, c.caseSensitive), 0);
+        EXPECT_EQ(w.Items(), c.after);
+    }
+}
+
+TEST(ObjectTree, AddToCBoxReadsItemsLongerThanItsBuffer) {
+    ComboWindow w;
+    if (w.combo == 0) GTEST_SKIP() << "no combo-box control in this build";
+    const std::string longItem(300, 'q');
+    w.Add(longItem.c_str());
+    w.Add("short");
+    std::string text = longItem;
+    w.owner.AddToCBox(text.data(), 50, 1);
+    EXPECT_EQ(w.Items(), (std::vector<std::string>{longItem, "short"}));
+}
+
+} // namespace

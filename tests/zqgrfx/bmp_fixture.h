@@ -65,7 +65,9 @@ struct BmpFile {
     }
 };
 
-inline size_t Stride(int width, int bits) { return size_t((int64_t(width) * bits + 31) / 32 * 4); }
+inline size_t Stride(int width, int bits) {
+    return size_t((int64_t(width) * bits + 31) / 32 * 4);
+}
 
 // The test pattern: every pixel's colour, for pictures whose palette the test also makes.
 inline COLORREF PatternColour(int x, int y) {

@@ -43,8 +43,8 @@ class BmpPaint : public ::testing::Test {
                 const COLORREF want =
                     px < width && py < height ? zqbt::Expected(bits, px, py) : kWhite;
                 if (w->Pixel(x, y) != want && wrong++ < 5)
-                    ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is "
-                                  << std::hex << w->Pixel(x, y) << ", expected " << want;
+                    ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is " << std::hex
+                                  << w->Pixel(x, y) << ", expected " << want;
             }
         EXPECT_EQ(wrong, 0) << what;
     }
@@ -91,7 +91,8 @@ TEST_F(BmpPaint, BandsDrawWhatThePictureObjectDrawsUnstretched) {
         ReleaseDC(other.hwnd, dc);
         int differ = 0;
         for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 50; ++x) differ += w->Pixel(x, y) != other.Pixel(x, y);
+            for (int x = 0; x < 50; ++x)
+                differ += w->Pixel(x, y) != other.Pixel(x, y);
         EXPECT_EQ(differ, 0);
         EXPECT_EQ(w->Pixel(49, 39), zqbt::Expected(bits, 49, 39));
     }
@@ -279,7 +280,9 @@ TEST_F(BmpPaint, Snapshot) {
 
 // ---------------------------------------------------------------- pictures written by convert
 
-bool HaveConvert() { return std::system("command -v convert >/dev/null 2>&1") == 0; }
+bool HaveConvert() {
+    return std::system("command -v convert >/dev/null 2>&1") == 0;
+}
 
 // The picture's pixels as ImageMagick reads them: rows top first, three bytes a pixel.
 std::string ConvertPixels(const std::string& bmp) {
@@ -307,8 +310,8 @@ TEST_F(BmpPaint, PicturesWrittenByImageMagick) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string bmp = dir.Path(std::string(c.name) + ".bmp");
-        const std::string command =
-            std::string("convert rose: -compress None ") + c.options + " " + c.format + ":'" + bmp + "'";
+        const std::string command = std::string("convert rose: -compress None ") + c.options + " " +
+                                    c.format + ":'" + bmp + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         std::ifstream in(bmp, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)),

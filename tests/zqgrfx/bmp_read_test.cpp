@@ -151,16 +151,22 @@ struct Malformed {
     COLORREF topLeft = CLR_INVALID, bottomLeft = CLR_INVALID;
 };
 
-std::ostream& operator<<(std::ostream& os, const Malformed& m) { return os << m.name; }
+std::ostream& operator<<(std::ostream& os, const Malformed& m) {
+    return os << m.name;
+}
 
-BmpFile Base() { return Picture(6, 4, 24); }
+BmpFile Base() {
+    return Picture(6, 4, 24);
+}
 
 template <typename Change> std::string With(Change change, BmpFile f = Base()) {
     change(f);
     return f.Bytes();
 }
 
-std::string Cut(const std::string& s, size_t n) { return s.substr(0, std::min(n, s.size())); }
+std::string Cut(const std::string& s, size_t n) {
+    return s.substr(0, std::min(n, s.size()));
+}
 
 std::vector<Malformed> MalformedFiles() {
     const std::string good = Base().Bytes();
@@ -178,7 +184,10 @@ std::vector<Malformed> MalformedFiles() {
         {"headerSize3", With([](BmpFile& f) { f.headerSize = 3; }), Shows::NotBitmap},
         {"headerSize15", With([](BmpFile& f) { f.headerSize = 15; }), Shows::NotBitmap},
         {"headerSizeHuge", With([](BmpFile& f) { f.headerSize = 0xFFFFFFFF; }), Shows::NotBitmap},
-        {"headerPastFile", With([](BmpFile& f) { f.headerSize = 5000; f.offBits = 54; }),
+        {"headerPastFile", With([](BmpFile& f) {
+             f.headerSize = 5000;
+             f.offBits = 54;
+         }),
          Shows::NotBitmap},
         {"header64", With([](BmpFile& f) { f.headerSize = 64; }), Shows::Picture},
         {"header124", With([](BmpFile& f) { f.headerSize = 124; }), Shows::Picture},
@@ -195,14 +204,12 @@ std::vector<Malformed> MalformedFiles() {
         {"offBitsHuge", With([](BmpFile& f) { f.offBits = 0xFFFFFFFF; }), Shows::NotBitmap},
         {"offBitsPastFile", With([](BmpFile& f) { f.offBits = 54 + 400; }), Shows::NotBitmap},
         {"cutMidPalette", Cut(eight, 54 + 100), Shows::NotBitmap},
-        {"paletteBeyond16Bits",
-         With([](BmpFile& f) {
+        {"paletteBeyond16Bits", With([](BmpFile& f) {
              f.colours.assign(4 * 16374, '\0');
              f.bitCount = 8;
          }),
          Shows::NotBitmap},
-        {"imageSize0NoFallback",
-         With([](BmpFile& f) {
+        {"imageSize0NoFallback", With([](BmpFile& f) {
              f.sizeImage = 0;
              f.size = 10;
              f.pixels += "x"; // 97 bytes: not a multiple of 4 rows
@@ -211,8 +218,7 @@ std::vector<Malformed> MalformedFiles() {
         {"imageSizeNegative", With([](BmpFile& f) { f.sizeImage = 0x80000000; }), Shows::NotBitmap},
         {"imageSizeMax", With([](BmpFile& f) { f.sizeImage = 0xFFFFFFFF; }), Shows::NotBitmap},
         {"rowLength0", With([](BmpFile& f) { f.sizeImage = 3; }), Shows::NotBitmap},
-        {"rowBeyond16Bits",
-         With([](BmpFile& f) {
+        {"rowBeyond16Bits", With([](BmpFile& f) {
              f.width = 30000;
              f.height = 1;
              f.sizeImage = 90000;
@@ -221,11 +227,25 @@ std::vector<Malformed> MalformedFiles() {
         {"rowsLongerThanRecord", With([](BmpFile& f) { f.width = 100; }), Shows::NotBitmap},
         {"bitCount64", With([](BmpFile& f) { f.bitCount = 64; }), Shows::NotBitmap},
         {"widthHuge", With([](BmpFile& f) { f.width = 0x7FFFFFFF; }), Shows::NotBitmap},
+        // A palette picture without its colour table: the driver has no colours to draw with.
+        {"paletteMissing", With([](BmpFile& f) {
+             f.bitCount = 8;
+             f.width = 20;
+         }),
+         Shows::Nothing},
         {"bitCount0", With([](BmpFile& f) { f.bitCount = 0; }), Shows::Nothing},
         {"planes0", With([](BmpFile& f) { f.planes = 0; }), Shows::Picture},
         {"clrUsedHuge", With([](BmpFile& f) { f.clrUsed = 0xFFFFFFFF; }), Shows::Picture},
-        {"rle8", With([](BmpFile& f) { f.compression = 1; f.bitCount = 8; }), Shows::Rle8},
-        {"rle4", With([](BmpFile& f) { f.compression = 2; f.bitCount = 4; }), Shows::Rle4},
+        {"rle8", With([](BmpFile& f) {
+             f.compression = 1;
+             f.bitCount = 8;
+         }),
+         Shows::Rle8},
+        {"rle4", With([](BmpFile& f) {
+             f.compression = 2;
+             f.bitCount = 4;
+         }),
+         Shows::Rle4},
         {"bitfields", With([](BmpFile& f) { f.compression = 3; }), Shows::Nothing},
         {"compressionHuge", With([](BmpFile& f) { f.compression = 0xFFFFFFFF; }), Shows::Nothing},
         // Only the bottom row arrived whole: it alone is drawn.
@@ -235,8 +255,7 @@ std::vector<Malformed> MalformedFiles() {
         {"offsetPastFile", good, Shows::NotBitmap, 100000},
         {"offsetNegative", good, Shows::NotBitmap, -1},
         // The header block's size is 16-bit: a table of 16373 entries is the most it holds.
-        {"paletteAtLimit",
-         With([](BmpFile& f) {
+        {"paletteAtLimit", With([](BmpFile& f) {
              f.colours.assign(4 * 16373, '\0');
              f.bitCount = 8;
              f.width = 20;
@@ -277,11 +296,11 @@ TEST_P(BmpMalformed, ShowsItsDefinedPicture) {
         const bool drawn = m.shows == Shows::Picture;
         const COLORREF white = RGB(255, 255, 255);
         EXPECT_EQ(w.Pixel(0, 0), m.topLeft != CLR_INVALID ? m.topLeft
-                                 : drawn                   ? zqbt::PatternColour(0, 0)
-                                                           : white);
+                                 : drawn                  ? zqbt::PatternColour(0, 0)
+                                                          : white);
         EXPECT_EQ(w.Pixel(0, 3), m.bottomLeft != CLR_INVALID ? m.bottomLeft
-                                 : drawn                      ? zqbt::PatternColour(0, 3)
-                                                              : white);
+                                 : drawn                     ? zqbt::PatternColour(0, 3)
+                                                             : white);
         EXPECT_EQ(w.Pixel(300, 0), white) << "nothing right of the picture";
         break;
     }

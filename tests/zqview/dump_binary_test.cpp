@@ -129,8 +129,8 @@ std::string Inverted(const ViewWindow& w, int row, size_t from, size_t count) {
 
 TEST(DumpView, PaintsEightyColumnLinesAndACursorOfOneCell) {
     Painted<C_DUMP> p("The quick brown fox jumps over the lazy dog. " + zqvt::Counting(200), 0, 70);
-    EXPECT_EQ(p.s.recordLength, 68);
-    EXPECT_EQ(p.s.lineWidth, 80);
+    EXPECT_EQ(+p.s.recordLength, 68);
+    EXPECT_EQ(+p.s.lineWidth, 80);
     zqh::TextScreen t = p.w.Screen();
     EXPECT_EQ(t.text[0].substr(0, 24), "0000000000  The quick br");
     EXPECT_EQ(t.text[1].substr(0, 10), "0000000044");
@@ -146,8 +146,8 @@ TEST(DumpView, PaintsEightyColumnLinesAndACursorOfOneCell) {
 
 TEST(BinaryView, PaintsDigitsAndACursorOfEightCells) {
     Painted<C_BINARY> p(std::string("\x80\x01\x41\x05", 4) + zqvt::Counting(60), 0, 9);
-    EXPECT_EQ(p.s.recordLength, 8);
-    EXPECT_EQ(p.s.lineWidth, 76);
+    EXPECT_EQ(+p.s.recordLength, 8);
+    EXPECT_EQ(+p.s.lineWidth, 76);
     zqh::TextScreen t = p.w.Screen();
     EXPECT_EQ(t.text[0].substr(0, 44), "0000000000  10000000000000010100000100000101");
     // Cursor 9: row 1, column 1 -> cells 20..27.
@@ -158,7 +158,7 @@ TEST(BinaryView, PaintsDigitsAndACursorOfEightCells) {
 TEST(BinaryView, LongRecordsAreLaidOutWithoutAWorkingCopyLimit) {
     // A 700-column window asks for 86 bytes per line, beyond the 80 a fixed copy would hold.
     Painted<C_BINARY> p(zqvt::Counting(300), 0, 0, 700);
-    EXPECT_EQ(p.s.recordLength, 86);
+    EXPECT_EQ(+p.s.recordLength, 86);
     zqh::TextScreen t = p.w.Screen();
     EXPECT_EQ(t.text[0].substr(12 + 8 * 85, 8), "01010101"); // byte 85
     EXPECT_EQ(t.text[1].substr(0, 10), "0000000056");

@@ -64,13 +64,13 @@ class FixedView : public ::testing::Test {
 
 TEST_F(FixedView, RowsShowRecordsFromTheLeftColumnOn) {
     Open(40, 80, 20, 0);
-    EXPECT_EQ(s.lineWidth, 40);
+    EXPECT_EQ(+s.lineWidth, 40);
     EXPECT_EQ(Row(0), "R00" + std::string("3456789012345678901234567890123456789"));
     EXPECT_EQ(Row(9).substr(0, 3), "R09");
     s.leftColumn = 75; // the window runs past the record's end: blanks after its last byte
     s.cursorByte = 77;
     w->Paint();
-    EXPECT_EQ(s.leftColumn, 75);
+    EXPECT_EQ(+s.leftColumn, 75);
     EXPECT_EQ(Trim(Row(1)), "56789") << w->Screen().Dump();
 }
 
@@ -91,8 +91,8 @@ TEST_F(FixedView, RightPastTheWindowEdgeScrollsOneColumn) {
     ASSERT_TRUE(CrossAt(0, 39));
     view->Right(w->hwnd);
     w->Update();
-    EXPECT_EQ(s.cursorByte, 40u);
-    EXPECT_EQ(s.leftColumn, 1);
+    EXPECT_EQ(+s.cursorByte, 40u);
+    EXPECT_EQ(+s.leftColumn, 1);
     EXPECT_EQ(Row(0).substr(0, 4), "0034") << w->Screen().Dump();
     EXPECT_EQ(Row(0).substr(38, 2), "90");
     EXPECT_TRUE(CrossAt(0, 39));
@@ -100,12 +100,12 @@ TEST_F(FixedView, RightPastTheWindowEdgeScrollsOneColumn) {
 
 TEST_F(FixedView, RightFromTheLastColumnGoesToTheNextRecord) {
     Open(40, 80, 20, 79, 40);
-    ASSERT_EQ(s.leftColumn, 40);
+    ASSERT_EQ(+s.leftColumn, 40);
     view->Right(w->hwnd);
     w->Update();
-    EXPECT_EQ(s.cursorByte, 80u);
-    EXPECT_EQ(s.leftColumn, 0);
-    EXPECT_EQ(s.topByte, 0u);
+    EXPECT_EQ(+s.cursorByte, 80u);
+    EXPECT_EQ(+s.leftColumn, 0);
+    EXPECT_EQ(+s.topByte, 0u);
     EXPECT_EQ(Row(1).substr(0, 3), "R01");
     EXPECT_TRUE(CrossAt(1, 0));
 
@@ -115,8 +115,8 @@ TEST_F(FixedView, RightFromTheLastColumnGoesToTheNextRecord) {
     w->Paint();
     view->Right(w->hwnd);
     w->Update();
-    EXPECT_EQ(s.cursorByte, 800u);
-    EXPECT_EQ(s.topByte, 80u);
+    EXPECT_EQ(+s.cursorByte, 800u);
+    EXPECT_EQ(+s.topByte, 80u);
     EXPECT_EQ(Row(9).substr(0, 3), "R10");
     EXPECT_TRUE(CrossAt(9, 0));
 }
@@ -125,8 +125,8 @@ TEST_F(FixedView, RightOnTheBottomRowOfNarrowRecordsScrollsDown) {
     Open(80, 20, 30, 9 * 20 + 19);
     view->Right(w->hwnd);
     w->Update();
-    EXPECT_EQ(s.cursorByte, 200u);
-    EXPECT_EQ(s.topByte, 20u);
+    EXPECT_EQ(+s.cursorByte, 200u);
+    EXPECT_EQ(+s.topByte, 20u);
     EXPECT_EQ(Row(9).substr(0, 3), "R10");
     EXPECT_TRUE(CrossAt(9, 0));
 }
@@ -149,8 +149,8 @@ TEST_P(FixedLeft, FromColumnZeroToThePreviousRecordsEnd) {
     Open(40, c.record, 20, c.record); // column 0 of record 1
     view->Left(w->hwnd);
     w->Update();
-    EXPECT_EQ(s.cursorByte, c.cursorAfter);
-    EXPECT_EQ(s.leftColumn, c.leftAfterPaint);
+    EXPECT_EQ(+s.cursorByte, c.cursorAfter);
+    EXPECT_EQ(+s.leftColumn, c.leftAfterPaint);
     EXPECT_TRUE(CrossAt(0, int(c.cursorAfter % c.record) - c.leftAfterPaint));
 }
 
@@ -161,11 +161,11 @@ INSTANTIATE_TEST_SUITE_P(Records, FixedLeft,
 
 TEST_F(FixedView, LeftAtTheFirstVisibleColumnScrollsBack) {
     Open(40, 80, 20, 85, 5);
-    ASSERT_EQ(s.leftColumn, 5);
+    ASSERT_EQ(+s.leftColumn, 5);
     view->Left(w->hwnd);
     w->Update();
-    EXPECT_EQ(s.cursorByte, 84u);
-    EXPECT_EQ(s.leftColumn, 4);
+    EXPECT_EQ(+s.cursorByte, 84u);
+    EXPECT_EQ(+s.leftColumn, 4);
     EXPECT_EQ(Row(1).substr(0, 2), "45");
     EXPECT_TRUE(CrossAt(1, 0));
 }
@@ -192,7 +192,7 @@ TEST_F(FixedView, RecordMovesKeepTheColumnOrTheRecord) {
         Open(40, 100, 2, c.from, 0, 0, 50); // 250 data bytes: two records and a short one
         c.move(*view, w->hwnd);
         w->Update();
-        EXPECT_EQ(s.cursorByte, c.to);
+        EXPECT_EQ(+s.cursorByte, c.to);
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(FixedView, EndOnFullRecordsGoesToTheLastOne) {
     Open(40, 100, 3, 70);
     view->End(w->hwnd);
     w->Update();
-    EXPECT_EQ(s.cursorByte, 270u);
+    EXPECT_EQ(+s.cursorByte, 270u);
 }
 
 TEST_F(FixedView, NewRecordLengthReCutsTheFileAndKeepsTheCursorByte) {
@@ -208,7 +208,7 @@ TEST_F(FixedView, NewRecordLengthReCutsTheFileAndKeepsTheCursorByte) {
     EXPECT_EQ(Row(2).substr(0, 3), "R02");
     s.recordLength = 10;
     w->Paint();
-    EXPECT_EQ(s.cursorByte, 45u);
+    EXPECT_EQ(+s.cursorByte, 45u);
     EXPECT_EQ(Row(2).substr(0, 10), "R013456789") << w->Screen().Dump();
     EXPECT_TRUE(CrossAt(4, 5));
 }
@@ -227,13 +227,13 @@ TEST_F(FixedView, RecordLengthZeroCountsAsOne) {
     view->Left(w->hwnd);
     view->EndOfRecord(w->hwnd);
     view->BegOfRecord(w->hwnd);
-    EXPECT_EQ(s.cursorByte, 3u);
+    EXPECT_EQ(+s.cursorByte, 3u);
     RECT r{};
     EXPECT_FALSE(GetUpdateRect(w->hwnd, &r, FALSE));
     view->Home(w->hwnd);
     EXPECT_TRUE(GetUpdateRect(w->hwnd, &r, FALSE));
     w->Update();
-    EXPECT_EQ(s.recordLength, 1);
+    EXPECT_EQ(+s.recordLength, 1);
     EXPECT_EQ(Trim(Row(3)), "d");
     EXPECT_TRUE(CrossAt(3, 0));
 }

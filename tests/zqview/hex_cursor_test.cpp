@@ -55,12 +55,12 @@ class HexNav : public ::testing::Test {
 
 TEST_F(HexNav, RightOffTheBottomRowScrollsOneLine) {
     Open(1600, 159);
-    ASSERT_EQ(s.visibleLines, 10);
+    ASSERT_EQ(+s.visibleLines, 10);
     ASSERT_TRUE(CrossAt(9, 15));
     view->Right(w.hwnd);
     w.Update();
-    EXPECT_EQ(s.cursorByte, 160u);
-    EXPECT_EQ(s.topByte, 16u);
+    EXPECT_EQ(+s.cursorByte, 160u);
+    EXPECT_EQ(+s.topByte, 16u);
     zqh::TextScreen t = w.Screen();
     EXPECT_EQ(t.text[0].substr(0, 10), "0000000010");
     EXPECT_EQ(t.text[9].substr(0, 10), "00000000a0") << t.Dump();
@@ -71,15 +71,15 @@ TEST_F(HexNav, ImmediateMovesCrossLineEndsAndScrollBack) {
     Open(1600, 16, 16); // cursor at the top left of a window scrolled by one line
     view->Left(w.hwnd); // to the last byte of the line above, which scrolls back
     w.Update();
-    EXPECT_EQ(s.cursorByte, 15u);
-    EXPECT_EQ(s.topByte, 0u);
+    EXPECT_EQ(+s.cursorByte, 15u);
+    EXPECT_EQ(+s.topByte, 0u);
     EXPECT_TRUE(CrossAt(0, 15));
     view->Right(w.hwnd);
     view->Down(w.hwnd);
     view->Down(w.hwnd);
     view->Up(w.hwnd);
     w.Update();
-    EXPECT_EQ(s.cursorByte, 32u);
+    EXPECT_EQ(+s.cursorByte, 32u);
     EXPECT_TRUE(CrossAt(2, 0));
     EXPECT_EQ(zqvt::Trim(w.Screen().text[2]).substr(0, 14), "0000000020  20");
 }
@@ -106,7 +106,7 @@ TEST_F(HexNav, ImmediateMovesAreRefusedAtTheEdgesOfTheData) {
         w.Paint();
         (view.get()->*c.move)(w.hwnd);
         w.Update();
-        EXPECT_EQ(s.cursorByte, c.to);
+        EXPECT_EQ(+s.cursorByte, c.to);
         EXPECT_TRUE(CrossAt(int(c.to / 16), c.to % 16));
     }
 }
@@ -131,8 +131,8 @@ TEST_P(HexDeferred, NextPaintClampsAndScrollsTheCursorIntoView) {
     Open(1600, c.cursor, c.top);
     c.move(*view, w.hwnd);
     w.Update();
-    EXPECT_EQ(s.cursorByte, c.cursorAfter);
-    EXPECT_EQ(s.topByte, c.topAfter);
+    EXPECT_EQ(+s.cursorByte, c.cursorAfter);
+    EXPECT_EQ(+s.topByte, c.topAfter);
     EXPECT_TRUE(CrossAt(int((c.cursorAfter - c.topAfter) / 16), c.cursorAfter % 16));
 }
 
@@ -213,7 +213,7 @@ TEST_F(HexNav, RecordLengthZeroBeforeTheFirstPaintIsOneBytePerLine) {
     s.cursorByte = 40;
     path = dir.Write("data.bin", zqvt::Counting(100));
     view = std::make_unique<C_HEX>(w.hwnd, w.font, path.c_str(), &s);
-    ASSERT_EQ(s.recordLength, 0);
+    ASSERT_EQ(+s.recordLength, 0);
     // Every move works on whole bytes until a paint has chosen the record length.
     view->Down(w.hwnd);
     view->Up(w.hwnd);
@@ -224,11 +224,11 @@ TEST_F(HexNav, RecordLengthZeroBeforeTheFirstPaintIsOneBytePerLine) {
     view->SetRecord(w.hwnd, 0.5);
     view->SetColumn(w.hwnd, 0.5);
     view->SetRecord(w.hwnd, DWORD(45));
-    EXPECT_EQ(s.cursorByte, 45u);
+    EXPECT_EQ(+s.cursorByte, 45u);
     w.view = view.get();
     w.requested = 16;
     w.Paint();
-    EXPECT_EQ(s.recordLength, 16);
+    EXPECT_EQ(+s.recordLength, 16);
     EXPECT_TRUE(CrossAt(2, 13));
 }
 
@@ -236,8 +236,8 @@ TEST_F(HexNav, SetHeaderShiftsTheDataButKeepsThePositions) {
     Open(1600, 50);
     view->SetHeader(w.hwnd, 100);
     w.Update();
-    EXPECT_EQ(s.headerLength, 100u);
-    EXPECT_EQ(s.cursorByte, 50u);
+    EXPECT_EQ(+s.headerLength, 100u);
+    EXPECT_EQ(+s.cursorByte, 50u);
     zqh::TextScreen t = w.Screen();
     // Row 0 shows offset 0 and the byte at file offset 100 (0x64).
     EXPECT_EQ(t.text[0].substr(0, 14), "0000000000  64") << t.Dump();
@@ -248,13 +248,13 @@ TEST_F(HexNav, HeaderAtOrPastTheEndLeavesNothingToShow) {
     for (DWORD header : {1600u, 5000u}) {
         SCOPED_TRACE(header);
         Open(1600, 300, 160, header);
-        EXPECT_EQ(s.cursorByte, 0u);
-        EXPECT_EQ(s.topByte, 0u);
+        EXPECT_EQ(+s.cursorByte, 0u);
+        EXPECT_EQ(+s.topByte, 0u);
         view->End(w.hwnd);
         view->Down(w.hwnd);
         view->Right(w.hwnd);
         w.Update();
-        EXPECT_EQ(s.cursorByte, 0u);
+        EXPECT_EQ(+s.cursorByte, 0u);
         zqh::TextScreen t = w.Screen();
         for (int r = 0; r < 10; ++r) {
             EXPECT_EQ(zqvt::Trim(t.text[r]), "") << t.Dump();
@@ -279,11 +279,11 @@ TEST_F(HexNav, KeysThroughTheWindowMoveTheCross) {
     Open(1600);
     for (WORD vk : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_UP})
         zqvt::Key(w, vk);
-    EXPECT_EQ(s.cursorByte, 19u);
+    EXPECT_EQ(+s.cursorByte, 19u);
     EXPECT_TRUE(CrossAt(1, 3));
     zqvt::Key(w, VK_NEXT); // ten lines down, beyond the window: centred
-    EXPECT_EQ(s.cursorByte, 179u);
-    EXPECT_EQ(s.topByte, 96u);
+    EXPECT_EQ(+s.cursorByte, 179u);
+    EXPECT_EQ(+s.topByte, 96u);
     EXPECT_TRUE(CrossAt(5, 3));
     zqvt::Key(w, VK_END);
     EXPECT_TRUE(CrossAt(5, 15));

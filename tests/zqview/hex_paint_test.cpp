@@ -81,7 +81,7 @@ TEST_F(HexPaint, MissingFileShowsTheErrorUntilReestablishFindsIt) {
     s.fileSize = 77; // the host's values stay while the file cannot be opened
     Attach();
     EXPECT_EQ(view->fileError, 1);
-    EXPECT_EQ(s.fileSize, 77u);
+    EXPECT_EQ(+s.fileSize, 77u);
     zqh::ResetFileCounts();
     w.Paint();
     EXPECT_EQ(zqh::GetFileCounts().opens, 0u); // an error view does not even try
@@ -93,7 +93,7 @@ TEST_F(HexPaint, MissingFileShowsTheErrorUntilReestablishFindsIt) {
     dir.Write("later.bin", "hello");
     view->Reestablish();
     EXPECT_EQ(view->fileError, 0);
-    EXPECT_EQ(s.fileSize, 5u);
+    EXPECT_EQ(+s.fileSize, 5u);
     w.Update(); // Reestablish asked for the repaint
     EXPECT_EQ(w.Screen().text[0].substr(0, 26), "0000000000  68 65 6c 6c 6f");
 }
@@ -123,11 +123,11 @@ TEST_F(HexPaint, ShrunkenFileClampsTheCursorAndBlanksRowsBeyondTheEnd) {
     Open(zqvt::Counting(1600));
     s.cursorByte = 150;
     w.Paint();
-    ASSERT_EQ(s.cursorByte, 150u);
+    ASSERT_EQ(+s.cursorByte, 150u);
     ASSERT_EQ(0, truncate(path.c_str(), 40));
     w.Paint();
-    EXPECT_EQ(s.fileSize, 40u);
-    EXPECT_EQ(s.cursorByte, 39u);
+    EXPECT_EQ(+s.fileSize, 40u);
+    EXPECT_EQ(+s.cursorByte, 39u);
     zqh::TextScreen t = w.Screen();
     EXPECT_EQ(t.text[2].substr(0, 10), "0000000020");
     for (int r = 3; r < 10; ++r)
@@ -142,12 +142,12 @@ TEST_F(HexPaint, ReestablishRepaintsOnlyWhenTheFileChanged) {
     EXPECT_FALSE(GetUpdateRect(w.hwnd, &r, FALSE)) << "unchanged file repainted";
     dir.Write("data.bin", zqvt::Counting(300)); // grows
     view->Reestablish();
-    EXPECT_EQ(s.fileSize, 300u);
+    EXPECT_EQ(+s.fileSize, 300u);
     EXPECT_TRUE(GetUpdateRect(w.hwnd, &r, FALSE));
     w.Update();
     ASSERT_EQ(0, truncate(path.c_str(), 20)); // shrinks
     view->Reestablish();
-    EXPECT_EQ(s.fileSize, 20u);
+    EXPECT_EQ(+s.fileSize, 20u);
     EXPECT_TRUE(GetUpdateRect(w.hwnd, &r, FALSE));
 }
 
@@ -155,11 +155,11 @@ TEST_F(HexPaint, RequestedLengthsZeroAndLargestStayInsideTheirBuffers) {
     Open(zqvt::Counting(40000));
     w.requested = 0;
     w.Paint();
-    EXPECT_EQ(s.recordLength, 16u); // (80 - 13) / 4
-    EXPECT_EQ(s.lineWidth, 77);
+    EXPECT_EQ(+s.recordLength, 16u); // (80 - 13) / 4
+    EXPECT_EQ(+s.lineWidth, 77);
     w.requested = 65535;
     w.Paint();
-    EXPECT_EQ(s.recordLength, C_HEX::maxHexRecord);
+    EXPECT_EQ(+s.recordLength, C_HEX::maxHexRecord);
     EXPECT_EQ(WORD(s.lineWidth), 4 * 16380 + 13);
     zqh::TextScreen t = w.Screen();
     EXPECT_EQ(t.text[0].substr(0, 20), "0000000000  00 01 02");
@@ -180,12 +180,12 @@ TEST_F(HexPaint, FileOfFourGibibytesEndsAtTheLargest32BitOffset) {
     }
     s = Settings(16, 1);
     Attach();
-    ASSERT_EQ(s.fileSize, 0xFFFFFFFFu);
+    ASSERT_EQ(+s.fileSize, 0xFFFFFFFFu);
     w.Paint();
     view->End(w.hwnd);
     w.Update();
-    EXPECT_EQ(s.cursorByte, 0xFFFFFFFEu);
-    EXPECT_EQ(s.topByte, 0xFFFFFFA0u);
+    EXPECT_EQ(+s.cursorByte, 0xFFFFFFFEu);
+    EXPECT_EQ(+s.topByte, 0xFFFFFFA0u);
     zqh::TextScreen t = w.Screen();
     EXPECT_EQ(Trim(t.text[5]), "00fffffff0  41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f     "
                                "ABCDEFGHIJKLMNO")
@@ -195,7 +195,7 @@ TEST_F(HexPaint, FileOfFourGibibytesEndsAtTheLargest32BitOffset) {
     view->SetRecord(w.hwnd, 1.0);
     view->TabRight(w.hwnd, 100);
     w.Update();
-    EXPECT_EQ(s.cursorByte, 0xFFFFFFFEu);
+    EXPECT_EQ(+s.cursorByte, 0xFFFFFFFEu);
 }
 
 struct ScrollCase {

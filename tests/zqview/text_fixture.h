@@ -24,6 +24,11 @@ inline std::ostream& operator<<(std::ostream& os, const TEXT_FORMAT& e) {
 
 namespace zqvt {
 
+// A settings field by value: the record is packed, and the test macros take references.
+template <typename T> T V(T value) {
+    return value;
+}
+
 inline std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

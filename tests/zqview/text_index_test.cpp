@@ -30,7 +30,7 @@ TEST_P(IndexExamples, EntriesInTheIndexFile) {
     Open(c.content);
     IndexAll();
     EXPECT_EQ(Entries(), c.expected);
-    EXPECT_EQ(s.lineCount, c.expected.size());
+    EXPECT_EQ(zqvt::V(s.lineCount), c.expected.size());
     EXPECT_EQ(view->nextLineStart, c.content.size());
     EXPECT_FALSE(TaskRunning());
     EXPECT_EQ(view->locatingCursor, 0);
@@ -78,10 +78,10 @@ TEST_F(TextTest, StepsAreBoundedInLinesNotBytes) {
         Open(content);
         ASSERT_TRUE(StartTask());
         Step();
-        EXPECT_EQ(s.lineCount, c.afterFirst) << c.lines << " x " << c.length;
+        EXPECT_EQ(zqvt::V(s.lineCount), c.afterFirst) << c.lines << " x " << c.length;
         EXPECT_EQ(TaskRunning(), !c.firstEnds) << c.lines << " x " << c.length;
         Step();
-        EXPECT_EQ(s.lineCount, DWORD(c.lines)) << c.lines << " x " << c.length;
+        EXPECT_EQ(zqvt::V(s.lineCount), DWORD(c.lines)) << c.lines << " x " << c.length;
         EXPECT_FALSE(TaskRunning()) << c.lines << " x " << c.length;
     }
 }
@@ -141,8 +141,8 @@ TEST_F(TextTest, CursorIsFoundWhileIndexingAndTheWindowRepainted) {
     ASSERT_TRUE(StartTask());
     Step();
     EXPECT_EQ(view->locatingCursor, 0);
-    EXPECT_EQ(s.currentLine, 1u);
-    EXPECT_EQ(s.currentColumn, 1);
+    EXPECT_EQ(zqvt::V(s.currentLine), 1u);
+    EXPECT_EQ(zqvt::V(s.currentColumn), 1);
     EXPECT_TRUE(Invalid());
 }
 
@@ -163,10 +163,10 @@ TEST_F(TextTest, CursorFarIntoTheFileIsFoundBeforeIndexingEnds) {
         ++steps;
     }
     EXPECT_GT(steps, 1);
-    EXPECT_EQ(s.currentLine, 1500u);
-    EXPECT_EQ(s.currentColumn, 42);
+    EXPECT_EQ(zqvt::V(s.currentLine), 1500u);
+    EXPECT_EQ(zqvt::V(s.currentColumn), 42);
     EXPECT_TRUE(Invalid());
-    EXPECT_LT(s.lineCount, 2000u); // usable while the rest is still being read
+    EXPECT_LT(zqvt::V(s.lineCount), 2000u); // usable while the rest is still being read
     EXPECT_TRUE(TaskRunning());
 }
 
@@ -176,19 +176,19 @@ TEST_F(TextTest, CursorBeyondTheEndIsNeverFound) {
     Open("abc\ndefg\n");
     IndexAll();
     EXPECT_EQ(view->locatingCursor, 0);
-    EXPECT_EQ(s.currentLine, 0u);
-    EXPECT_EQ(s.currentColumn, 3);
+    EXPECT_EQ(zqvt::V(s.currentLine), 0u);
+    EXPECT_EQ(zqvt::V(s.currentColumn), 3);
     window->Paint(); // nothing breaks; painting keeps the line inside the index
-    EXPECT_LE(s.currentLine, 1u);
+    EXPECT_LE(zqvt::V(s.currentLine), 1u);
 }
 
 TEST_F(TextTest, HeaderMapsOntoTheIndex) {
     Open("abc\ndefg\nhi\n");
     IndexAll();
     view->SetHeader(window->hwnd, 5);
-    EXPECT_EQ(s.headerLength, 5u);
-    EXPECT_EQ(s.headerLine, 1u);
-    EXPECT_EQ(s.headerColumn, 1);
+    EXPECT_EQ(zqvt::V(s.headerLength), 5u);
+    EXPECT_EQ(zqvt::V(s.headerLine), 1u);
+    EXPECT_EQ(zqvt::V(s.headerColumn), 1);
     TEXT_FORMAT e;
     EXPECT_EQ(view->GetTxtInfo(0, &e, 0), 1);
     EXPECT_EQ(e, (TEXT_FORMAT{4, 5}));
@@ -204,8 +204,8 @@ TEST_F(TextTest, HeaderMapsOntoTheIndex) {
     for (Case c :
          {Case{11, 0, 0}, Case{12, 0, 0}, Case{5000, 0, 0}, Case{10, 10, 2}, Case{0, 0, 0}}) {
         view->SetHeader(window->hwnd, c.header);
-        EXPECT_EQ(s.headerLength, c.length) << "header " << c.header;
-        EXPECT_EQ(s.headerLine, c.line) << "header " << c.header;
+        EXPECT_EQ(zqvt::V(s.headerLength), c.length) << "header " << c.header;
+        EXPECT_EQ(zqvt::V(s.headerLine), c.line) << "header " << c.header;
     }
 }
 
@@ -221,10 +221,10 @@ TEST_F(TextTest, RestoredHeaderIsMappedWhenItsLineIsIndexed) {
         s.cursorByte = c.cursor;
         Open("abc\ndefg\nhi\n");
         IndexAll();
-        EXPECT_EQ(s.headerLine, 1u) << "cursor " << c.cursor;
-        EXPECT_EQ(s.headerColumn, 1) << "cursor " << c.cursor;
-        EXPECT_EQ(s.currentLine, c.line) << "cursor " << c.cursor;
-        EXPECT_EQ(s.currentColumn, c.column) << "cursor " << c.cursor;
+        EXPECT_EQ(zqvt::V(s.headerLine), 1u) << "cursor " << c.cursor;
+        EXPECT_EQ(zqvt::V(s.headerColumn), 1) << "cursor " << c.cursor;
+        EXPECT_EQ(zqvt::V(s.currentLine), c.line) << "cursor " << c.cursor;
+        EXPECT_EQ(zqvt::V(s.currentColumn), c.column) << "cursor " << c.cursor;
     }
 }
 
@@ -298,22 +298,22 @@ TEST_F(TextTest, ReestablishRestartsOnlyAfterAChange) {
     view->Reestablish(); // unchanged: nothing happens
     MSG m;
     EXPECT_FALSE(PeekMessage(&m, window->hwnd, MSG_BEGIN_THREAD, MSG_BEGIN_THREAD, PM_NOREMOVE));
-    EXPECT_EQ(s.lineCount, 2u);
+    EXPECT_EQ(zqvt::V(s.lineCount), 2u);
     EXPECT_EQ(view->locatingCursor, 0);
 
     { std::ofstream(path, std::ios::app) << "hijkl\n"; }
     view->Reestablish();
     EXPECT_EQ(view->locatingCursor, 1);
-    EXPECT_EQ(s.lineCount, 0u);
-    EXPECT_EQ(s.fileSize, 15u);
+    EXPECT_EQ(zqvt::V(s.lineCount), 0u);
+    EXPECT_EQ(zqvt::V(s.fileSize), 15u);
     EXPECT_TRUE(Entries().empty());
     window->Paint();
     EXPECT_EQ(zqvt::Trim(window->Screen().text[0]), ""); // nothing painted while locating
     IndexAll();
     EXPECT_EQ(Entries(), (EntryList{{4, 0}, {5, 4}, {6, 9}}));
-    EXPECT_EQ(s.currentLine, 1u);
-    EXPECT_EQ(s.currentColumn, 1);
-    EXPECT_EQ(s.cursorByte, 5u);
+    EXPECT_EQ(zqvt::V(s.currentLine), 1u);
+    EXPECT_EQ(zqvt::V(s.currentColumn), 1);
+    EXPECT_EQ(zqvt::V(s.cursorByte), 5u);
 }
 
 std::string Lines(int n, int length) {
@@ -353,9 +353,9 @@ TEST_F(TextTest, FileChangedWhileIndexingIsIndexedAfreshAfterReestablish) {
         Step(); // reads on from where it was, in the new content
         view->Reestablish();
         IndexAll();
-        EXPECT_EQ(s.fileSize, c.replacement.size()) << c.name;
+        EXPECT_EQ(zqvt::V(s.fileSize), c.replacement.size()) << c.name;
         ExpectInside(Entries(), DWORD(c.replacement.size()));
-        EXPECT_EQ(s.lineCount, Entries().size()) << c.name;
+        EXPECT_EQ(zqvt::V(s.lineCount), Entries().size()) << c.name;
     }
 }
 
@@ -368,7 +368,7 @@ TEST_F(TextTest, DeletedFileStopsIndexingUntilItIsBack) {
     const DWORD lines = s.lineCount;
     std::filesystem::remove(path);
     Step(3);
-    EXPECT_EQ(s.lineCount, lines);
+    EXPECT_EQ(zqvt::V(s.lineCount), lines);
     EXPECT_TRUE(TaskRunning()); // tried again at later idle times
     window->Paint();
     EXPECT_EQ(zqvt::Trim(window->Screen().text[0]), "Could not open file for reading");
@@ -392,7 +392,7 @@ TEST_F(TextTest, FailedReadRecordsNothingAndTheTaskTriesAgain) {
     std::filesystem::remove(path);
     ASSERT_EQ(symlink("/proc/self/mem", path.c_str()), 0);
     Step(2);
-    EXPECT_EQ(s.lineCount, lines);
+    EXPECT_EQ(zqvt::V(s.lineCount), lines);
     EXPECT_EQ(view->nextLineStart, next);
     EXPECT_EQ(zqvt::ReadAll(view->indexFileName).size(), indexBytes);
     EXPECT_TRUE(TaskRunning());
@@ -400,7 +400,7 @@ TEST_F(TextTest, FailedReadRecordsNothingAndTheTaskTriesAgain) {
     dir.Write("viewed.txt", content);
     IndexAll();
     ExpectInside(Entries(), DWORD(content.size()));
-    EXPECT_EQ(s.lineCount, 600u);
+    EXPECT_EQ(zqvt::V(s.lineCount), 600u);
 }
 
 TEST_F(TextTest, ViewDeletedBeforeItsTaskStartedLeavesNothingBehind) {

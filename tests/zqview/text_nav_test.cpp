@@ -115,12 +115,12 @@ TEST_F(TextNav, PagesStopAtTheEnds) {
     Ready(Numbered(12));
     view->SetRecord(h(), DWORD(6));
     view->PageDown(h(), 20); // 5 lines left below
-    EXPECT_EQ(s.currentLine, 11u);
+    EXPECT_EQ(zqvt::V(s.currentLine), 11u);
     view->SetRecord(h(), DWORD(7));
     view->PageUp(h(), 20);
-    EXPECT_EQ(s.currentLine, 0u);
+    EXPECT_EQ(zqvt::V(s.currentLine), 0u);
     view->PageDown(h(), 4);
-    EXPECT_EQ(s.currentLine, 4u);
+    EXPECT_EQ(zqvt::V(s.currentLine), 4u);
     view->PageUp(h(), 3);
     EXPECT_EQ(Cursor(), "1,0,8");
 }
@@ -133,11 +133,12 @@ TEST_F(TextNav, SetRecordByFractionAndByLine) {
     };
     for (Case c : {Case{1.0, 10}, Case{0.5, 5}, Case{0.0, 0}, Case{0.99, 10}, Case{-0.5, 0}}) {
         view->SetRecord(h(), c.fraction);
-        EXPECT_EQ(s.currentLine, c.line) << "fraction " << c.fraction;
-        EXPECT_EQ(s.cursorByte, 8 * c.line + s.currentColumn) << "fraction " << c.fraction;
+        EXPECT_EQ(zqvt::V(s.currentLine), c.line) << "fraction " << c.fraction;
+        EXPECT_EQ(zqvt::V(s.cursorByte), 8 * c.line + zqvt::V(s.currentColumn))
+            << "fraction " << c.fraction;
     }
     view->SetRecord(h(), DWORD(5000)); // beyond the end: the last line
-    EXPECT_EQ(s.currentLine, 10u);
+    EXPECT_EQ(zqvt::V(s.currentLine), 10u);
 }
 
 TEST_F(TextNav, SetByteFindsTheLineThatHoldsIt) {
@@ -156,7 +157,7 @@ TEST_F(TextNav, SetByteFindsTheLineThatHoldsIt) {
     for (const Case& c : cases) {
         view->SetByte(h(), c.position);
         EXPECT_EQ(Cursor(), c.cursor) << "position " << c.position;
-        EXPECT_EQ(s.recordLength, c.length) << "position " << c.position;
+        EXPECT_EQ(zqvt::V(s.recordLength), c.length) << "position " << c.position;
     }
 }
 
@@ -168,10 +169,10 @@ TEST_F(TextNav, SetByteBeyondTheIndexedLinesGoesToTheLastIndexedByte) {
     ASSERT_TRUE(TaskRunning());
     const DWORD last = s.lineCount - 1;
     view->SetByte(h(), 20000);
-    EXPECT_EQ(s.currentLine, last);
-    EXPECT_EQ(s.currentColumn, 7);
+    EXPECT_EQ(zqvt::V(s.currentLine), last);
+    EXPECT_EQ(zqvt::V(s.currentColumn), 7);
     view->End(h());
-    EXPECT_EQ(s.currentLine, last); // End goes to the last line indexed so far
+    EXPECT_EQ(zqvt::V(s.currentLine), last); // End goes to the last line indexed so far
 }
 
 TEST_F(TextNav, ColumnsAndLineEnds) {
@@ -209,13 +210,13 @@ TEST_F(TextNav, RightIntoALineNotYetIndexedIsFoundByTheIndexer) {
     const DWORD last = s.lineCount - 1;
     view->SetByte(h(), 8 * last + 7); // the last indexed line's line feed
     view->Right(h());
-    EXPECT_EQ(s.currentLine, last + 1);
-    EXPECT_EQ(s.currentColumn, 0);
+    EXPECT_EQ(zqvt::V(s.currentLine), last + 1);
+    EXPECT_EQ(zqvt::V(s.currentColumn), 0);
     view->Down(h()); // the line is not indexed: nothing to move to
-    EXPECT_EQ(s.currentLine, last + 1);
+    EXPECT_EQ(zqvt::V(s.currentLine), last + 1);
     Step();
-    EXPECT_EQ(s.currentLine, last + 1);
-    EXPECT_EQ(s.cursorByte, 8 * (last + 1));
+    EXPECT_EQ(zqvt::V(s.currentLine), last + 1);
+    EXPECT_EQ(zqvt::V(s.cursorByte), 8 * (last + 1));
 }
 
 TEST_F(TextNav, ScrollBoxPositions) {
@@ -237,7 +238,7 @@ TEST_F(TextNav, ScrollBoxPositions) {
     Ready("a\nb\n\n");
     view->SetByte(h(), 4);
     window->Paint();
-    EXPECT_EQ(s.recordLength, 1);
+    EXPECT_EQ(zqvt::V(s.recordLength), 1);
     EXPECT_EQ(GetScrollPos(h(), SB_HORZ), 0);
     EXPECT_EQ(GetScrollPos(h(), SB_VERT), 10000);
 }

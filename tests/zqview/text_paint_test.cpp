@@ -50,9 +50,9 @@ TEST_F(TextPaint, RowsAndCrosshairCursor) {
     for (int r = 0; r < rows; ++r)
         EXPECT_EQ(screen.inverted[size_t(r)], r == 1 ? cursorRow : column) << "row " << r << "\n"
                                                                            << screen.Dump();
-    EXPECT_EQ(s.visibleLines, rows);
-    EXPECT_EQ(s.lineWidth, cols);
-    EXPECT_EQ(s.recordLength, 5); // the cursor's line
+    EXPECT_EQ(zqvt::V(s.visibleLines), rows);
+    EXPECT_EQ(zqvt::V(s.lineWidth), cols);
+    EXPECT_EQ(zqvt::V(s.recordLength), 5); // the cursor's line
 }
 
 TEST_F(TextPaint, MaskModeDecidesHowControlBytesShow) {
@@ -78,12 +78,12 @@ TEST_F(TextPaint, WindowFollowsTheCursorToItsMiddle) {
     Ready(Numbered(200));
     view->SetRecord(window->hwnd, DWORD(100));
     window->Update();
-    EXPECT_EQ(s.topLine, 88u); // 100 - 25 / 2
+    EXPECT_EQ(zqvt::V(s.topLine), 88u); // 100 - 25 / 2
     EXPECT_EQ(Row(0), "line088\xFA");
     EXPECT_EQ(Row(12), "line100\xFA");
     view->Down(window->hwnd); // still inside the window: it does not move
     window->Update();
-    EXPECT_EQ(s.topLine, 88u);
+    EXPECT_EQ(zqvt::V(s.topLine), 88u);
 }
 
 TEST_F(TextPaint, LongLinesScrollSideways) {
@@ -92,12 +92,12 @@ TEST_F(TextPaint, LongLinesScrollSideways) {
         line += char('0' + i % 10);
     s.cursorByte = 50;
     Ready(line + "\nshort\n");
-    EXPECT_EQ(s.leftColumn, 40); // the cursor's column comes to the middle
+    EXPECT_EQ(zqvt::V(s.leftColumn), 40); // the cursor's column comes to the middle
     EXPECT_EQ(Row(0), line.substr(40, size_t(cols)));
     EXPECT_EQ(Row(1), ""); // "short" lies left of the window
     view->Right(window->hwnd);
     window->Update();
-    EXPECT_EQ(s.leftColumn, 40);
+    EXPECT_EQ(zqvt::V(s.leftColumn), 40);
 }
 
 TEST_F(TextPaint, EmptyFileDrawsNoCursor) {
@@ -108,9 +108,9 @@ TEST_F(TextPaint, EmptyFileDrawsNoCursor) {
     zqh::TextScreen screen = window->Screen();
     for (const std::string& r : screen.inverted)
         EXPECT_EQ(r.find('#'), std::string::npos) << screen.Dump();
-    EXPECT_EQ(s.cursorByte, 0u);
-    EXPECT_EQ(s.topByte, 0u);
-    EXPECT_EQ(s.leftColumn, 0);
+    EXPECT_EQ(zqvt::V(s.cursorByte), 0u);
+    EXPECT_EQ(zqvt::V(s.topByte), 0u);
+    EXPECT_EQ(zqvt::V(s.leftColumn), 0);
 }
 
 TEST_F(TextPaint, LinesNotYetIndexedAreBlankRows) {
@@ -177,8 +177,8 @@ TEST_F(TextPaint, PictureOfATextView) {
     std::string folder = out ? out : ZQ_BUILD_DIR "/test-output";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(zqh::WritePng(window->hwnd, folder + "/text_view.png"));
-    EXPECT_EQ(s.currentLine, 1u);
-    EXPECT_EQ(s.currentColumn, 7); // 45 - 38, the first line's length
+    EXPECT_EQ(zqvt::V(s.currentLine), 1u);
+    EXPECT_EQ(zqvt::V(s.currentColumn), 7); // 45 - 38, the first line's length
 }
 
 } // namespace

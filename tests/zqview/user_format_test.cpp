@@ -41,7 +41,8 @@ std::vector<unsigned char> Bytes(float f) {
 std::vector<unsigned char> Bytes(double f) {
     const uint64_t u = std::bit_cast<uint64_t>(f);
     std::vector<unsigned char> b;
-    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(u >> (8 * i)));
+    for (int i = 0; i < 8; ++i)
+        b.push_back(uint8_t(u >> (8 * i)));
     return b;
 }
 
@@ -53,7 +54,9 @@ struct ConvertCase {
     std::string text;
 };
 
-std::ostream& operator<<(std::ostream& os, const ConvertCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const ConvertCase& c) {
+    return os << c.name;
+}
 
 class ConvertText : public ::testing::TestWithParam<ConvertCase> {};
 
@@ -67,35 +70,35 @@ TEST_P(ConvertText, TextAndWidth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConvertText,
-    ::testing::Values(
-        ConvertCase{"int8", Def(0), {0xFF}, 80, "  -1"},
-        ConvertCase{"int8Min", Def(0), {0x80}, 80, "-128"},
-        ConvertCase{"uint8", Def(1), {0xFF}, 80, "255"},
-        ConvertCase{"int16Min", Def(2), {0x00, 0x80}, 80, "-32768"},
-        ConvertCase{"uint16", Def(3), {0x39, 0x30}, 80, "12345"},
-        ConvertCase{"int32Min", Def(4), {0, 0, 0, 0x80}, 80, "-2147483648"},
-        ConvertCase{"uint32Max", Def(5), {0xFF, 0xFF, 0xFF, 0xFF}, 80, "4294967295"},
-        ConvertCase{"chars", Def(6, 4), {'A', 'B', 'C', 'D'}, 80, "ABCD"},
-        ConvertCase{"charsCut", Def(6, 4), {'A', 'B', 'C', 'D'}, 2, "AB"},
-        ConvertCase{"hex", Def(7, 3), {0x01, 0xAB, 0xFF}, 80, "01abff"},
-        ConvertCase{"hexCutMidByte", Def(7, 3), {0x01, 0xAB, 0xFF}, 5, "01abf"},
-        ConvertCase{"binary", Def(8, 2), {0xA5, 0x01}, 80, "1010010100000001"},
-        ConvertCase{"binaryCut", Def(8, 2), {0xA5, 0x01}, 3, "101"},
-        ConvertCase{"float", Def(9), Bytes(1.5f), 80, "        1.50000"},
-        ConvertCase{"floatNegative", Def(9), Bytes(-2.25f), 80, "       -2.25000"},
-        ConvertCase{"floatTooLong", Def(9), Bytes(1e20f), 80, "***************"},
-        // Longest text that still fits: 9 digits, the point and 5 decimals.
-        ConvertCase{"floatFits", Def(9), Bytes(123456792.0f), 80, "123456792.00000"},
-        ConvertCase{"double", Def(10), Bytes(-0.5), 80, "                 -0.50000"},
-        ConvertCase{"doubleTooLong", Def(10), Bytes(1e30), 80, std::string(25, '*')},
-        ConvertCase{"doubleHuge", Def(10), Bytes(1.7e308), 80, std::string(25, '*')},
-        // Reals keep their width in a narrow window; the line cuts them.
-        ConvertCase{"doubleNarrow", Def(10), Bytes(2.0), 5, "                  2.00000"},
-        ConvertCase{"bits", Def(11, 2, 0x00F8), {0xA5, 0x00}, 80, "   20"},
-        ConvertCase{"bitsHighWord", Def(11, 2, 0xF000), {0x00, 0xA0}, 80, "   10"},
-        ConvertCase{"bitsEmptyMask", Def(11, 2, 0), {0xFF, 0xFF}, 80, "    0"},
-        ConvertCase{"unknown", Def(12), {0x41}, 80, ""},
-        ConvertCase{"negativeType", Def(-2), {0x41}, 80, ""}));
+    ::testing::Values(ConvertCase{"int8", Def(0), {0xFF}, 80, "  -1"},
+                      ConvertCase{"int8Min", Def(0), {0x80}, 80, "-128"},
+                      ConvertCase{"uint8", Def(1), {0xFF}, 80, "255"},
+                      ConvertCase{"int16Min", Def(2), {0x00, 0x80}, 80, "-32768"},
+                      ConvertCase{"uint16", Def(3), {0x39, 0x30}, 80, "12345"},
+                      ConvertCase{"int32Min", Def(4), {0, 0, 0, 0x80}, 80, "-2147483648"},
+                      ConvertCase{"uint32Max", Def(5), {0xFF, 0xFF, 0xFF, 0xFF}, 80, "4294967295"},
+                      ConvertCase{"chars", Def(6, 4), {'A', 'B', 'C', 'D'}, 80, "ABCD"},
+                      ConvertCase{"charsCut", Def(6, 4), {'A', 'B', 'C', 'D'}, 2, "AB"},
+                      ConvertCase{"hex", Def(7, 3), {0x01, 0xAB, 0xFF}, 80, "01abff"},
+                      ConvertCase{"hexCutMidByte", Def(7, 3), {0x01, 0xAB, 0xFF}, 5, "01abf"},
+                      ConvertCase{"binary", Def(8, 2), {0xA5, 0x01}, 80, "1010010100000001"},
+                      ConvertCase{"binaryCut", Def(8, 2), {0xA5, 0x01}, 3, "101"},
+                      ConvertCase{"float", Def(9), Bytes(1.5f), 80, "        1.50000"},
+                      ConvertCase{"floatNegative", Def(9), Bytes(-2.25f), 80, "       -2.25000"},
+                      ConvertCase{"floatTooLong", Def(9), Bytes(1e20f), 80, "***************"},
+                      // Longest text that still fits: 9 digits, the point and 5 decimals.
+                      ConvertCase{"floatFits", Def(9), Bytes(123456792.0f), 80, "123456792.00000"},
+                      ConvertCase{"double", Def(10), Bytes(-0.5), 80, "                 -0.50000"},
+                      ConvertCase{"doubleTooLong", Def(10), Bytes(1e30), 80, std::string(25, '*')},
+                      ConvertCase{"doubleHuge", Def(10), Bytes(1.7e308), 80, std::string(25, '*')},
+                      // Reals keep their width in a narrow window; the line cuts them.
+                      ConvertCase{"doubleNarrow", Def(10), Bytes(2.0), 5,
+                                  "                  2.00000"},
+                      ConvertCase{"bits", Def(11, 2, 0x00F8), {0xA5, 0x00}, 80, "   20"},
+                      ConvertCase{"bitsHighWord", Def(11, 2, 0xF000), {0x00, 0xA0}, 80, "   10"},
+                      ConvertCase{"bitsEmptyMask", Def(11, 2, 0), {0xFF, 0xFF}, 80, "    0"},
+                      ConvertCase{"unknown", Def(12), {0x41}, 80, ""},
+                      ConvertCase{"negativeType", Def(-2), {0x41}, 80, ""}));
 
 // Every numeric type on random bytes: the text read back as a number must be the value that the
 // test decodes from the bytes itself, little-endian, by arithmetic.
@@ -103,11 +106,13 @@ TEST(ConvertValues, NumbersMatchTheBytesDecodedIndependently) {
     std::mt19937 random(12345);
     for (int round = 0; round < 500; ++round) {
         std::vector<unsigned char> b(8);
-        for (auto& x : b) x = uint8_t(random());
+        for (auto& x : b)
+            x = uint8_t(random());
         long double unsignedValue[5] = {};
         for (int n : {1, 2, 4}) {
             long double v = 0, scale = 1;
-            for (int i = 0; i < n; ++i, scale *= 256) v += b[i] * scale;
+            for (int i = 0; i < n; ++i, scale *= 256)
+                v += b[i] * scale;
             unsignedValue[n] = v;
         }
         auto signedOf = [&](int n) {
@@ -118,8 +123,8 @@ TEST(ConvertValues, NumbersMatchTheBytesDecodedIndependently) {
         struct {
             SHORT type;
             long double expected;
-        } numbers[] = {{0, signedOf(1)}, {1, unsignedValue[1]}, {2, signedOf(2)},
-                       {3, unsignedValue[2]}, {4, signedOf(4)}, {5, unsignedValue[4]}};
+        } numbers[] = {{0, signedOf(1)},      {1, unsignedValue[1]}, {2, signedOf(2)},
+                       {3, unsignedValue[2]}, {4, signedOf(4)},      {5, unsignedValue[4]}};
         for (const auto& n : numbers) {
             const std::string t = Text(b, Def(n.type));
             ASSERT_EQ(std::strtold(t.c_str(), nullptr), n.expected)
@@ -131,13 +136,15 @@ TEST(ConvertValues, NumbersMatchTheBytesDecodedIndependently) {
         const WORD mask = WORD(((1u << width) - 1) << shift);
         const unsigned word = unsigned(unsignedValue[2]);
         unsigned expected = 0;
-        for (unsigned bit = 0; bit < width; ++bit) expected |= ((word >> (shift + bit)) & 1u) << bit;
+        for (unsigned bit = 0; bit < width; ++bit)
+            expected |= ((word >> (shift + bit)) & 1u) << bit;
         EXPECT_EQ(std::strtoul(Text(b, Def(11, 2, mask)).c_str(), nullptr, 10), expected)
             << "mask " << mask;
 
         // Reals: the bytes as IEEE 754, assembled by the test from its own little-endian value.
         uint32_t bits32 = 0;
-        for (int i = 3; i >= 0; --i) bits32 = (bits32 << 8) | b[i];
+        for (int i = 3; i >= 0; --i)
+            bits32 = (bits32 << 8) | b[i];
         const float f = std::bit_cast<float>(bits32);
         const std::string ft = Text(b, Def(9));
         if (std::isfinite(f) && std::fabs(f) < 1e8f) {

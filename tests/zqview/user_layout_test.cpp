@@ -42,13 +42,15 @@ struct LayoutCase {
     const char* name;
     std::vector<Def> defs;
     SHORT align;
-    WORD record;                // expected record length
-    std::vector<WORD> offsets;  // of the definitions kept (their number is the count)
-    std::vector<WORD> sizes;    // elementSize after layout, share bit included
-    std::vector<WORD> masks;    // bitMask after layout (only checked for bit fields)
+    WORD record;               // expected record length
+    std::vector<WORD> offsets; // of the definitions kept (their number is the count)
+    std::vector<WORD> sizes;   // elementSize after layout, share bit included
+    std::vector<WORD> masks;   // bitMask after layout (only checked for bit fields)
 };
 
-std::ostream& operator<<(std::ostream& os, const LayoutCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const LayoutCase& c) {
+    return os << c.name;
+}
 
 class Layout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -83,32 +85,51 @@ INSTANTIATE_TEST_SUITE_P(
         // Two bit fields share a word; the first carries the share bit.
         LayoutCase{"bitsShareWord",
                    {{11, 1, 3}, {11, 1, 5}, {1}},
-                   0, 3, {0, 0, 2}, {0x8002, 2, 1}, {0x0007, 0x00F8, 0}},
+                   0,
+                   3,
+                   {0, 0, 2},
+                   {0x8002, 2, 1},
+                   {0x0007, 0x00F8, 0}},
         // A bit field after a plain one opens a new word at the running offset.
         LayoutCase{"bitsAfterByte", {{1}, {11, 1, 4}}, 0, 3, {0, 1}, {1, 2}, {0, 0x000F}},
         LayoutCase{"bitsAligned", {{1}, {11, 1, 4}}, 1, 4, {0, 2}, {1, 2}, {0, 0x000F}},
         // A field that does not fit what is left of the word starts the next word, whole.
         LayoutCase{"bitsOverflowWord",
                    {{11, 1, 10}, {11, 1, 10}, {1}},
-                   0, 5, {0, 2, 4}, {2, 2, 1}, {0x03FF, 0x03FF, 0}},
+                   0,
+                   5,
+                   {0, 2, 4},
+                   {2, 2, 1},
+                   {0x03FF, 0x03FF, 0}},
         LayoutCase{"bitsExactlySixteen",
                    {{11, 1, 8}, {11, 1, 8}},
-                   0, 2, {0, 0}, {0x8002, 2}, {0x00FF, 0xFF00}},
+                   0,
+                   2,
+                   {0, 0},
+                   {0x8002, 2},
+                   {0x00FF, 0xFF00}},
         // Wider than a word: cut to 16 bits.
         LayoutCase{"bitsTooWide", {{11, 1, 40}}, 0, 2, {0}, {2}, {0xFFFF}},
         LayoutCase{"bitsZeroWide", {{11, 1, 0}, {1}}, 0, 3, {0, 2}, {2, 1}, {0, 0}},
         // Repeated bit fields take one word per element, so no element lies past the record.
-        LayoutCase{"bitsRepeated", {{11, 3, 4}, {11, 2, 4}, {1}}, 0, 7, {0, 0, 6}, {0x8002, 2, 1},
+        LayoutCase{"bitsRepeated",
+                   {{11, 3, 4}, {11, 2, 4}, {1}},
+                   0,
+                   7,
+                   {0, 0, 6},
+                   {0x8002, 2, 1},
                    {0x000F, 0x00F0, 0}},
         // Empty elements: text of size 0 becomes one byte, a count of 0 becomes 1.
-        LayoutCase{"textSizeZero", {{6, 1, 0}, {7, 2, 0}, {8, 1, 0}}, 0, 4, {0, 1, 3}, {1, 1, 1}, {}},
+        LayoutCase{
+            "textSizeZero", {{6, 1, 0}, {7, 2, 0}, {8, 1, 0}}, 0, 4, {0, 1, 3}, {1, 1, 1}, {}},
         LayoutCase{"countZero", {{3, 0}, {1}}, 0, 3, {0, 2}, {2, 1}, {}},
         // Unknown types take no bytes.
         LayoutCase{"unknownType", {{1}, {42}, {1}}, 0, 2, {0, 1, 1}, {1, 0, 1}, {}},
         // A definition that would carry the record past 65535 bytes ends the layout.
         LayoutCase{"recordPast16Bits", {{6, 1, 40000}, {6, 1, 40000}}, 0, 40000, {0}, {40000}, {}},
         LayoutCase{"countTimesSizePast16Bits", {{1}, {4, 20000}}, 0, 1, {0}, {1}, {}},
-        LayoutCase{"recordExactly65535", {{6, 1, 65534}, {1}}, 0, 65535, {0, 65534}, {65534, 1}, {}},
+        LayoutCase{
+            "recordExactly65535", {{6, 1, 65534}, {1}}, 0, 65535, {0, 65534}, {65534, 1}, {}},
         LayoutCase{"bitGroupPast16Bits", {{6, 1, 65534}, {11, 1, 3}}, 0, 65534, {0}, {65534}, {}},
         LayoutCase{"noDefinitions", {}, 0, 0, {}, {}, {}},
         LayoutCase{"onlyUnknown", {{99}}, 0, 0, {0}, {0}, {}}));

@@ -47,7 +47,8 @@ HGLOBAL Block(const std::vector<Def>& defs, bool endMarker = true) {
 
 std::string Repeat(const std::string& record, int times) {
     std::string s;
-    for (int i = 0; i < times; ++i) s += record;
+    for (int i = 0; i < times; ++i)
+        s += record;
     return s;
 }
 
@@ -71,10 +72,12 @@ class UserView : public ::testing::Test {
     std::string Inverted(int row) { return w->Screen().inverted[row]; }
     // Presses Right (or Left) and repaints, as the host does.
     void Right(int times = 1) {
-        for (int i = 0; i < times; ++i) zqvt::Key(*w, VK_RIGHT);
+        for (int i = 0; i < times; ++i)
+            zqvt::Key(*w, VK_RIGHT);
     }
     void Left(int times = 1) {
-        for (int i = 0; i < times; ++i) zqvt::Key(*w, VK_LEFT);
+        for (int i = 0; i < times; ++i)
+            zqvt::Key(*w, VK_LEFT);
     }
 
     TempDir dir;
@@ -87,12 +90,12 @@ class UserView : public ::testing::Test {
 TEST_F(UserView, FieldsFollowOneAnotherWithoutSeparators) {
     const std::string record = "\x39\x30"
                                "ABCD\xFF";
-    Open(40, 5, {{3, 1, 0, "count"}, {6, 1, 4, "name"}, {0, 1, 0, "delta"}}, 0,
-         Repeat(record, 3));
+    Open(40, 5, {{3, 1, 0, "count"}, {6, 1, 4, "name"}, {0, 1, 0, "delta"}}, 0, Repeat(record, 3));
     EXPECT_EQ(+s.recordLength, 7);
     EXPECT_EQ(+view->definitions[1].fieldOffset, 2);
     EXPECT_EQ(+view->definitions[2].fieldOffset, 6);
-    for (int row = 0; row < 3; ++row) EXPECT_EQ(Row(row), "12345ABCD  -1") << row;
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(Row(row), "12345ABCD  -1") << row;
     EXPECT_EQ(Row(3), "");
     EXPECT_STREQ(+s.fieldName, "count");
     // The cursor: a band over the first element's five characters, and its row.
@@ -109,10 +112,17 @@ TEST_F(UserView, LinesOfBitFieldsHexAndReals) {
         std::string line;
     } cases[] = {
         // 0xA5: bits 0-2 give 5, bits 3-7 give 0xA0 >> 3 = 20; then a byte.
-        {"bits", 40, {{11, 1, 3}, {11, 1, 5}, {1}}, std::string("\xA5\x00\x07", 3), "    5   20  7"},
+        {"bits",
+         40,
+         {{11, 1, 3}, {11, 1, 5}, {1}},
+         std::string("\xA5\x00\x07", 3),
+         "    5   20  7"},
         {"hex", 40, {{7, 1, 3}}, "\x01\xAB\xFF", "01abff"},
         {"hexNarrowWindow", 5, {{7, 1, 3}}, "\x01\xAB\xFF", "01abf"},
-        {"reals", 40, {{9}, {9}}, std::string("\x00\x00\xC0\x3F\xEC\x78\xAD\x60", 8),
+        {"reals",
+         40,
+         {{9}, {9}},
+         std::string("\x00\x00\xC0\x3F\xEC\x78\xAD\x60", 8),
          "        1.50000***************"},
         // The text is cut at the line's end.
         {"cutAtLineEnd", 8, {{3}, {3}}, "\x39\x30\x39\x30", "12345123"},
@@ -126,8 +136,12 @@ TEST_F(UserView, LinesOfBitFieldsHexAndReals) {
 }
 
 TEST_F(UserView, MaskModeMasksTheFinishedLine) {
-    Open(20, 2, {{6, 1, 3}, {1}}, 0, std::string("A\x01" "B\x02", 4));
-    EXPECT_EQ(w->Screen().text[0].substr(0, 6), "A\xFA" "B  2");
+    Open(20, 2, {{6, 1, 3}, {1}}, 0,
+         std::string("A\x01"
+                     "B\x02",
+                     4));
+    EXPECT_EQ(w->Screen().text[0].substr(0, 6), "A\xFA"
+                                                "B  2");
 }
 
 TEST_F(UserView, RightAndLeftStepThroughFieldsAndRecords) {
@@ -138,8 +152,8 @@ TEST_F(UserView, RightAndLeftStepThroughFieldsAndRecords) {
         DWORD cursor;
         WORD field;
         DWORD top;
-    } right[] = {{1, 1, 0}, {2, 2, 0}, {3, 0, 0}, {4, 1, 0}, {5, 2, 0},
-                 {6, 0, 0}, {7, 1, 0}, {8, 2, 0}, {9, 0, 3}, {10, 1, 3}, {11, 2, 3}};
+    } right[] = {{1, 1, 0}, {2, 2, 0}, {3, 0, 0}, {4, 1, 0},  {5, 2, 0}, {6, 0, 0},
+                 {7, 1, 0}, {8, 2, 0}, {9, 0, 3}, {10, 1, 3}, {11, 2, 3}};
     for (const Step& step : right) {
         Right();
         EXPECT_EQ(+s.cursorByte, step.cursor);
@@ -171,7 +185,8 @@ TEST_F(UserView, TheCursorBandCoversTheCurrentElement) {
 TEST_F(UserView, PastTheRightEdgeWholeElementsAreDroppedAtTheLeft) {
     // Five 16-bit fields of five characters each in a window twelve characters wide.
     std::string record;
-    for (int v : {11111, 22222, 33333, 44444, 55555}) record += {char(v & 0xFF), char(v >> 8)};
+    for (int v : {11111, 22222, 33333, 44444, 55555})
+        record += {char(v & 0xFF), char(v >> 8)};
     Open(12, 3, {{3}, {3}, {3}, {3}, {3}}, 0, Repeat(record, 2));
     // A partly shown element is cut at the window's edge.
     EXPECT_EQ(Row(0), "111112222233");
@@ -288,8 +303,8 @@ TEST_F(UserView, AThousandDefinitionsShowWhatTheWindowHolds) {
 TEST_F(UserView, AMissingFileShowsTheErrorLine) {
     w = std::make_unique<ViewWindow>(40, 3);
     s = Settings();
-    view = std::make_unique<C_USER>(w->hwnd, w->font, &s, Block({{1}}), 0,
-                                    dir.Path("absent").c_str());
+    view =
+        std::make_unique<C_USER>(w->hwnd, w->font, &s, Block({{1}}), 0, dir.Path("absent").c_str());
     w->view = view.get();
     w->Paint();
     EXPECT_EQ(Row(0), "Could not open file for reading");
@@ -304,7 +319,8 @@ TEST_F(UserView, Snapshot) {
         r[2] = 0;
         std::snprintf(r + 3, 5, "N%03d", i);
         const uint32_t f = std::bit_cast<uint32_t>(1.25f * i - 3);
-        for (int b = 0; b < 4; ++b) r[7 + b] = char(f >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            r[7 + b] = char(f >> (8 * b));
         r[11] = char(0xA0 | i);
         record.append(r, 12);
     }

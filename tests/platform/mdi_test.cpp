@@ -1,0 +1,219 @@
+// The MDI client: documents created through WM_MDICREATE, activation messages to both sides,
+// cycling, maximizing, the window menu, destruction, and the frame and child defaults.
+#include "dlg_fixture.h"
+
+#include <string>
+
+using zqdlg::DialogTest;
+
+namespace {
+
+constexpr const char* kFrameClass = "ZqMdiTestFrame";
+constexpr const char* kDocClass = "ZqMdiTestDoc";
+HWND g_client = 0;
+std::vector<const MDICREATESTRUCT*> g_createParams;
+
+LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (DialogTest::current) DialogTest::current->seen.push_back({hwnd, msg, wParam, lParam});
+    return DefFrameProc(hwnd, g_client, msg, wParam, lParam);
+}
+
+LRESULT DocProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (DialogTest::current) DialogTest::current->seen.push_back({hwnd, msg, wParam, lParam});
+    if (msg == WM_CREATE)
+        g_createParams.push_back((const MDICREATESTRUCT*)((CREATESTRUCT*)lParam)->lpCreateParams);
+    return DefMDIChildProc(hwnd, msg, wParam, lParam);
+}
+
+class MdiTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        g_createParams.clear();
+        for (auto [name, proc] : {std::pair{kFrameClass, FrameProc}, std::pair{kDocClass, DocProc}}) {
+            WNDCLASS wc{};
+            if (GetClassInfo(zqh::AppInstance(), name, &wc)) continue;
+            wc.lpfnWndProc = proc;
+            wc.hInstance = zqh::AppInstance();
+            wc.lpszClassName = name;
+            RegisterClass(&wc);
+        }
+        windowMenu = CreatePopupMenu();
+        AppendMenu(windowMenu, MF_STRING, 500, "&Cascade");
+        HMENU bar = CreateMenu();
+        AppendMenu(bar, MF_POPUP, windowMenu, "&Window");
+        frame = CreateWindow(kFrameClass, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, 0,
+                             bar, zqh::AppInstance(), nullptr);
+        made.push_back(frame);
+        CLIENTCREATESTRUCT ccs{windowMenu, 1};
+        // Created directly, as a frame does: the class exists from the library's start.
+        client = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 0, 0,
+                              frame, 0, zqh::AppInstance(), &ccs);
+        g_client = client;
+    }
+    void TearDown() override {
+        DialogTest::TearDown();
+        g_client = 0;
+    }
+    HWND Doc(const char* title, DWORD style = 0) {
+        MDICREATESTRUCT mcs{kDocClass, title, zqh::AppInstance(), CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, style, 0x5A5A};
+        return (HWND)SendMessage(client, WM_MDICREATE, 0, (LPARAM)&mcs);
+    }
+    HWND Active() { return (HWND)LOWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)); }
+    std::vector<std::string> MenuList() {
+        std::vector<std::string> out;
+        for (int i = 0; i < GetMenuItemCount(windowMenu); ++i) {
+            char text[64] = "";
+            GetMenuString(windowMenu, (UINT)i, text, sizeof text, MF_BYPOSITION);
+            out.push_back(text);
+        }
+        return out;
+    }
+    HWND frame = 0, client = 0;
+    HMENU windowMenu = 0;
+};
+
+TEST_F(MdiTest, CreateGivesTheChildItsRecordActivatesItAndListsIt) {
+    ASSERT_NE(client, 0);
+    HWND a = Doc("alpha");
+    ASSERT_NE(a, 0);
+    ASSERT_EQ(g_createParams.size(), 1u);
+    EXPECT_EQ(g_createParams[0]->lParam, 0x5A5A) << "WM_CREATE carries the MDICREATESTRUCT";
+    EXPECT_EQ(GetParent(a), client);
+    EXPECT_EQ(GetDlgCtrlID(a), 1) << "the first document gets the first id";
+    EXPECT_EQ(Active(), a);
+    EXPECT_EQ(GetFocus(), a);
+    HWND b = Doc("beta");
+    EXPECT_EQ(GetDlgCtrlID(b), 2);
+    EXPECT_EQ(Active(), b);
+    EXPECT_EQ(MenuList(), (std::vector<std::string>{"&Cascade", "", "&1 alpha", "&2 beta"}));
+    EXPECT_EQ(GetMenuState(windowMenu, 2, MF_BYCOMMAND), MF_CHECKED) << "the active one is checked";
+    EXPECT_EQ(GetMenuState(windowMenu, 1, MF_BYCOMMAND), MF_UNCHECKED);
+    RECT ra, rb;
+    GetWindowRect(a, &ra);
+    GetWindowRect(b, &rb);
+    EXPECT_GT(rb.left, ra.left) << "default positions cascade";
+}
+
+TEST_F(MdiTest, ActivationTellsBothWindowsWhoIsWho) {
+    HWND a = Doc("a"), b = Doc("b");
+    seen.clear();
+    SendMessage(client, WM_MDIACTIVATE, (WPARAM)a, 0);
+    auto toB = Of(WM_MDIACTIVATE, b), toA = Of(WM_MDIACTIVATE, a);
+    ASSERT_EQ(toB.size(), 1u);
+    ASSERT_EQ(toA.size(), 1u);
+    EXPECT_EQ(toB[0].wParam, FALSE);
+    EXPECT_EQ(toA[0].wParam, TRUE);
+    for (const auto& s : {toA[0], toB[0]}) {
+        EXPECT_EQ((HWND)LOWORD(s.lParam), a) << "activated";
+        EXPECT_EQ((HWND)HIWORD(s.lParam), b) << "deactivated";
+    }
+    seen.clear();
+    SendMessage(client, WM_MDIACTIVATE, (WPARAM)a, 0);
+    EXPECT_TRUE(Of(WM_MDIACTIVATE).empty()) << "activating the active one changes nothing";
+    SendMessage(client, WM_MDIACTIVATE, (WPARAM)frame, 0);
+    EXPECT_EQ(Active(), a) << "not a document of this client";
+}
+
+TEST_F(MdiTest, NextCyclesThroughAllAndPreviousGoesBack) {
+    HWND a = Doc("a"), b = Doc("b"), c = Doc("c");
+    std::vector<HWND> order;
+    for (int i = 0; i < 3; ++i) {
+        SendMessage(client, WM_MDINEXT, 0, 0);
+        order.push_back(Active());
+    }
+    EXPECT_EQ(order, (std::vector<HWND>{a, b, c}));
+    SendMessage(client, WM_MDINEXT, 0, 1);
+    EXPECT_EQ(Active(), b);
+}
+
+TEST_F(MdiTest, DestroyActivatesAnotherAndRenumbers) {
+    HWND a = Doc("a"), b = Doc("b"), c = Doc("c");
+    SendMessage(client, WM_MDIACTIVATE, (WPARAM)b, 0);
+    SendMessage(client, WM_MDIDESTROY, (WPARAM)b, 0);
+    EXPECT_FALSE(IsWindow(b));
+    EXPECT_EQ(Active(), c);
+    EXPECT_EQ(GetDlgCtrlID(c), 2) << "ids stay dense";
+    EXPECT_EQ(MenuList(), (std::vector<std::string>{"&Cascade", "", "&1 a", "&2 c"}));
+    SendMessage(client, WM_MDIDESTROY, (WPARAM)c, 0);
+    SendMessage(client, WM_MDIDESTROY, (WPARAM)a, 0);
+    EXPECT_EQ(Active(), 0);
+    EXPECT_EQ(MenuList(), std::vector<std::string>{"&Cascade"});
+    SendMessage(client, WM_MDIDESTROY, (WPARAM)a, 0);  // already gone: nothing happens
+}
+
+TEST_F(MdiTest, MaximizeFillsTheClientFollowsActivationAndRestores) {
+    DefFrameProc(frame, client, WM_SIZE, SIZE_RESTORED, 0);
+    RECT area;
+    GetClientRect(client, &area);
+    RECT frameArea;
+    GetClientRect(frame, &frameArea);
+    EXPECT_EQ(area.right, frameArea.right) << "DefFrameProc's WM_SIZE fits the client";
+    HWND a = Doc("a"), b = Doc("b");
+    RECT before;
+    GetWindowRect(b, &before);
+    SendMessage(client, WM_MDIMAXIMIZE, (WPARAM)b, 0);
+    EXPECT_EQ(HIWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), TRUE);
+    RECT inner;
+    GetClientRect(b, &inner);
+    EXPECT_GE(inner.right, area.right - 2);
+    SendMessage(client, WM_MDINEXT, 0, 0);
+    EXPECT_EQ(Active(), a);
+    EXPECT_TRUE(IsZoomed(a)) << "the maximized state moves to the new active window";
+    EXPECT_FALSE(IsZoomed(b));
+    SendMessage(client, WM_MDIRESTORE, (WPARAM)a, 0);
+    EXPECT_FALSE(IsZoomed(a));
+    RECT after;
+    GetWindowRect(b, &after);
+    EXPECT_TRUE(EqualRect(&before, &after)) << "b came back to where it was";
+}
+
+TEST_F(MdiTest, KeyboardAndWindowMenuCommandsReachTheDocuments) {
+    HWND a = Doc("a"), b = Doc("b");
+    auto pump = [&] {
+        MSG m;
+        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) break;
+            if (!TranslateMDISysAccel(client, &m)) {
+                TranslateMessage(&m);
+                DispatchMessage(&m);
+            }
+        }
+    };
+    zqh::KeyDown(VK_F6, false, true);
+    pump();
+    EXPECT_EQ(Active(), a) << "Ctrl+F6: the next document";
+    zqh::KeyDown(VK_F6, true, true);
+    pump();
+    EXPECT_EQ(Active(), b) << "Ctrl+Shift+F6: the previous one";
+    zqh::KeyDown(VK_F6);
+    pump();
+    EXPECT_EQ(Active(), b) << "F6 alone is not an MDI key";
+    SendMessage(frame, WM_COMMAND, 1, 0);  // "&1 a" of the window menu
+    EXPECT_EQ(Active(), a);
+    zqh::KeyDown(VK_F4, false, true);
+    pump();
+    EXPECT_FALSE(IsWindow(a)) << "Ctrl+F4 closes the active document";
+    EXPECT_EQ(Active(), b);
+    EXPECT_FALSE(TranslateMDISysAccel(0x7777, nullptr));
+}
+
+TEST_F(MdiTest, TileAndCascadeArrangeTheDocuments) {
+    DefFrameProc(frame, client, WM_SIZE, SIZE_RESTORED, 0);
+    HWND a = Doc("a"), b = Doc("b");
+    SendMessage(client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+    RECT ra, rb, area;
+    GetWindowRect(a, &ra);
+    GetWindowRect(b, &rb);
+    GetClientRect(client, &area);
+    EXPECT_EQ(ra.right - ra.left, area.right);
+    EXPECT_EQ(rb.top, ra.bottom) << "one above the other";
+    SendMessage(client, WM_MDICASCADE, 0, 0);
+    GetWindowRect(a, &ra);
+    GetWindowRect(b, &rb);
+    EXPECT_EQ(rb.left - ra.left, rb.top - ra.top);
+    EXPECT_NE(ra.left, rb.left);
+}
+
+}  // namespace
