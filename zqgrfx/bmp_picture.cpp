@@ -32,6 +32,12 @@ void C_BMP::Display(HDC hDC, WORD /*unused*/, const tagRECT& rect) {
     auto* block = static_cast<BYTE*>(GlobalLock(hBits));
     if (!block) return;
     const auto* info = reinterpret_cast<const BITMAPINFO*>(block);
+    // Only uncompressed pixels have sizes the reader has checked against the block; a view of
+    // a compressed picture draws no pixels either.
+    if (info->bmiHeader.biCompression != BI_RGB) {
+        GlobalUnlock(hBits);
+        return;
+    }
     SetStretchBltMode(hDC, COLORONCOLOR);
     StretchDIBits(hDC, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0, 0,
                   WORD(info->bmiHeader.biWidth), WORD(info->bmiHeader.biHeight), block + infoSize,

@@ -13,7 +13,9 @@
 //  - an image size of 0 or beyond 2^31 - 1, and a row length (image size / height) of 0 or
 //    beyond 16 bits;
 //  - an uncompressed picture whose rows, by width and bit count, are longer than that row
-//    length: the display driver would read past the rows handed to it.
+//    length: the display driver would read past the rows handed to it;
+//  - an uncompressed picture of 8 bits or fewer without colour entries: its header block
+//    (biClrUsed 0) would send the driver looking for a full colour table that is not there.
 // A file that holds fewer pixel rows than its headers promise is accepted: the rows missing are
 // not drawn.
 #include "zqgrfx.h"
@@ -97,6 +99,8 @@ WORD C_BMP::ReadBitmapInfo(HFILE hFile, HLOCAL* hInfo, LONG* imageSize, HLOCAL* 
     if (header.biCompression == BI_RGB) {
         const long long bits = 1ll * header.biWidth * header.biBitCount;
         if ((bits + 31) / 32 * 4 > row) return 0;
+        // biClrUsed 0 tells the driver that a full table of 2^bits colours follows the header.
+        if (header.biBitCount <= 8 && colours == 0) return 0;
     }
 
     const WORD n = WORD(colours);

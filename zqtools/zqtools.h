@@ -47,11 +47,19 @@ SHORT DeleteEntry(HINSTANCE hInst, const char* section, const char* key);
 SHORT DeleteEntry(HINSTANCE hInst, const char* section, const char* key, WORD index);
 
 // ---------------------------------------------------------------- menus and dialog items
+// 1 or 0. A command the menu does not have is neither checked nor selectable.
 SHORT MenuIsChecked(HMENU hMenu, UINT commandId);
 SHORT MenuIsSelectable(HMENU hMenu, UINT commandId);
-UINT MenuEnable(HMENU hMenu, UINT commandId, SHORT enable);
+// Enables the command (enable nonzero) or grays it; the item's previous MF_GRAYED/MF_DISABLED
+// bits, or -1 when the menu has no such command.
+SHORT MenuEnable(HMENU hMenu, UINT commandId, SHORT enable);
+// Decimal ("%li" when isSigned is nonzero, else "%lu") and lower-case hexadecimal ("%lx")
+// numbers in a dialog item's text. The readers take the item's whole text; digits beyond 32 bits
+// are lost at the top.
 void SetDlgItemLong(HWND hDlg, UINT itemId, DWORD value, SHORT isSigned);
 void SetDlgItemHLong(HWND hDlg, UINT itemId, DWORD value);
 LONG GetDlgItemLong(HWND hDlg, UINT itemId);
 DWORD GetDlgItemHLong(HWND hDlg, UINT itemId);
-SHORT SetTextWithFont(HWND hDlg, UINT itemId, char* text, HFONT hFont);
+// Paints one vertically centred line into the item's client area on white (not its window
+// text); ReleaseDC's result, 0 when the dialog has no such item.
+SHORT SetTextWithFont(HWND hDlg, UINT itemId, const char* text, HFONT hFont);

@@ -38,14 +38,19 @@ WORD C_FIXED::GetRecord(unsigned char* buffer, HFILE hFile) {
     const Wide record = s.recordLength;
     const Wide left = std::max<LONG>(LONG(s.leftColumn), 0);
     const WORD width = WORD(s.lineWidth); // the paint stored the line length here
-    _llseek(hFile, LONG(left), 1);
+    const LONG here = _llseek(hFile, LONG(left), 1);
     std::memset(buffer, ' ', width);
+    // NOTE: only a file of 4 GiB or more reports this length; it is viewed as its first
+    // 0xFFFFFFFF bytes, so a read never reaches past them (nor a position that cannot be told).
+    Wide available = 1LL << 32;
+    if (s.fileSize == 0xFFFFFFFFu)
+        available = here == HFILE_ERROR ? 0 : Wide(s.fileSize) - Wide(DWORD(here));
     UINT read = 0;
     if (left + width <= record) {
-        read = _lread(hFile, buffer, width);
+        read = _lread(hFile, buffer, UINT(std::min<Wide>(width, available)));
         _llseek(hFile, LONG(record - left - width), 1);
     } else if (record > left) {
-        read = _lread(hFile, buffer, UINT(record - left));
+        read = _lread(hFile, buffer, UINT(std::min<Wide>(record - left, available)));
     } else {
         return 0;
     }

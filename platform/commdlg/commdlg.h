@@ -16,15 +16,15 @@
 
 // Control identifiers of the dialog, for hooks and custom templates.
 #define chx1 0x0410
-#define stc1 0x0440  // current directory
+#define stc1 0x0440 // current directory
 #define stc2 0x0441
 #define stc3 0x0442
 #define stc4 0x0443
-#define lst1 0x0460  // files
-#define lst2 0x0461  // directories
-#define cmb1 0x0470  // file types
+#define lst1 0x0460 // files
+#define lst2 0x0461 // directories
+#define cmb1 0x0470 // file types
 #define cmb2 0x0471
-#define edt1 0x0480  // file name
+#define edt1 0x0480 // file name
 #define psh15 0x040E
 
 // CommDlgExtendedError codes

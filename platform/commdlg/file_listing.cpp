@@ -24,7 +24,7 @@ bool LessNoCase(const std::string& a, const std::string& b) {
     return c != 0 ? c < 0 : a < b;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> SplitPatterns(const std::string& spec) {
     std::vector<std::string> out;
@@ -63,8 +63,10 @@ Listing ListFolder(const std::string& folder, const std::vector<std::string>& pa
         std::string full = Join(folder, name);
         struct stat st {};
         if (stat(full.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) out.folders.push_back(name);
-        else if (S_ISREG(st.st_mode) && MatchesAny(name, patterns)) out.files.push_back(name);
+        if (S_ISDIR(st.st_mode))
+            out.folders.push_back(name);
+        else if (S_ISREG(st.st_mode) && MatchesAny(name, patterns))
+            out.files.push_back(name);
     }
     closedir(dir);
     std::sort(out.files.begin(), out.files.end(), LessNoCase);
@@ -93,7 +95,8 @@ std::string Normalize(const std::string& path) {
         i = j + 1;
     }
     std::string out;
-    for (const std::string& part : parts) out += "/" + part;
+    for (const std::string& part : parts)
+        out += "/" + part;
     return out.empty() ? "/" : out;
 }
 
@@ -119,4 +122,4 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-}  // namespace zqc
+} // namespace zqc

@@ -14,9 +14,9 @@ bool HasWildcards(const std::string& text);
 bool MatchesAny(const std::string& name, const std::vector<std::string>& patterns);
 
 struct Listing {
-    std::vector<std::string> files;    // sorted without regard to case
-    std::vector<std::string> folders;  // sorted; "." and ".." are not listed
-    bool ok = false;                   // false when the folder cannot be read
+    std::vector<std::string> files;   // sorted without regard to case
+    std::vector<std::string> folders; // sorted; "." and ".." are not listed
+    bool ok = false;                  // false when the folder cannot be read
 };
 Listing ListFolder(const std::string& folder, const std::vector<std::string>& patterns);
 
@@ -28,4 +28,4 @@ std::string ParentOf(const std::string& path);
 bool IsFolder(const std::string& path);
 bool IsFile(const std::string& path);
 
-}  // namespace zqc
+} // namespace zqc

@@ -33,6 +33,7 @@ struct OpenState {
     std::vector<std::string> patterns;
     std::vector<Filter> filters;
     bool chosen = false;
+    bool hooked = false; // the hook has had its WM_INITDIALOG and sees what follows
 };
 
 std::unordered_map<HWND, OpenState*>& Running() {
@@ -43,8 +44,8 @@ std::unordered_map<HWND, OpenState*>& Running() {
 const ZqDialogItem kItems[] = {
     {"STATIC", "File &Name:", stc3, SS_LEFT | WS_VISIBLE, 6, 6, 90, 9},
     {"EDIT", "", edt1, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_VISIBLE, 6, 16, 90, 12},
-    {"LISTBOX", "", lst1,
-     LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 6, 32, 90, 68},
+    {"LISTBOX", "", lst1, LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
+     6, 32, 90, 68},
     {"STATIC", "&Directories:", stc4, SS_LEFT | WS_VISIBLE, 110, 6, 92, 9},
     {"STATIC", "", stc1, SS_LEFT | SS_NOPREFIX | WS_VISIBLE, 110, 18, 92, 9},
     {"LISTBOX", "", lst2, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 110, 32,
@@ -59,9 +60,16 @@ const ZqDialogItem kItems[] = {
      50, 12},
 };
 
-const ZqDialogTemplate kTemplate = {
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 36, 24, 264, 134, "Open", nullptr, 0,
-    kItems, sizeof kItems / sizeof kItems[0]};
+const ZqDialogTemplate kTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                    36,
+                                    24,
+                                    264,
+                                    134,
+                                    "Open",
+                                    nullptr,
+                                    0,
+                                    kItems,
+                                    sizeof kItems / sizeof kItems[0]};
 
 std::vector<Filter> ParseFilters(LPCSTR list) {
     std::vector<Filter> out;
@@ -87,7 +95,8 @@ std::string DialogText(HWND dlg, int id) {
 
 std::string PatternText(const OpenState* st) {
     std::string s;
-    for (const std::string& p : st->patterns) s += (s.empty() ? "" : ";") + p;
+    for (const std::string& p : st->patterns)
+        s += (s.empty() ? "" : ";") + p;
     return s;
 }
 
@@ -108,6 +117,12 @@ void Refresh(OpenState* st) {
     }
     SendDlgItemMessage(dlg, lst2, WM_SETREDRAW, TRUE, 0);
     SetDlgItemText(dlg, stc1, st->folder.c_str());
+}
+
+// The name field after the dialog changed it: selected, so what the user types replaces it.
+void SetName(OpenState* st, const std::string& text) {
+    SetDlgItemText(st->dialog, edt1, text.c_str());
+    SendDlgItemMessage(st->dialog, edt1, EM_SETSEL, 0, MAKELPARAM(0, -1));
 }
 
 void SetPatterns(OpenState* st, const std::string& spec) {
@@ -145,7 +160,8 @@ void Init(OpenState* st) {
     }
 
     // The file field may name a folder, a pattern or a file, with or without a folder part.
-    std::string file = Slashes(ofn->lpstrFile ? std::string(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile)) : "");
+    std::string file = Slashes(
+        ofn->lpstrFile ? std::string(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile)) : "");
     size_t slash = file.rfind('/');
     if (slash != std::string::npos) {
         std::string dir = Join(st->folder, file.substr(0, slash + 1));
@@ -155,8 +171,9 @@ void Init(OpenState* st) {
         }
     }
     if (HasWildcards(file)) SetPatterns(st, file);
-    SetDlgItemText(dlg, edt1, file.empty() ? PatternText(st).c_str() : file.c_str());
-    SendDlgItemMessage(dlg, edt1, EM_LIMITTEXT, (WPARAM)std::min<DWORD>(ofn->nMaxFile ? ofn->nMaxFile - 1 : 0, 0xFFFF), 0);
+    SetName(st, file.empty() ? PatternText(st) : file);
+    SendDlgItemMessage(dlg, edt1, EM_LIMITTEXT,
+                       (WPARAM)std::min<DWORD>(ofn->nMaxFile ? ofn->nMaxFile - 1 : 0, 0xFFFF), 0);
     if (ofn->Flags & OFN_HIDEREADONLY) ShowWindow(GetDlgItem(dlg, chx1), SW_HIDE);
     CheckDlgButton(dlg, chx1, (ofn->Flags & OFN_READONLY) ? BST_CHECKED : BST_UNCHECKED);
     Refresh(st);
@@ -185,19 +202,23 @@ bool Deliver(OpenState* st, const std::string& path) {
         memcpy(ofn->lpstrFileTitle, name.data(), n);
         ofn->lpstrFileTitle[n] = 0;
     }
-    if (IsDlgButtonChecked(st->dialog, chx1)) ofn->Flags |= OFN_READONLY;
-    else ofn->Flags &= ~(DWORD)OFN_READONLY;
+    if (IsDlgButtonChecked(st->dialog, chx1))
+        ofn->Flags |= OFN_READONLY;
+    else
+        ofn->Flags &= ~(DWORD)OFN_READONLY;
     if (ofn->lpstrDefExt && *ofn->lpstrDefExt) {
         std::string ext = path.substr(std::min<size_t>(ofn->nFileExtension, path.size()));
-        if (strcasecmp(ext.c_str(), ofn->lpstrDefExt) != 0) ofn->Flags |= OFN_EXTENSIONDIFFERENT;
-        else ofn->Flags &= ~(DWORD)OFN_EXTENSIONDIFFERENT;
+        if (strcasecmp(ext.c_str(), ofn->lpstrDefExt) != 0)
+            ofn->Flags |= OFN_EXTENSIONDIFFERENT;
+        else
+            ofn->Flags &= ~(DWORD)OFN_EXTENSIONDIFFERENT;
     }
     return true;
 }
 
 void ChangeFolder(OpenState* st, const std::string& folder) {
     st->folder = folder;
-    SetDlgItemText(st->dialog, edt1, PatternText(st).c_str());
+    SetName(st, PatternText(st));
     Refresh(st);
 }
 
@@ -223,7 +244,7 @@ void Ok(OpenState* st) {
             text = text.substr(slash + 1);
         }
         SetPatterns(st, text);
-        SetDlgItemText(dlg, edt1, PatternText(st).c_str());
+        SetName(st, PatternText(st));
         Refresh(st);
         return;
     }
@@ -284,7 +305,7 @@ BOOL Command(OpenState* st, WPARAM id, WORD code) {
                 LRESULT len = SendDlgItemMessage(dlg, lst1, LB_GETTEXTLEN, (WPARAM)i, 0);
                 std::string name((size_t)std::max<LRESULT>(len, 0) + 1, '\0');
                 SendDlgItemMessage(dlg, lst1, LB_GETTEXT, (WPARAM)i, (LPARAM)name.data());
-                SetDlgItemText(dlg, edt1, name.c_str());
+                SetName(st, name.c_str());
                 if (code == LBN_DBLCLK) Ok(st);
             }
         }
@@ -298,7 +319,7 @@ BOOL Command(OpenState* st, WPARAM id, WORD code) {
             if (i >= 0 && (size_t)i < st->filters.size()) {
                 st->ofn->nFilterIndex = (DWORD)i + 1;
                 SetPatterns(st, st->filters[(size_t)i].patterns);
-                SetDlgItemText(dlg, edt1, PatternText(st).c_str());
+                SetName(st, PatternText(st));
                 Refresh(st);
             }
         }
@@ -315,15 +336,15 @@ BOOL OpenProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         Running()[dlg] = st;
         Init(st);
         BOOL focus = TRUE;
-        if ((st->ofn->Flags & OFN_ENABLEHOOK) && st->ofn->lpfnHook)
-            focus = (BOOL)(st->ofn->lpfnHook(dlg, msg, wParam, (LPARAM)st->ofn) != 0);
+        st->hooked = (st->ofn->Flags & OFN_ENABLEHOOK) && st->ofn->lpfnHook;
+        if (st->hooked) focus = (BOOL)(st->ofn->lpfnHook(dlg, msg, wParam, (LPARAM)st->ofn) != 0);
         return focus;
     }
     auto it = Running().find(dlg);
     if (it == Running().end()) return FALSE;
     OpenState* st = it->second;
     if (msg == WM_NCDESTROY) Running().erase(it);
-    if ((st->ofn->Flags & OFN_ENABLEHOOK) && st->ofn->lpfnHook) {
+    if (st->hooked) {
         UINT r = st->ofn->lpfnHook(dlg, msg, wParam, lParam);
         if (r && msg != WM_DESTROY && msg != WM_NCDESTROY) return (BOOL)r;
     }
@@ -331,9 +352,9 @@ BOOL OpenProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace zqc
+} // namespace zqc
 
 using namespace zqc;
 
@@ -370,4 +391,6 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
     return st.chosen ? TRUE : FALSE;
 }
 
-DWORD CommDlgExtendedError() { return g_lastError; }
+DWORD CommDlgExtendedError() {
+    return g_lastError;
+}

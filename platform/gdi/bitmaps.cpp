@@ -147,7 +147,7 @@ BOOL Blit(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws,
     if (xa >= xb || ya >= yb) return TRUE;
     std::vector<int> colMap((size_t)(xb - xa));
     for (long long xx = xa; xx < xb; ++xx) {
-        long long t = identity ? xx - dX0 : ((xx - dX0) * 2 + 1) * sW / (2 * dW);
+        long long t = identity ? xx - dX0 : Nearest(xx - dX0, sW, dW);
         if (flipX) t = sW - 1 - t;
         long long col = sX0 + t;
         colMap[(size_t)(xx - xa)] = col >= s.area.left && col < s.area.right ? (int)col : INT32_MIN;
@@ -156,7 +156,7 @@ BOOL Blit(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws,
     std::vector<uint16_t> tg;
     zqp::Surface& d = *dc.surface;
     for (long long yy = ya; yy < yb; ++yy) {
-        long long t = identity ? yy - dY0 : ((yy - dY0) * 2 + 1) * sH / (2 * dH);
+        long long t = identity ? yy - dY0 : Nearest(yy - dY0, sH, dH);
         if (flipY) t = sH - 1 - t;
         long long row = sY0 + t;
         if (row < s.area.top || row >= s.area.bottom) continue;

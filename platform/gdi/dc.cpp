@@ -49,8 +49,8 @@ void FreeDc(HDC hdc) {
 }
 
 POINT LogicalToDevice(const Dc* dc, int x, int y) {
-    return POINT{x - dc->st.windowOrg.x + dc->st.viewportOrg.x,
-                 y - dc->st.windowOrg.y + dc->st.viewportOrg.y};
+    return POINT{Pin((long long)x - dc->st.windowOrg.x + dc->st.viewportOrg.x),
+                 Pin((long long)y - dc->st.windowOrg.y + dc->st.viewportOrg.y)};
 }
 
 int Complexity(const zqp::Region& r) {
@@ -129,8 +129,8 @@ bool Resolve(HDC hdc, Canvas* cv) {
         c.Offset(cv->devX, cv->devY);
         cv->clip.Intersect(c);
     }
-    cv->dx = cv->devX + dc->st.viewportOrg.x - dc->st.windowOrg.x;
-    cv->dy = cv->devY + dc->st.viewportOrg.y - dc->st.windowOrg.y;
+    cv->dx = Pin((long long)cv->devX + dc->st.viewportOrg.x - dc->st.windowOrg.x);
+    cv->dy = Pin((long long)cv->devY + dc->st.viewportOrg.y - dc->st.windowOrg.y);
     return true;
 }
 
@@ -200,11 +200,11 @@ BOOL RestoreDC(HDC hdc, int savedDC) {
     dc->saved.resize(level - 1);
     if (restored.bitmap != old.bitmap) {
         Bitmap* nb = Get<Bitmap>(restored.bitmap);
-        if (!nb || (nb->selectedInto && nb->selectedInto != hdc)) {
+        if (!nb || (!nb->shared && nb->selectedInto && nb->selectedInto != hdc)) {
             restored.bitmap = old.bitmap; // taken by another DC meanwhile: keep the current
         } else {
             if (Bitmap* ob = Get<Bitmap>(old.bitmap)) ob->selectedInto = 0;
-            nb->selectedInto = hdc;
+            if (!nb->shared) nb->selectedInto = hdc;
         }
     }
     dc->st = restored;
@@ -305,8 +305,8 @@ BOOL DPtoLP(HDC hdc, POINT* points, int count) {
     Dc* dc = GetDc(hdc);
     if (!dc || (!points && count > 0)) return FALSE;
     for (int i = 0; i < count; ++i) {
-        points[i].x += dc->st.windowOrg.x - dc->st.viewportOrg.x;
-        points[i].y += dc->st.windowOrg.y - dc->st.viewportOrg.y;
+        points[i].x = Pin((long long)points[i].x + dc->st.windowOrg.x - dc->st.viewportOrg.x);
+        points[i].y = Pin((long long)points[i].y + dc->st.windowOrg.y - dc->st.viewportOrg.y);
     }
     return TRUE;
 }
@@ -447,12 +447,12 @@ int GetClipBox(HDC hdc, RECT* rect) {
 BOOL PtVisible(HDC hdc, int x, int y) {
     Canvas cv;
     if (!Resolve(hdc, &cv)) return FALSE;
-    return cv.clip.Contains(x + cv.dx, y + cv.dy) ? TRUE : FALSE;
+    return cv.clip.Contains(Pin((long long)x + cv.dx), Pin((long long)y + cv.dy)) ? TRUE : FALSE;
 }
 
 BOOL RectVisible(HDC hdc, const RECT* rect) {
     Canvas cv;
     if (!rect || !Resolve(hdc, &cv)) return FALSE;
-    RECT r{rect->left + cv.dx, rect->top + cv.dy, rect->right + cv.dx, rect->bottom + cv.dy};
+    RECT r = ToSurface(cv, rect->left, rect->top, rect->right, rect->bottom);
     return cv.clip.Intersects(r) ? TRUE : FALSE;
 }

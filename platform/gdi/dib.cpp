@@ -267,7 +267,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int widthDest, int heightDest, 
     std::vector<int> colMap((size_t)(xb - xa));
     int minCol = INT_MAX, maxCol = -1;
     for (long long x = xa; x < xb; ++x) {
-        long long t = ((x - dX0) * 2 + 1) * sW / (2 * dW);
+        long long t = Nearest(x - dX0, sW, dW);
         if (flipX) t = sW - 1 - t;
         long long col = sX0 + t;
         int v = col >= 0 && col < f.width ? (int)col : -1;
@@ -280,7 +280,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int widthDest, int heightDest, 
     long long lastRow = -1;
     zqp::Surface& s = *cv.surface;
     for (long long y = ya; y < yb; ++y) {
-        long long t = ((y - dY0) * 2 + 1) * sH / (2 * dH); // from the source rectangle's top
+        long long t = Nearest(y - dY0, sH, dH); // from the source rectangle's top
         if (flipY) t = sH - 1 - t;
         long long dibRow = f.topDown ? sY0 + t : sY0 + sH - 1 - t;
         if (dibRow < 0 || dibRow >= f.height) continue;

@@ -140,6 +140,18 @@ struct Canvas {
     bool monoTarget = false;
 };
 bool Resolve(HDC hdc, Canvas* out); // false: nothing to draw into
+// Coordinates far outside any surface are pinned, so that arithmetic on them never overflows.
+inline int Pin(long long v) {
+    return (int)(v < -(1LL << 29) ? -(1LL << 29) : v > (1LL << 29) ? (1LL << 29) : v);
+}
+// The source pixel (0 .. srcLen - 1) nearest to the centre of destination pixel i of dstLen;
+// wide enough for any 32-bit lengths.
+inline long long Nearest(long long i, long long srcLen, long long dstLen) {
+    return (long long)(((__int128)i * 2 + 1) * srcLen / ((__int128)2 * dstLen));
+}
+inline RECT ToSurface(const Canvas& cv, long long l, long long t, long long r, long long b) {
+    return RECT{Pin(l + cv.dx), Pin(t + cv.dy), Pin(r + cv.dx), Pin(b + cv.dy)};
+}
 bool IsMonoDc(Dc* dc);
 
 // ---- colours (palettes.cpp)

@@ -189,7 +189,7 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
     Canvas cv;
     if (!ic || !Resolve(hdc, &cv)) return FALSE;
     const int w = ic->image.width, h = ic->image.height;
-    RECT box{x + cv.dx, y + cv.dy, x + cv.dx + w, y + cv.dy + h};
+    RECT box = ToSurface(cv, x, y, (long long)x + w, (long long)y + h);
     for (const RECT& c : cv.clip.Rects()) {
         RECT v = zqp::RectIntersect(box, c);
         if (zqp::RectEmpty(v)) continue;

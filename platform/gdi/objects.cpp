@@ -172,11 +172,12 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
     case Kind::Bitmap: {
         if (!dc->memory) return 0;
         Bitmap* b = static_cast<Bitmap*>(o);
-        if (b->selectedInto && b->selectedInto != hdc) return 0; // one DC at a time
+        // One DC at a time, except the shared one-pixel bitmap every new memory DC holds.
+        if (!b->shared && b->selectedInto && b->selectedInto != hdc) return 0;
         HBITMAP prev = dc->st.bitmap;
         if (prev == obj) return prev;
         if (Bitmap* pb = Get<Bitmap>(prev)) pb->selectedInto = 0;
-        b->selectedInto = hdc;
+        if (!b->shared) b->selectedInto = hdc;
         dc->st.bitmap = obj;
         ReleaseIfUnused(prev);
         return prev;

@@ -148,7 +148,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     if (!Resolve(hdc, &cv)) return FALSE;
     uint32_t p = 0;
     if (RopUsesPattern(rop) && !BrushPixel(cv.dc, cv.dc->st.brush, &p)) return TRUE;
-    RECT r = Normalized(x + cv.dx, y + cv.dy, x + width + cv.dx, y + height + cv.dy);
+    RECT s = ToSurface(cv, x, y, (long long)x + width, (long long)y + height);
+    RECT r = Normalized(s.left, s.top, s.right, s.bottom);
     FillSurfaceRect(cv, r, p, rop);
     return TRUE;
 }
@@ -158,7 +159,7 @@ static int FillWith(HDC hdc, const RECT* rect, HBRUSH brush, bool frame) {
     if (!rect || !Resolve(hdc, &cv)) return 0;
     uint32_t p;
     if (!BrushPixel(cv.dc, brush, &p)) return 0;
-    RECT r{rect->left + cv.dx, rect->top + cv.dy, rect->right + cv.dx, rect->bottom + cv.dy};
+    RECT r = ToSurface(cv, rect->left, rect->top, rect->right, rect->bottom);
     if (zqp::RectEmpty(r)) return 1; // right < left or bottom < top: nothing to paint
     if (!frame) {
         FillSurfaceRect(cv, r, p, PATCOPY);
@@ -188,7 +189,7 @@ void InvertRect(HDC hdc, const RECT* rect) {
 void DrawFocusRect(HDC hdc, const RECT* rect) {
     Canvas cv;
     if (!rect || !Resolve(hdc, &cv)) return;
-    RECT r{rect->left + cv.dx, rect->top + cv.dy, rect->right + cv.dx, rect->bottom + cv.dy};
+    RECT r = ToSurface(cv, rect->left, rect->top, rect->right, rect->bottom);
     if (zqp::RectEmpty(r)) return;
     // A dotted frame that a second call removes; the read-back tags are left alone.
     auto dot = [&](int x, int y) {
@@ -219,7 +220,8 @@ static bool PenOf(Canvas& cv, uint32_t* pixel, int* width, DWORD* rop) {
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     Canvas cv;
     if (!Resolve(hdc, &cv)) return FALSE;
-    RECT r = Normalized(left + cv.dx, top + cv.dy, right + cv.dx, bottom + cv.dy);
+    RECT s = ToSurface(cv, left, top, right, bottom);
+    RECT r = Normalized(s.left, s.top, s.right, s.bottom);
     uint32_t pen, brush;
     int w = 0;
     DWORD rop = 0;
@@ -267,7 +269,8 @@ BOOL LineTo(HDC hdc, int x, int y) {
     int w;
     DWORD rop;
     if (!PenOf(cv, &pen, &w, &rop)) return TRUE;
-    int x0 = from.x + cv.dx, y0 = from.y + cv.dy, x1 = x + cv.dx, y1 = y + cv.dy;
+    int x0 = Pin((long long)from.x + cv.dx), y0 = Pin((long long)from.y + cv.dy);
+    int x1 = Pin((long long)x + cv.dx), y1 = Pin((long long)y + cv.dy);
     // Bresenham, the last point excluded as the API does; thick pens stamp squares.
     long long ddx = std::llabs((long long)x1 - x0), ddy = -std::llabs((long long)y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
@@ -311,7 +314,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     Canvas cv;
     if (!Resolve(hdc, &cv)) return CLR_INVALID;
-    int sx = x + cv.dx, sy = y + cv.dy;
+    int sx = Pin((long long)x + cv.dx), sy = Pin((long long)y + cv.dy);
     if (!cv.clip.Contains(sx, sy)) return CLR_INVALID;
     uint32_t p = ToPixel(cv.dc, color);
     if (cv.monoTarget)
@@ -324,7 +327,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 COLORREF GetPixel(HDC hdc, int x, int y) {
     Canvas cv;
     if (!Resolve(hdc, &cv)) return CLR_INVALID;
-    int sx = x + cv.dx, sy = y + cv.dy;
+    int sx = Pin((long long)x + cv.dx), sy = Pin((long long)y + cv.dy);
     if (!cv.clip.Contains(sx, sy)) return CLR_INVALID;
     return FromPixel(cv.surface->Row(sy)[sx]);
 }

@@ -29,13 +29,8 @@ BOOL PaintRegion(HDC hdc, HRGN rgn, HBRUSH brush, DWORD rop) {
     if (!r || !Resolve(hdc, &cv)) return FALSE;
     uint32_t p = 0;
     if (RopUsesPattern(rop) && !BrushPixel(cv.dc, brush, &p)) return FALSE;
-    for (RECT q : r->region.Rects()) {
-        q.left += cv.dx;
-        q.right += cv.dx;
-        q.top += cv.dy;
-        q.bottom += cv.dy;
-        FillSurfaceRect(cv, q, p, rop);
-    }
+    for (const RECT& q : r->region.Rects())
+        FillSurfaceRect(cv, ToSurface(cv, q.left, q.top, q.right, q.bottom), p, rop);
     return TRUE;
 }
 

@@ -183,13 +183,15 @@ BOOL TextAt(HDC hdc, int x, int y, UINT options, const RECT* rect, const BYTE* s
     Dc* dc = cv.dc;
     auto f = DcFont(dc);
     RECT sr{};
-    if (rect)
-        sr = RECT{rect->left + cv.dx, rect->top + cv.dy, rect->right + cv.dx, rect->bottom + cv.dy};
+    if (rect) sr = ToSurface(cv, rect->left, rect->top, rect->right, rect->bottom);
     if ((options & ETO_OPAQUE) && rect) {
         uint32_t bg = ToPixel(dc, dc->st.bkColor);
         FillSurfaceRect(cv, sr, bg, PATCOPY);
     }
     if (n <= 0) return TRUE;
+    n = std::min(n, 0x7FFF); // the API's counts are 16-bit
+    x = Pin(x);
+    y = Pin(y);
     int width = RunWidth(*f, s, n, dx);
     Align(dc, *f, width, &x, &y);
     DrawRun(cv, *f, x + cv.dx, y + cv.dy, s, n, dx, dc->st.bkMode == OPAQUE,
@@ -254,7 +256,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     std::string all = count < 0 ? std::string(text) : std::string(text ? text : "", (size_t)count);
     auto f = DcFont(dc);
     const int h = f->tm.tmHeight;
-    const int boxW = rect->right - rect->left;
+    const long long boxW = (long long)rect->right - rect->left;
 
     std::vector<Line> lines;
     auto addLine = [&](const std::string& raw) {
@@ -322,13 +324,13 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     int top = rect->top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
-            top = rect->top + (rect->bottom - rect->top - h) / 2;
+            top = Pin(rect->top + ((long long)rect->bottom - rect->top - h) / 2);
         else if (format & DT_BOTTOM)
-            top = rect->bottom - h;
+            top = Pin((long long)rect->bottom - h);
     }
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + maxW;
-        rect->bottom = rect->top + total;
+        rect->right = Pin((long long)rect->left + maxW);
+        rect->bottom = Pin((long long)rect->top + total);
         return total;
     }
     Canvas probe;
@@ -340,15 +342,15 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     for (const Line& l : lines) {
         int x = rect->left;
         if (format & DT_CENTER)
-            x = rect->left + (boxW - l.width) / 2;
+            x = Pin(rect->left + (boxW - l.width) / 2);
         else if (format & DT_RIGHT)
-            x = rect->right - l.width;
+            x = Pin((long long)rect->right - l.width);
         TextAt(hdc, x, y, options, rect, (const BYTE*)l.text.data(), (int)l.text.size(), nullptr,
                l.underlineAt);
-        y += h;
+        y = Pin((long long)y + h);
     }
     dc->st.textAlign = keepAlign;
-    if (format & (DT_VCENTER | DT_BOTTOM)) return top - rect->top + total;
+    if (format & (DT_VCENTER | DT_BOTTOM)) return Pin((long long)top - rect->top + total);
     return total;
 }
 

@@ -178,7 +178,13 @@ void KeyDown(WORD vk, bool shift, bool ctrl) {
 }
 
 void KeyUp(WORD vk) {
-    if (HWND target = KeyTarget()) PostKey(target, vk, true);
+    if (HWND target = KeyTarget()) {
+        PostKey(target, vk, true);
+        return;
+    }
+    // Nobody to tell: the key goes up at once, so that no state is left behind.
+    SetKeyDown(vk, false);
+    NoteKeyMessage(MSG{0, WM_KEYUP, vk, 0, 0, {0, 0}});
 }
 
 void TypeChar(char c) {

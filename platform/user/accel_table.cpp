@@ -25,7 +25,9 @@ std::map<std::pair<HINSTANCE, std::string>, HACCEL>& Loaded() {
     return table;
 }
 
-bool Down(int vk) { return GetKeyState(vk) < 0; }
+bool Down(int vk) {
+    return GetKeyState(vk) < 0;
+}
 
 bool Matches(const ACCEL& a, const MSG& msg) {
     bool alt = (msg.lParam & (1L << 29)) != 0 || Down(VK_MENU);
@@ -55,9 +57,9 @@ int BarIndexOf(HMENU bar, UINT id, HMENU* popup) {
     return -1;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace zqd
+} // namespace zqd
 
 using namespace zqd;
 
@@ -71,7 +73,8 @@ HACCEL LoadAccelerators(HINSTANCE hInstance, LPCSTR name) {
         return it->second;
     }
     HACCEL h = (HACCEL)(kFirstHandle + Tables().size());
-    while (Tables().count(h)) ++h;
+    while (Tables().count(h))
+        ++h;
     Tables()[h].entries = *entries;
     Loaded()[key] = h;
     return h;
@@ -81,7 +84,7 @@ int TranslateAccelerator(HWND hwnd, HACCEL accel, LPMSG msg) {
     if (!msg || !IsWindow(hwnd)) return 0;
     auto it = Tables().find(accel);
     if (it == Tables().end()) return 0;
-    const std::vector<ACCEL> entries = it->second.entries;  // a handler may reload the table
+    const std::vector<ACCEL> entries = it->second.entries; // a handler may reload the table
     for (const ACCEL& a : entries) {
         if (!Matches(a, *msg)) continue;
         HMENU bar = GetMenu(hwnd);

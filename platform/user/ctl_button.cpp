@@ -12,7 +12,7 @@ struct ButtonState {
     UINT check = BST_UNCHECKED;
     bool pressed = false;
     bool focus = false;
-    bool tracking = false;  // the mouse went down on us and we hold the capture
+    bool tracking = false; // the mouse went down on us and we hold the capture
     bool spaceDown = false;
 };
 
@@ -21,12 +21,16 @@ StateTable<ButtonState>& States() {
     return table;
 }
 
-DWORD Kind(HWND hwnd) { return StyleOf(hwnd) & 0x0F; }
+DWORD Kind(HWND hwnd) {
+    return StyleOf(hwnd) & 0x0F;
+}
 
 bool IsCheck(DWORD k) {
     return k == BS_CHECKBOX || k == BS_AUTOCHECKBOX || k == BS_3STATE || k == BS_AUTO3STATE;
 }
-bool IsRadio(DWORD k) { return k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON; }
+bool IsRadio(DWORD k) {
+    return k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON;
+}
 
 void DrawOwner(HWND hwnd, ButtonState* st, UINT action, HDC given) {
     HDC hdc = given ? given : GetDC(hwnd);
@@ -86,9 +90,12 @@ void CheckRadioInGroup(HWND hwnd) {
 
 void Click(HWND hwnd, ButtonState* st) {
     DWORD k = Kind(hwnd);
-    if (k == BS_AUTOCHECKBOX) SetCheck(hwnd, st, st->check ? BST_UNCHECKED : BST_CHECKED);
-    else if (k == BS_AUTO3STATE) SetCheck(hwnd, st, (st->check + 1) % 3);
-    else if (k == BS_AUTORADIOBUTTON) CheckRadioInGroup(hwnd);
+    if (k == BS_AUTOCHECKBOX)
+        SetCheck(hwnd, st, st->check ? BST_UNCHECKED : BST_CHECKED);
+    else if (k == BS_AUTO3STATE)
+        SetCheck(hwnd, st, (st->check + 1) % 3);
+    else if (k == BS_AUTORADIOBUTTON)
+        CheckRadioInGroup(hwnd);
     NotifyParent(hwnd, BN_CLICKED);
 }
 
@@ -167,8 +174,10 @@ void PaintCheck(HWND hwnd, ButtonState* st, HDC hdc, const RECT& client, const s
         FillRect(hdc, &inner, GetSysColorBrush(COLOR_BTNSHADOW));
     }
     RECT textRect = client;
-    if (leftText) textRect.right = boxRect.left - 4;
-    else textRect.left = boxRect.right + 4;
+    if (leftText)
+        textRect.right = boxRect.left - 4;
+    else
+        textRect.left = boxRect.right + 4;
     DrawText3(hdc, text, textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE, IsWindowEnabled(hwnd));
     if (st->focus) {
         RECT measure = textRect;
@@ -212,9 +221,12 @@ void Paint(HWND hwnd, ButtonState* st) {
     HGDIOBJ oldFont = SelectObject(hdc, ControlFont(st->font));
     std::string text = WindowTextOf(hwnd);
     DWORD k = Kind(hwnd);
-    if (k == BS_GROUPBOX) PaintGroup(hwnd, st, hdc, client, text, back);
-    else if (IsCheck(k) || IsRadio(k)) PaintCheck(hwnd, st, hdc, client, text, back);
-    else PaintPush(hwnd, st, hdc, client, text);
+    if (k == BS_GROUPBOX)
+        PaintGroup(hwnd, st, hdc, client, text, back);
+    else if (IsCheck(k) || IsRadio(k))
+        PaintCheck(hwnd, st, hdc, client, text, back);
+    else
+        PaintPush(hwnd, st, hdc, client, text);
     SelectObject(hdc, oldFont);
     EndPaint(hwnd, &ps);
 }
@@ -237,7 +249,7 @@ LRESULT DlgCode(DWORD k) {
     }
 }
 
-}  // namespace
+} // namespace
 
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ButtonState* st = States().Get(hwnd);
@@ -352,4 +364,4 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace zqd
+} // namespace zqd

@@ -18,10 +18,10 @@ struct ComboState {
     HWND edit = 0;
     HWND list = 0;
     HFONT font = 0;
-    int dropHeight = 0;  // the template's height: the field and the dropped list together
+    int dropHeight = 0; // the template's height: the field and the dropped list together
     bool dropped = false;
     bool focus = false;
-    bool quiet = false;  // the combo box itself is changing the edit's text
+    bool quiet = false; // the combo box itself is changing the edit's text
 };
 
 StateTable<ComboState>& States() {
@@ -29,10 +29,18 @@ StateTable<ComboState>& States() {
     return table;
 }
 
-DWORD Kind(HWND hwnd) { return StyleOf(hwnd) & 0x03; }
-bool HasEdit(HWND hwnd) { return Kind(hwnd) != CBS_DROPDOWNLIST; }
-int ButtonWidth() { return std::max(12, GetSystemMetrics(SM_CXVSCROLL)); }
-int FieldHeight(const ComboState* st) { return FontHeight(st->font) + 6; }
+DWORD Kind(HWND hwnd) {
+    return StyleOf(hwnd) & 0x03;
+}
+bool HasEdit(HWND hwnd) {
+    return Kind(hwnd) != CBS_DROPDOWNLIST;
+}
+int ButtonWidth() {
+    return std::max(12, GetSystemMetrics(SM_CXVSCROLL));
+}
+int FieldHeight(const ComboState* st) {
+    return FontHeight(st->font) + 6;
+}
 
 LRESULT ToList(ComboState* st, UINT msg, WPARAM wParam, LPARAM lParam) {
     return st->list ? SendMessage(st->list, msg, wParam, lParam) : CB_ERR;
@@ -72,7 +80,8 @@ void Layout(HWND hwnd, ComboState* st) {
             MoveWindow(st->list, 0, field, rc.right, std::max(0, rc.bottom - field), TRUE);
         return;
     }
-    if (st->edit) MoveWindow(st->edit, 0, 0, std::max(0, rc.right - ButtonWidth()), rc.bottom, TRUE);
+    if (st->edit)
+        MoveWindow(st->edit, 0, 0, std::max(0, rc.right - ButtonWidth()), rc.bottom, TRUE);
 }
 
 void CloseUp(HWND hwnd, ComboState* st) {
@@ -116,14 +125,17 @@ void MoveSelection(HWND hwnd, ComboState* st, int delta) {
 // Keys of the field (the combo box itself or its edit). True when used.
 bool FieldKey(HWND hwnd, ComboState* st, WPARAM vk, bool system) {
     if (vk == VK_F4 || (system && (vk == VK_DOWN || vk == VK_UP))) {
-        if (st->dropped) CloseUp(hwnd, st);
-        else DropDown(hwnd, st);
+        if (st->dropped)
+            CloseUp(hwnd, st);
+        else
+            DropDown(hwnd, st);
         return true;
     }
     if (vk == VK_RETURN || vk == VK_ESCAPE) {
         if (!st->dropped) return false;
         CloseUp(hwnd, st);
-        if ((st = States().Get(hwnd))) NotifyParent(hwnd, vk == VK_RETURN ? CBN_SELENDOK : CBN_SELENDCANCEL);
+        if ((st = States().Get(hwnd)))
+            NotifyParent(hwnd, vk == VK_RETURN ? CBN_SELENDOK : CBN_SELENDCANCEL);
         return true;
     }
     if (vk == VK_UP || vk == VK_DOWN) {
@@ -183,8 +195,8 @@ LRESULT Create(HWND hwnd, ComboState* st, const CREATESTRUCT* cs) {
         st->list = CreateWindow("LISTBOX", "", listStyle | WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd,
                                 (HMENU)kListId, inst, nullptr);
     else
-        st->list = CreateWindow("LISTBOX", "", listStyle | WS_POPUP, 0, 0, 0, 0, hwnd, 0, inst,
-                                nullptr);
+        st->list =
+            CreateWindow("LISTBOX", "", listStyle | WS_POPUP, 0, 0, 0, 0, hwnd, 0, inst, nullptr);
     if (!st->list) return -1;
     SendMessage(st->list, kLbSetNotify, (WPARAM)hwnd, 0);
     if (HasEdit(hwnd)) {
@@ -205,33 +217,47 @@ void ChildCommand(HWND hwnd, ComboState* st, HWND from, WORD code) {
     if (from == st->edit) {
         if (st->quiet) return;
         switch (code) {
-        case EN_CHANGE: NotifyParent(hwnd, CBN_EDITCHANGE); break;
-        case EN_UPDATE: NotifyParent(hwnd, CBN_EDITUPDATE); break;
-        case EN_SETFOCUS: NotifyParent(hwnd, CBN_SETFOCUS); break;
+        case EN_CHANGE:
+            NotifyParent(hwnd, CBN_EDITCHANGE);
+            break;
+        case EN_UPDATE:
+            NotifyParent(hwnd, CBN_EDITUPDATE);
+            break;
+        case EN_SETFOCUS:
+            NotifyParent(hwnd, CBN_SETFOCUS);
+            break;
         case EN_KILLFOCUS:
             CloseUp(hwnd, st);
             if (States().Get(hwnd)) NotifyParent(hwnd, CBN_KILLFOCUS);
             break;
-        case EN_ERRSPACE: NotifyParent(hwnd, (WORD)CBN_ERRSPACE); break;
-        default: break;
+        case EN_ERRSPACE:
+            NotifyParent(hwnd, (WORD)CBN_ERRSPACE);
+            break;
+        default:
+            break;
         }
         return;
     }
     if (from != st->list) return;
     switch (code) {
-    case LBN_SELCHANGE: SelectionChanged(hwnd, st); break;
-    case LBN_DBLCLK: NotifyParent(hwnd, CBN_DBLCLK); break;
+    case LBN_SELCHANGE:
+        SelectionChanged(hwnd, st);
+        break;
+    case LBN_DBLCLK:
+        NotifyParent(hwnd, CBN_DBLCLK);
+        break;
     case kLbnClickUp:
         if (st->dropped) {
             CloseUp(hwnd, st);
             if (States().Get(hwnd)) NotifyParent(hwnd, CBN_SELENDOK);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-}  // namespace
+} // namespace
 
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ComboState* st = States().Get(hwnd);
@@ -239,16 +265,26 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE:
         return Create(hwnd, st, (const CREATESTRUCT*)lParam);
-    case CB_ADDSTRING: return ToList(st, LB_ADDSTRING, wParam, lParam);
-    case CB_INSERTSTRING: return ToList(st, LB_INSERTSTRING, wParam, lParam);
-    case CB_DELETESTRING: return ToList(st, LB_DELETESTRING, wParam, lParam);
-    case CB_GETCOUNT: return ToList(st, LB_GETCOUNT, 0, 0);
-    case CB_GETCURSEL: return ToList(st, LB_GETCURSEL, 0, 0);
-    case CB_GETLBTEXT: return ToList(st, LB_GETTEXT, wParam, lParam);
-    case CB_GETLBTEXTLEN: return ToList(st, LB_GETTEXTLEN, wParam, lParam);
-    case CB_FINDSTRING: return ToList(st, LB_FINDSTRING, wParam, lParam);
-    case CB_GETITEMDATA: return ToList(st, LB_GETITEMDATA, wParam, lParam);
-    case CB_SETITEMDATA: return ToList(st, LB_SETITEMDATA, wParam, lParam);
+    case CB_ADDSTRING:
+        return ToList(st, LB_ADDSTRING, wParam, lParam);
+    case CB_INSERTSTRING:
+        return ToList(st, LB_INSERTSTRING, wParam, lParam);
+    case CB_DELETESTRING:
+        return ToList(st, LB_DELETESTRING, wParam, lParam);
+    case CB_GETCOUNT:
+        return ToList(st, LB_GETCOUNT, 0, 0);
+    case CB_GETCURSEL:
+        return ToList(st, LB_GETCURSEL, 0, 0);
+    case CB_GETLBTEXT:
+        return ToList(st, LB_GETTEXT, wParam, lParam);
+    case CB_GETLBTEXTLEN:
+        return ToList(st, LB_GETTEXTLEN, wParam, lParam);
+    case CB_FINDSTRING:
+        return ToList(st, LB_FINDSTRING, wParam, lParam);
+    case CB_GETITEMDATA:
+        return ToList(st, LB_GETITEMDATA, wParam, lParam);
+    case CB_SETITEMDATA:
+        return ToList(st, LB_SETITEMDATA, wParam, lParam);
     case CB_RESETCONTENT:
         ToList(st, LB_RESETCONTENT, 0, 0);
         ShowSelection(hwnd, st);
@@ -274,8 +310,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SendMessage(st->edit, EM_SETSEL, 0, lParam);
         return TRUE;
     case CB_SHOWDROPDOWN:
-        if (wParam) DropDown(hwnd, st);
-        else CloseUp(hwnd, st);
+        if (wParam)
+            DropDown(hwnd, st);
+        else
+            CloseUp(hwnd, st);
         return TRUE;
     case CB_GETDROPPEDSTATE:
         return st->dropped;
@@ -327,7 +365,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         if (!st->edit && st->list) {
             int before = (int)ToList(st, LB_GETCURSEL, 0, 0);
-            SendMessage(st->list, kLbSetNotify, 0, 0);  // quiet: report the change ourselves
+            SendMessage(st->list, kLbSetNotify, 0, 0); // quiet: report the change ourselves
             SendMessage(st->list, WM_CHAR, wParam, lParam);
             if (!(st = States().Get(hwnd))) return 0;
             SendMessage(st->list, kLbSetNotify, (WPARAM)hwnd, 0);
@@ -344,8 +382,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (st->edit && Kind(hwnd) == CBS_SIMPLE) return 0;
         if (GetFocus() != hwnd && GetFocus() != st->edit) SetFocus(hwnd);
         if (!(st = States().Get(hwnd))) return 0;
-        if (st->dropped) CloseUp(hwnd, st);
-        else DropDown(hwnd, st);
+        if (st->dropped)
+            CloseUp(hwnd, st);
+        else
+            DropDown(hwnd, st);
         return 0;
     case WM_SETFOCUS:
         if (st->edit) {
@@ -409,4 +449,4 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace zqd
+} // namespace zqd

@@ -18,8 +18,8 @@ constexpr int kMargin = 1;
 struct EditState {
     std::string text;
     size_t caret = 0;
-    size_t anchor = 0;  // the selection runs between anchor and caret
-    size_t first = 0;   // first character shown (horizontal scrolling)
+    size_t anchor = 0; // the selection runs between anchor and caret
+    size_t first = 0;  // first character shown (horizontal scrolling)
     size_t limit = kDefaultLimit;
     HFONT font = 0;
     bool modified = false;
@@ -39,8 +39,12 @@ std::string& Clip() {
     return clip;
 }
 
-size_t SelStart(const EditState* st) { return std::min(st->anchor, st->caret); }
-size_t SelEnd(const EditState* st) { return std::max(st->anchor, st->caret); }
+size_t SelStart(const EditState* st) {
+    return std::min(st->anchor, st->caret);
+}
+size_t SelEnd(const EditState* st) {
+    return std::max(st->anchor, st->caret);
+}
 
 std::string Shown(HWND hwnd, const EditState* st) {
     if (StyleOf(hwnd) & ES_PASSWORD) return std::string(st->text.size(), '*');
@@ -97,8 +101,10 @@ void MoveCaret(HWND hwnd, EditState* st, size_t pos, bool extend) {
 std::string Convert(HWND hwnd, std::string s) {
     DWORD style = StyleOf(hwnd);
     for (char& c : s) {
-        if (style & ES_UPPERCASE) c = (char)toupper((unsigned char)c);
-        else if (style & ES_LOWERCASE) c = (char)tolower((unsigned char)c);
+        if (style & ES_UPPERCASE)
+            c = (char)toupper((unsigned char)c);
+        else if (style & ES_LOWERCASE)
+            c = (char)tolower((unsigned char)c);
     }
     return s;
 }
@@ -175,14 +181,18 @@ void Paint(HWND hwnd, EditState* st) {
 }
 
 size_t WordLeft(const std::string& s, size_t pos) {
-    while (pos > 0 && s[pos - 1] == ' ') --pos;
-    while (pos > 0 && s[pos - 1] != ' ') --pos;
+    while (pos > 0 && s[pos - 1] == ' ')
+        --pos;
+    while (pos > 0 && s[pos - 1] != ' ')
+        --pos;
     return pos;
 }
 
 size_t WordRight(const std::string& s, size_t pos) {
-    while (pos < s.size() && s[pos] != ' ') ++pos;
-    while (pos < s.size() && s[pos] == ' ') ++pos;
+    while (pos < s.size() && s[pos] != ' ')
+        ++pos;
+    while (pos < s.size() && s[pos] == ' ')
+        ++pos;
     return pos;
 }
 
@@ -191,12 +201,14 @@ void KeyDown(HWND hwnd, EditState* st, WPARAM vk) {
     bool ctrl = GetKeyState(VK_CONTROL) < 0;
     switch (vk) {
     case VK_LEFT:
-        if (!shift && SelStart(st) != SelEnd(st)) MoveCaret(hwnd, st, SelStart(st), false);
+        if (!shift && SelStart(st) != SelEnd(st))
+            MoveCaret(hwnd, st, SelStart(st), false);
         else if (st->caret > 0)
             MoveCaret(hwnd, st, ctrl ? WordLeft(st->text, st->caret) : st->caret - 1, shift);
         break;
     case VK_RIGHT:
-        if (!shift && SelStart(st) != SelEnd(st)) MoveCaret(hwnd, st, SelEnd(st), false);
+        if (!shift && SelStart(st) != SelEnd(st))
+            MoveCaret(hwnd, st, SelEnd(st), false);
         else
             MoveCaret(hwnd, st, ctrl ? WordRight(st->text, st->caret) : st->caret + 1, shift);
         break;
@@ -216,8 +228,10 @@ void KeyDown(HWND hwnd, EditState* st, WPARAM vk) {
         ReplaceSelection(hwnd, st, "", true);
         break;
     case VK_INSERT:
-        if (shift && !st->readOnly) ReplaceSelection(hwnd, st, Clip(), true);
-        else if (ctrl) Clip() = st->text.substr(SelStart(st), SelEnd(st) - SelStart(st));
+        if (shift && !st->readOnly)
+            ReplaceSelection(hwnd, st, Clip(), true);
+        else if (ctrl)
+            Clip() = st->text.substr(SelStart(st), SelEnd(st) - SelStart(st));
         break;
     default:
         break;
@@ -237,8 +251,8 @@ void Char(HWND hwnd, EditState* st, WPARAM ch) {
         ReplaceSelection(hwnd, st, "", true);
         return;
     }
-    if (ch < ' ' && ch != '\t') return;  // control characters are commands, not text
-    if (ch == '\t') return;               // a single line holds no tabs
+    if (ch < ' ' && ch != '\t') return; // control characters are commands, not text
+    if (ch == '\t') return;             // a single line holds no tabs
     char c = (char)ch;
     if (!ReplaceSelection(hwnd, st, std::string(1, c), true)) MessageBeep(0);
 }
@@ -259,7 +273,7 @@ LRESULT GetText(EditState* st, WPARAM max, LPARAM lParam) {
     return (LRESULT)n;
 }
 
-}  // namespace
+} // namespace
 
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     EditState* st = States().Get(hwnd);
@@ -371,7 +385,8 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (st->tracking) MoveCaret(hwnd, st, PositionFromX(hwnd, st, (int16_t)LOWORD(lParam)), true);
+        if (st->tracking)
+            MoveCaret(hwnd, st, PositionFromX(hwnd, st, (int16_t)LOWORD(lParam)), true);
         return 0;
     case WM_LBUTTONUP:
         if (st->tracking) {
@@ -423,4 +438,4 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace zqd
+} // namespace zqd

@@ -20,11 +20,11 @@ struct Item {
 
 struct ListState {
     std::vector<Item> items;
-    int cur = -1;  // the selection (single) or the caret item (multiple)
+    int cur = -1; // the selection (single) or the caret item (multiple)
     int top = 0;
     int itemHeight = 16;
     HFONT font = 0;
-    HWND notify = 0;  // 0: the parent
+    HWND notify = 0; // 0: the parent
     bool focus = false;
     bool redraw = true;
 };
@@ -34,15 +34,23 @@ StateTable<ListState>& States() {
     return table;
 }
 
-bool Multi(HWND hwnd) { return (StyleOf(hwnd) & LBS_MULTIPLESEL) != 0; }
+bool Multi(HWND hwnd) {
+    return (StyleOf(hwnd) & LBS_MULTIPLESEL) != 0;
+}
 bool OwnerDraw(HWND hwnd) {
     return (StyleOf(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
 }
 // Owner-drawn lists without LBS_HASSTRINGS keep the caller's value instead of a string.
-bool KeepsStrings(HWND hwnd) { return !OwnerDraw(hwnd) || (StyleOf(hwnd) & LBS_HASSTRINGS); }
+bool KeepsStrings(HWND hwnd) {
+    return !OwnerDraw(hwnd) || (StyleOf(hwnd) & LBS_HASSTRINGS);
+}
 
-int Count(const ListState* st) { return (int)st->items.size(); }
-bool Valid(const ListState* st, int i) { return i >= 0 && i < Count(st); }
+int Count(const ListState* st) {
+    return (int)st->items.size();
+}
+bool Valid(const ListState* st, int i) {
+    return i >= 0 && i < Count(st);
+}
 
 int Visible(HWND hwnd, const ListState* st) {
     RECT rc;
@@ -67,8 +75,10 @@ void Refresh(HWND hwnd, ListState* st) {
 void EnsureVisible(HWND hwnd, ListState* st, int i) {
     if (!Valid(st, i)) return;
     int vis = Visible(hwnd, st);
-    if (i < st->top) st->top = i;
-    else if (i >= st->top + vis) st->top = i - vis + 1;
+    if (i < st->top)
+        st->top = i;
+    else if (i >= st->top + vis)
+        st->top = i - vis + 1;
 }
 
 void Notify(HWND hwnd, ListState* st, WORD code) {
@@ -97,7 +107,8 @@ int Insert(HWND hwnd, ListState* st, int index, LPARAM lParam) {
 
 int SortedPosition(const ListState* st, const std::string& text) {
     int i = 0;
-    while (i < Count(st) && strcasecmp(st->items[(size_t)i].text.c_str(), text.c_str()) <= 0) ++i;
+    while (i < Count(st) && strcasecmp(st->items[(size_t)i].text.c_str(), text.c_str()) <= 0)
+        ++i;
     return i;
 }
 
@@ -193,19 +204,32 @@ void KeyDown(HWND hwnd, ListState* st, WPARAM vk) {
     int cur = st->cur < 0 ? -1 : st->cur;
     int next = cur;
     switch (vk) {
-    case VK_UP: next = cur <= 0 ? 0 : cur - 1; break;
-    case VK_DOWN: next = cur < 0 ? 0 : std::min(n - 1, cur + 1); break;
-    case VK_PRIOR: next = std::max(0, cur - page); break;
-    case VK_NEXT: next = std::min(n - 1, std::max(0, cur) + page); break;
-    case VK_HOME: next = 0; break;
-    case VK_END: next = n - 1; break;
+    case VK_UP:
+        next = cur <= 0 ? 0 : cur - 1;
+        break;
+    case VK_DOWN:
+        next = cur < 0 ? 0 : std::min(n - 1, cur + 1);
+        break;
+    case VK_PRIOR:
+        next = std::max(0, cur - page);
+        break;
+    case VK_NEXT:
+        next = std::min(n - 1, std::max(0, cur) + page);
+        break;
+    case VK_HOME:
+        next = 0;
+        break;
+    case VK_END:
+        next = n - 1;
+        break;
     case VK_SPACE:
         if (Multi(hwnd) && Valid(st, cur)) {
             Select(hwnd, st, cur);
             if (WantsNotify(hwnd, st)) Notify(hwnd, st, LBN_SELCHANGE);
         }
         return;
-    default: return;
+    default:
+        return;
     }
     if (Multi(hwnd)) {
         st->cur = next;
@@ -227,7 +251,7 @@ LRESULT GetText(const ListState* st, int i, LPARAM lParam, bool keepsStrings) {
     return (LRESULT)t.size();
 }
 
-}  // namespace
+} // namespace
 
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ListState* st = States().Get(hwnd);
@@ -251,8 +275,10 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_DELETESTRING:
         if (!Valid(st, index)) return LB_ERR;
         st->items.erase(st->items.begin() + index);
-        if (st->cur == index) st->cur = Multi(hwnd) ? std::min(index, Count(st) - 1) : -1;
-        else if (st->cur > index) --st->cur;
+        if (st->cur == index)
+            st->cur = Multi(hwnd) ? std::min(index, Count(st) - 1) : -1;
+        else if (st->cur > index)
+            --st->cur;
         Refresh(hwnd, st);
         return Count(st);
     case LB_RESETCONTENT:
@@ -311,7 +337,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!Multi(hwnd)) return LB_ERR;
         int i = (int16_t)LOWORD(lParam);
         if (i == -1) {
-            for (Item& it : st->items) it.selected = wParam != 0;
+            for (Item& it : st->items)
+                it.selected = wParam != 0;
         } else {
             if (!Valid(st, i)) return LB_ERR;
             st->items[(size_t)i].selected = wParam != 0;
@@ -325,7 +352,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_GETSELCOUNT: {
         if (!Multi(hwnd)) return LB_ERR;
         int n = 0;
-        for (const Item& it : st->items) n += it.selected ? 1 : 0;
+        for (const Item& it : st->items)
+            n += it.selected ? 1 : 0;
         return n;
     }
     case LB_GETITEMHEIGHT:
@@ -368,15 +396,30 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL: {
         int vis = Visible(hwnd, st);
         switch (wParam) {
-        case SB_LINEUP: --st->top; break;
-        case SB_LINEDOWN: ++st->top; break;
-        case SB_PAGEUP: st->top -= vis; break;
-        case SB_PAGEDOWN: st->top += vis; break;
-        case SB_TOP: st->top = 0; break;
-        case SB_BOTTOM: st->top = Count(st); break;
+        case SB_LINEUP:
+            --st->top;
+            break;
+        case SB_LINEDOWN:
+            ++st->top;
+            break;
+        case SB_PAGEUP:
+            st->top -= vis;
+            break;
+        case SB_PAGEDOWN:
+            st->top += vis;
+            break;
+        case SB_TOP:
+            st->top = 0;
+            break;
+        case SB_BOTTOM:
+            st->top = Count(st);
+            break;
         case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: st->top = (int16_t)LOWORD(lParam); break;
-        default: break;
+        case SB_THUMBTRACK:
+            st->top = (int16_t)LOWORD(lParam);
+            break;
+        default:
+            break;
         }
         Refresh(hwnd, st);
         return 0;
@@ -419,4 +462,4 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace zqd
+} // namespace zqd

@@ -53,10 +53,14 @@ void Paint(HWND hwnd, StaticState* st) {
         FillRect(hdc, &rc, brush);
         std::string text = WindowTextOf(hwnd);
         UINT format = DT_EXPANDTABS;
-        if (kind == SS_CENTER) format |= DT_CENTER | DT_WORDBREAK;
-        else if (kind == SS_RIGHT) format |= DT_RIGHT | DT_WORDBREAK;
-        else if (kind == SS_SIMPLE) format |= DT_SINGLELINE;
-        else if (kind == SS_LEFT) format |= DT_WORDBREAK;
+        if (kind == SS_CENTER)
+            format |= DT_CENTER | DT_WORDBREAK;
+        else if (kind == SS_RIGHT)
+            format |= DT_RIGHT | DT_WORDBREAK;
+        else if (kind == SS_SIMPLE)
+            format |= DT_SINGLELINE;
+        else if (kind == SS_LEFT)
+            format |= DT_WORDBREAK;
         if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
         if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
         SetBkMode(hdc, TRANSPARENT);
@@ -67,7 +71,7 @@ void Paint(HWND hwnd, StaticState* st) {
     EndPaint(hwnd, &ps);
 }
 
-}  // namespace
+} // namespace
 
 LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     StaticState* st = States().Get(hwnd);
@@ -79,7 +83,8 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             st->icon = IconFromName(cs->hInstance, cs->lpszName ? cs->lpszName : "");
             if (st->icon)
                 SetWindowPos(hwnd, 0, 0, 0, GetSystemMetrics(SM_CXICON),
-                             GetSystemMetrics(SM_CYICON), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                             GetSystemMetrics(SM_CYICON),
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         return 0;
     }
@@ -124,4 +129,4 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace zqd
+} // namespace zqd

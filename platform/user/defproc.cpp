@@ -77,7 +77,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_SETTEXT:
-        w->text = lParam ? (const char*)lParam : "";
+        w->text = TextOf((LPCSTR)lParam);
         PaintNonClient(w);
         return TRUE;
     case WM_GETTEXT: {

@@ -66,31 +66,31 @@
 // One control of a dialog template. Coordinates are dialog units (x: 1/4 of the font's average
 // character width, y: 1/8 of its height), relative to the dialog's client area.
 struct ZqDialogItem {
-    LPCSTR className;  // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX" or a registered class
-    LPCSTR text;       // window text; for SS_ICON the icon's name (string or MAKEINTRESOURCE)
+    LPCSTR className; // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX" or a registered class
+    LPCSTR text;      // window text; for SS_ICON the icon's name (string or MAKEINTRESOURCE)
     WORD id;
-    DWORD style;  // WS_CHILD is added; WS_VISIBLE is the template's choice
+    DWORD style; // WS_CHILD is added; WS_VISIBLE is the template's choice
     int x, y, cx, cy;
 };
 
 struct ZqDialogTemplate {
-    DWORD style;  // window styles and DS_* bits (DS_SETFONT uses fontName/pointSize)
+    DWORD style; // window styles and DS_* bits (DS_SETFONT uses fontName/pointSize)
     int x, y, cx, cy;
-    LPCSTR caption;     // null or "" for none
-    LPCSTR fontName;    // with DS_SETFONT; null = the system font
-    int pointSize;      // with DS_SETFONT
+    LPCSTR caption;  // null or "" for none
+    LPCSTR fontName; // with DS_SETFONT; null = the system font
+    int pointSize;   // with DS_SETFONT
     const ZqDialogItem* items;
     size_t itemCount;
-    LPCSTR menu = nullptr;       // menu resource of the dialog's module, or null
-    LPCSTR className = nullptr;  // window class of the dialog, null = the dialog class
+    LPCSTR menu = nullptr;      // menu resource of the dialog's module, or null
+    LPCSTR className = nullptr; // window class of the dialog, null = the dialog class
 };
 
 // A flat menu resource: items in order; an item with MF_POPUP opens a pop-up whose items
 // follow it, and MF_END on an item closes the level that item belongs to (so the last item of
 // every pop-up and of the bar carries MF_END; a missing MF_END at the end closes all levels).
 struct ZqMenuItem {
-    UINT flags;  // MF_POPUP, MF_END, MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_HELP...
-    UINT id;     // command identifier (ignored for pop-ups)
+    UINT flags; // MF_POPUP, MF_END, MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_HELP...
+    UINT id;    // command identifier (ignored for pop-ups)
     LPCSTR text;
 };
 
@@ -98,8 +98,7 @@ struct ZqMenuItem {
 // the same module replaces the first. FALSE for a null or malformed description.
 BOOL ZqRegisterDialog(HINSTANCE hInstance, LPCSTR name, const ZqDialogTemplate* dialog);
 BOOL ZqRegisterMenu(HINSTANCE hInstance, LPCSTR name, const ZqMenuItem* items, size_t count);
-BOOL ZqRegisterAccelerators(HINSTANCE hInstance, LPCSTR name, const ACCEL* entries,
-                            size_t count);
+BOOL ZqRegisterAccelerators(HINSTANCE hInstance, LPCSTR name, const ACCEL* entries, size_t count);
 // The registered template, or null (for code that lays out a template itself).
 const ZqDialogTemplate* ZqFindDialog(HINSTANCE hInstance, LPCSTR name);
 
@@ -122,7 +121,7 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG msg);
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL previous);
 HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL previous);
 void MapDialogRect(HWND hDlg, LPRECT rect);
-LONG GetDialogBaseUnits();  // of the system font: LOWORD width, HIWORD height
+LONG GetDialogBaseUnits(); // of the system font: LOWORD width, HIWORD height
 UINT GetDlgItemInt(HWND hDlg, int id, BOOL* translated, BOOL isSigned);
 void SetDlgItemInt(HWND hDlg, int id, UINT value, BOOL isSigned);
 void CheckDlgButton(HWND hDlg, int id, UINT check);
@@ -132,13 +131,13 @@ void CheckRadioButton(HWND hDlg, int firstId, int lastId, int checkId);
 // ---------------------------------------------------------------- menus
 HMENU CreateMenu();
 HMENU CreatePopupMenu();
-BOOL DestroyMenu(HMENU menu);  // and its pop-ups
+BOOL DestroyMenu(HMENU menu); // and its pop-ups
 BOOL IsMenu(HMENU menu);
-BOOL AppendMenu(HMENU menu, UINT flags, UINT idNewItem, LPCSTR text);  // MF_POPUP: id = HMENU
+BOOL AppendMenu(HMENU menu, UINT flags, UINT idNewItem, LPCSTR text); // MF_POPUP: id = HMENU
 BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT idNewItem, LPCSTR text);
 BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT idNewItem, LPCSTR text);
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);  // destroys a pop-up it removes
-BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);  // keeps a pop-up it removes
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags); // destroys a pop-up it removes
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags); // keeps a pop-up it removes
 BOOL ChangeMenu(HMENU menu, UINT cmd, LPCSTR text, UINT idNewItem, UINT flags);
 // Previous state (MF_ENABLED/MF_GRAYED/MF_DISABLED, or MF_CHECKED/MF_UNCHECKED); -1 when the
 // item does not exist.
@@ -147,8 +146,8 @@ BOOL CheckMenuItem(HMENU menu, UINT idCheckItem, UINT check);
 BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT idHiliteItem, UINT hilite);
 // The item's flags; for a pop-up the high byte is its item count. 0xFFFF (-1) when missing.
 UINT GetMenuState(HMENU menu, UINT id, UINT flags);
-int GetMenuItemCount(HMENU menu);              // -1 for a bad handle
-UINT GetMenuItemID(HMENU menu, int position);  // 0xFFFF for a pop-up or a bad position
+int GetMenuItemCount(HMENU menu);             // -1 for a bad handle
+UINT GetMenuItemID(HMENU menu, int position); // 0xFFFF for a pop-up or a bad position
 int GetMenuString(HMENU menu, UINT id, LPSTR buffer, int maxCount, UINT flags);
 HMENU GetSubMenu(HMENU menu, int position);
 HMENU LoadMenu(HINSTANCE hInstance, LPCSTR name);
@@ -175,4 +174,4 @@ void EnsureControlClasses();
 // The dialog font's base units (average character width and height in pixels) of a dialog.
 SIZE DialogBaseUnits(HWND hDlg);
 
-}  // namespace zqp
+} // namespace zqp

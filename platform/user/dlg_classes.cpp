@@ -16,7 +16,7 @@ LRESULT DialogClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefDlgProc(hwnd, msg, wParam, lParam);
 }
 
-}  // namespace
+} // namespace
 
 void zqp::EnsureControlClasses() {
     static const Predefined kClasses[] = {
@@ -46,4 +46,4 @@ void zqp::EnsureControlClasses() {
 
 namespace {
 [[maybe_unused]] const bool g_registeredAtLoad = (zqp::EnsureControlClasses(), true);
-}  // namespace
+} // namespace

@@ -69,7 +69,8 @@ std::string ItemText(LPCSTR text) {
 }
 
 HWND TopLevelOf(HWND hwnd) {
-    while (hwnd && (StyleOf(hwnd) & WS_CHILD)) hwnd = GetParent(hwnd);
+    while (hwnd && (StyleOf(hwnd) & WS_CHILD))
+        hwnd = GetParent(hwnd);
     return hwnd;
 }
 
@@ -82,10 +83,14 @@ void DestroyDialogFont(HWND hDlg) {
     }
 }
 
-}  // namespace
+} // namespace
 
-DialogState* FindDialogState(HWND hDlg) { return hDlg ? Dialogs().Get(hDlg) : nullptr; }
-bool IsDialogWindow(HWND hwnd) { return FindDialogState(hwnd) != nullptr; }
+DialogState* FindDialogState(HWND hDlg) {
+    return hDlg ? Dialogs().Get(hDlg) : nullptr;
+}
+bool IsDialogWindow(HWND hwnd) {
+    return FindDialogState(hwnd) != nullptr;
+}
 
 // Called by DefDlgProc for the first and the last message of a dialog window.
 void DialogNcCreate(HWND hDlg) {
@@ -112,8 +117,8 @@ void SetDialogFocus(HWND hDlg, HWND control) {
     if (DialogState* st = FindDialogState(hDlg)) st->lastFocus = control;
 }
 
-HWND CreateFromTemplate(HINSTANCE hInstance, const ZqDialogTemplate* t, HWND owner,
-                        DLGPROC proc, LPARAM initParam, bool modal) {
+HWND CreateFromTemplate(HINSTANCE hInstance, const ZqDialogTemplate* t, HWND owner, DLGPROC proc,
+                        LPARAM initParam, bool modal) {
     zqp::EnsureControlClasses();
     if (!t || (t->itemCount && !t->items)) return 0;
     if (owner && !IsWindow(owner)) return 0;
@@ -138,7 +143,7 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const ZqDialogTemplate* t, HWND own
         parent = TopLevelOf(owner);
     } else if (!owner) {
         if (ownsFont) DeleteObject(font);
-        return 0;  // a child dialog needs its parent
+        return 0; // a child dialog needs its parent
     }
     HMENU menu = 0;
     if (!child && t->menu) menu = LoadMenu(hInstance, t->menu);
@@ -186,11 +191,10 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const ZqDialogTemplate* t, HWND own
     for (size_t i = 0; i < t->itemCount && IsWindow(hDlg); ++i) {
         const ZqDialogItem& it = t->items[i];
         std::string text = ItemText(it.text);
-        HWND ctl = CreateWindowEx(0, it.className, text.c_str(),
-                                  (it.style | WS_CHILD) & ~(DWORD)WS_POPUP,
-                                  Scale(it.x, units.cx, 4), Scale(it.y, units.cy, 8),
-                                  Scale(it.cx, units.cx, 4), Scale(it.cy, units.cy, 8), hDlg,
-                                  (HMENU)it.id, hInstance, nullptr);
+        HWND ctl = CreateWindowEx(
+            0, it.className, text.c_str(), (it.style | WS_CHILD) & ~(DWORD)WS_POPUP,
+            Scale(it.x, units.cx, 4), Scale(it.y, units.cy, 8), Scale(it.cx, units.cx, 4),
+            Scale(it.cy, units.cy, 8), hDlg, (HMENU)it.id, hInstance, nullptr);
         if (!ctl) {
             DestroyWindow(hDlg);
             return 0;
@@ -206,8 +210,8 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const ZqDialogTemplate* t, HWND own
     if (!st) return 0;
     if (wantFocus) {
         // The procedure may have changed the controls: take the first tab stop again.
-        HWND target = IsWindow(first) && IsChild(hDlg, first) ? first
-                                                               : GetNextDlgTabItem(hDlg, 0, FALSE);
+        HWND target =
+            IsWindow(first) && IsChild(hDlg, first) ? first : GetNextDlgTabItem(hDlg, 0, FALSE);
         SetDialogFocus(hDlg, target);
     }
     if ((visible || modal) && !st->ended) {
@@ -258,7 +262,7 @@ int RunModal(HINSTANCE hInstance, const ZqDialogTemplate* t, HWND owner, DLGPROC
     return result;
 }
 
-}  // namespace zqd
+} // namespace zqd
 
 using namespace zqd;
 

@@ -45,8 +45,8 @@ LRESULT DefaultProcessing(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_ERASEBKGND: {
         HDC hdc = (HDC)wParam;
-        HBRUSH brush = (HBRUSH)SendMessage(hDlg, WM_CTLCOLOR, wParam,
-                                           MAKELPARAM(hDlg, CTLCOLOR_DLG));
+        HBRUSH brush =
+            (HBRUSH)SendMessage(hDlg, WM_CTLCOLOR, wParam, MAKELPARAM(hDlg, CTLCOLOR_DLG));
         if (!brush || GetObjectType(brush) != OBJ_BRUSH) brush = GetSysColorBrush(COLOR_WINDOW);
         RECT rc;
         GetClientRect(hDlg, &rc);
@@ -106,9 +106,9 @@ LRESULT DefaultProcessing(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace zqd
+} // namespace zqd
 
 using namespace zqd;
 

@@ -9,11 +9,17 @@ void NotifyWindow(HWND target, HWND control, WORD code) {
     SendMessage(target, WM_COMMAND, (WPARAM)GetDlgCtrlID(control), MAKELPARAM(control, code));
 }
 
-void NotifyParent(HWND control, WORD code) { NotifyWindow(GetParent(control), control, code); }
+void NotifyParent(HWND control, WORD code) {
+    NotifyWindow(GetParent(control), control, code);
+}
 
-DWORD StyleOf(HWND hwnd) { return (DWORD)GetWindowLong(hwnd, GWL_STYLE); }
+DWORD StyleOf(HWND hwnd) {
+    return (DWORD)GetWindowLong(hwnd, GWL_STYLE);
+}
 
-HFONT ControlFont(HFONT font) { return font ? font : (HFONT)GetStockObject(SYSTEM_FONT); }
+HFONT ControlFont(HFONT font) {
+    return font ? font : (HFONT)GetStockObject(SYSTEM_FONT);
+}
 
 HBRUSH ControlBrush(HWND control, HDC hdc, int ctlType) {
     int back = ctlType == CTLCOLOR_BTN ? COLOR_BTNFACE : COLOR_WINDOW;
@@ -21,8 +27,8 @@ HBRUSH ControlBrush(HWND control, HDC hdc, int ctlType) {
     SetBkColor(hdc, GetSysColor(back));
     HWND parent = GetParent(control);
     if (parent) {
-        HBRUSH b = (HBRUSH)SendMessage(parent, WM_CTLCOLOR, (WPARAM)hdc,
-                                       MAKELPARAM(control, ctlType));
+        HBRUSH b =
+            (HBRUSH)SendMessage(parent, WM_CTLCOLOR, (WPARAM)hdc, MAKELPARAM(control, ctlType));
         if (b && GetObjectType(b) == OBJ_BRUSH) return b;
     }
     return GetSysColorBrush(back);
@@ -60,4 +66,4 @@ int FontHeight(HFONT font) {
     return tm.tmHeight > 0 ? tm.tmHeight + tm.tmExternalLeading : 16;
 }
 
-}  // namespace zqd
+} // namespace zqd

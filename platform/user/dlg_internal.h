@@ -23,7 +23,7 @@ inline constexpr const char* kMenuPopupClass = "#32768";
 struct StoredDialog {
     ZqDialogTemplate view{};
     std::vector<ZqDialogItem> items;
-    std::vector<std::string> strings;  // stable storage (reserved up front)
+    std::vector<std::string> strings; // stable storage (reserved up front)
 };
 const StoredDialog* FindDialog(HINSTANCE hInstance, LPCSTR name);
 const std::vector<ZqMenuItem>* FindMenuResource(HINSTANCE hInstance, LPCSTR name);
@@ -32,9 +32,8 @@ const std::vector<ACCEL>* FindAccelResource(HINSTANCE hInstance, LPCSTR name);
 std::string ResourceKey(LPCSTR name);
 
 // ---- per-window state, erased when the window goes away (WM_NCDESTROY)
-template <class T>
-class StateTable {
-public:
+template <class T> class StateTable {
+  public:
     T* Get(HWND hwnd) {
         auto it = m_map.find(hwnd);
         return it == m_map.end() ? nullptr : it->second.get();
@@ -46,7 +45,7 @@ public:
     }
     void Erase(HWND hwnd) { m_map.erase(hwnd); }
 
-private:
+  private:
     std::unordered_map<HWND, std::unique_ptr<T>> m_map;
 };
 
@@ -59,11 +58,11 @@ struct DialogState {
     bool ended = false;
     int result = 0;
     WORD defId = IDOK;
-    HWND lastFocus = 0;  // restored when the dialog gets the focus back
+    HWND lastFocus = 0; // restored when the dialog gets the focus back
 };
 DialogState* FindDialogState(HWND hDlg);
-void DialogNcCreate(HWND hDlg);   // the first message: takes the pending procedure
-void DialogNcDestroy(HWND hDlg);  // the last message: frees the font and the state
+void DialogNcCreate(HWND hDlg);  // the first message: takes the pending procedure
+void DialogNcDestroy(HWND hDlg); // the last message: frees the font and the state
 void SetDialogFocus(HWND hDlg, HWND control);
 // The child of hDlg that is or contains hwnd (a combo box's edit counts as the combo box).
 HWND DirectChildOf(HWND hDlg, HWND hwnd);
@@ -102,11 +101,11 @@ HBRUSH ControlBrush(HWND control, HDC hdc, int ctlType);
 // Strips '&' prefixes ("&&" gives "&"); *mnemonic gets the prefixed character (0 for none).
 std::string StripPrefix(const std::string& text, char* mnemonic = nullptr);
 std::string WindowTextOf(HWND hwnd);
-int FontHeight(HFONT font);  // tmHeight + tmExternalLeading
+int FontHeight(HFONT font); // tmHeight + tmExternalLeading
 
 // ---- menus (menu_data.cpp)
 struct MenuItem {
-    UINT flags = 0;  // MF_* bits as stored (MF_POPUP, MF_SEPARATOR, MF_GRAYED, ...)
+    UINT flags = 0; // MF_* bits as stored (MF_POPUP, MF_SEPARATOR, MF_GRAYED, ...)
     UINT id = 0;
     HMENU popup = 0;
     std::string text;
@@ -126,6 +125,6 @@ UINT RunPopup(HWND owner, HMENU popup, int screenX, int screenY, int barIndex);
 
 // ---- MDI (mdi_client.cpp)
 HWND MdiActiveChild(HWND client);
-HWND MdiClientOf(HWND child);  // the MDI client that holds child (its parent), or 0
+HWND MdiClientOf(HWND child); // the MDI client that holds child (its parent), or 0
 
-}  // namespace zqd
+} // namespace zqd

@@ -10,7 +10,8 @@ UINT GetDlgItemInt(HWND hDlg, int id, BOOL* translated, BOOL isSigned) {
     if (!GetDlgItem(hDlg, id)) return 0;
     GetDlgItemText(hDlg, id, text, sizeof text);
     const char* p = text;
-    while (*p == ' ' || *p == '\t') ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
     bool negative = false;
     if (isSigned && (*p == '-' || *p == '+')) negative = *p++ == '-';
     if (!isdigit((unsigned char)*p)) return 0;
@@ -19,7 +20,8 @@ UINT GetDlgItemInt(HWND hDlg, int id, BOOL* translated, BOOL isSigned) {
         value = value * 10 + (*p++ - '0');
         if (value > 65535) return 0;
     }
-    while (*p == ' ' || *p == '\t') ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
     if (*p) return 0;
     if (negative) value = -value;
     if (isSigned ? (value < -32768 || value > 32767) : value > 65535) return 0;

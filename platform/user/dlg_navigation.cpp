@@ -11,12 +11,15 @@ namespace {
 
 std::vector<HWND> ChildrenOf(HWND hDlg) {
     std::vector<HWND> out;
-    for (HWND h = GetWindow(hDlg, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
+    for (HWND h = GetWindow(hDlg, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        out.push_back(h);
     return out;
 }
 
 // The control's own visibility: during WM_INITDIALOG the dialog itself is not shown yet.
-bool Usable(HWND h) { return (StyleOf(h) & WS_VISIBLE) && IsWindowEnabled(h); }
+bool Usable(HWND h) {
+    return (StyleOf(h) & WS_VISIBLE) && IsWindowEnabled(h);
+}
 
 int IndexOf(const std::vector<HWND>& list, HWND h) {
     for (size_t i = 0; i < list.size(); ++i)
@@ -68,8 +71,8 @@ bool DoMnemonic(HWND hDlg, char ch) {
         if (code & DLGC_STATIC) {
             // A label hands the focus to the control after it.
             for (size_t j = i + 1; j < children.size(); ++j) {
-                if (!Usable(children[j]) || (SendMessage(children[j], WM_GETDLGCODE, 0, 0) &
-                                             DLGC_STATIC))
+                if (!Usable(children[j]) ||
+                    (SendMessage(children[j], WM_GETDLGCODE, 0, 0) & DLGC_STATIC))
                     continue;
                 SetDialogFocus(hDlg, children[j]);
                 return true;
@@ -83,7 +86,7 @@ bool DoMnemonic(HWND hDlg, char ch) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 HWND DirectChildOf(HWND hDlg, HWND hwnd) {
     while (hwnd && GetParent(hwnd) != hDlg) {
@@ -94,7 +97,7 @@ HWND DirectChildOf(HWND hDlg, HWND hwnd) {
     return hwnd;
 }
 
-}  // namespace zqd
+} // namespace zqd
 
 using namespace zqd;
 
@@ -124,9 +127,11 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL previous) {
     if (pos < 0) return all.empty() ? 0 : all.front();
     // The group: from the WS_GROUP item at or before pos up to the next WS_GROUP item.
     int first = pos;
-    while (first > 0 && !(StyleOf(all[(size_t)first]) & WS_GROUP)) --first;
+    while (first > 0 && !(StyleOf(all[(size_t)first]) & WS_GROUP))
+        --first;
     int last = pos + 1;
-    while (last < (int)all.size() && !(StyleOf(all[(size_t)last]) & WS_GROUP)) ++last;
+    while (last < (int)all.size() && !(StyleOf(all[(size_t)last]) & WS_GROUP))
+        ++last;
     int n = last - first;
     for (int step = 1; step < n; ++step) {
         int i = first + (((pos - first) + (previous ? -step : step)) % n + n) % n;

@@ -30,19 +30,23 @@ std::map<Key, std::vector<ACCEL>>& Accels() {
     return table;
 }
 
-bool ValidName(LPCSTR name) { return name && (IS_INTRESOURCE(name) ? LOWORD(name) != 0 : true); }
+bool ValidName(LPCSTR name) {
+    return name && (IS_INTRESOURCE(name) ? LOWORD(name) != 0 : true);
+}
 
-}  // namespace
+} // namespace
 
 std::string ResourceKey(LPCSTR name) {
     if (IS_INTRESOURCE(name)) return "#" + std::to_string(LOWORD(name));
     std::string key = name;
     if (key.size() > 1 && key[0] == '#') {
         bool digits = true;
-        for (size_t i = 1; i < key.size(); ++i) digits = digits && isdigit((unsigned char)key[i]);
+        for (size_t i = 1; i < key.size(); ++i)
+            digits = digits && isdigit((unsigned char)key[i]);
         if (digits) return "#" + std::to_string(std::stoul(key.substr(1)) & 0xFFFF);
     }
-    for (char& c : key) c = (char)toupper((unsigned char)c);
+    for (char& c : key)
+        c = (char)toupper((unsigned char)c);
     return key;
 }
 
@@ -64,7 +68,7 @@ const std::vector<ACCEL>* FindAccelResource(HINSTANCE hInstance, LPCSTR name) {
     return it == Accels().end() ? nullptr : &it->second;
 }
 
-}  // namespace zqd
+} // namespace zqd
 
 using namespace zqd;
 
@@ -118,8 +122,7 @@ BOOL ZqRegisterMenu(HINSTANCE hInstance, LPCSTR name, const ZqMenuItem* items, s
     return TRUE;
 }
 
-BOOL ZqRegisterAccelerators(HINSTANCE hInstance, LPCSTR name, const ACCEL* entries,
-                            size_t count) {
+BOOL ZqRegisterAccelerators(HINSTANCE hInstance, LPCSTR name, const ACCEL* entries, size_t count) {
     if (!ValidName(name) || (count && !entries)) return FALSE;
     Accels()[{hInstance, ResourceKey(name)}] = std::vector<ACCEL>(entries, entries + count);
     return TRUE;

@@ -10,16 +10,16 @@ namespace zqd {
 
 namespace {
 
-constexpr size_t kMenuListMax = 9;  // the window menu lists the first nine documents
+constexpr size_t kMenuListMax = 9; // the window menu lists the first nine documents
 
 struct ClientState {
     HMENU windowMenu = 0;
     UINT idFirst = 0;
-    std::vector<HWND> children;  // creation order; ids are idFirst + index
+    std::vector<HWND> children; // creation order; ids are idFirst + index
     HWND active = 0;
     HWND maximized = 0;
-    std::map<HWND, RECT> restore;  // a maximized child's rectangle before, client coordinates
-    int listedItems = 0;           // items we appended to windowMenu (separator included)
+    std::map<HWND, RECT> restore; // a maximized child's rectangle before, client coordinates
+    int listedItems = 0;          // items we appended to windowMenu (separator included)
     int cascadeNext = 0;
 };
 
@@ -28,9 +28,13 @@ StateTable<ClientState>& States() {
     return table;
 }
 
-bool IsDefault(int v) { return v == CW_USEDEFAULT || v == 0x8000; }
+bool IsDefault(int v) {
+    return v == CW_USEDEFAULT || v == 0x8000;
+}
 
-int Step() { return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME); }
+int Step() {
+    return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+}
 
 RECT ClientArea(HWND client) {
     RECT rc;
@@ -56,8 +60,8 @@ void Prune(ClientState* st) {
 }
 
 bool Holds(const ClientState* st, HWND child) {
-    return child && std::find(st->children.begin(), st->children.end(), child) !=
-                        st->children.end();
+    return child &&
+           std::find(st->children.begin(), st->children.end(), child) != st->children.end();
 }
 
 void RemoveList(ClientState* st) {
@@ -184,8 +188,10 @@ LRESULT Create(HWND client, ClientState* st, const MDICREATESTRUCT* mcs) {
     st->children.push_back(child);
     Activate(client, st, child);
     if ((st = States().Get(client)) && IsWindow(child)) {
-        if (maximize) Maximize(client, st, child);
-        else if (mcs->style & WS_MINIMIZE) ShowWindow(child, SW_SHOWMINNOACTIVE);
+        if (maximize)
+            Maximize(client, st, child);
+        else if (mcs->style & WS_MINIMIZE)
+            ShowWindow(child, SW_SHOWMINNOACTIVE);
         RebuildList(client, st);
     }
     return child;
@@ -226,8 +232,9 @@ void Tile(HWND client, ClientState* st, WPARAM how) {
     if (st->maximized) Restore(client, st, st->maximized);
     std::vector<HWND> list = Arrangeable(st);
     if (how & MDITILE_SKIPDISABLED)
-        list.erase(std::remove_if(list.begin(), list.end(), [](HWND h) { return !IsWindowEnabled(h); }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [](HWND h) { return !IsWindowEnabled(h); }),
+            list.end());
     int n = (int)list.size();
     if (n == 0) return;
     RECT area = ClientArea(client);
@@ -252,10 +259,12 @@ void Cascade(HWND client, ClientState* st) {
     if (it != list.end()) std::rotate(it, it + 1, list.end());
     RECT area = ClientArea(client);
     int step = Step(), n = (int)list.size();
-    int w = std::max(120, area.right - (n - 1) * step), h = std::max(80, area.bottom - (n - 1) * step);
+    int w = std::max(120, area.right - (n - 1) * step),
+        h = std::max(80, area.bottom - (n - 1) * step);
     for (int i = 0; i < n; ++i) {
         MoveWindow(list[(size_t)i], i * step, i * step, w, h, TRUE);
-        SetWindowPos(list[(size_t)i], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(list[(size_t)i], HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     st->cascadeNext = n;
 }
@@ -275,7 +284,7 @@ void ArrangeIcons(HWND client, ClientState* st) {
     }
 }
 
-}  // namespace
+} // namespace
 
 HWND MdiActiveChild(HWND client) {
     ClientState* st = States().Get(client);
@@ -385,4 +394,4 @@ LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace zqd
+} // namespace zqd

@@ -110,7 +110,8 @@ BOOL TranslateMDISysAccel(HWND hwndMDIClient, LPMSG msg) {
     HWND active = MdiActiveChild(hwndMDIClient);
     if (!active || !IsWindowEnabled(active)) return FALSE;
     UINT command = 0;
-    if (msg->wParam == VK_F4) command = SC_CLOSE;
+    if (msg->wParam == VK_F4)
+        command = SC_CLOSE;
     else if (msg->wParam == VK_F6)
         command = GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW;
     if (!command) return FALSE;

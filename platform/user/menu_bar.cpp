@@ -13,10 +13,12 @@ constexpr int kPad = 8;
 
 struct BarSlot {
     int index;
-    RECT rect;  // relative to the bar's top-left
+    RECT rect; // relative to the bar's top-left
 };
 
-HFONT BarFont() { return (HFONT)GetStockObject(SYSTEM_FONT); }
+HFONT BarFont() {
+    return (HFONT)GetStockObject(SYSTEM_FONT);
+}
 
 int RowHeight() {
     return std::max(GetSystemMetrics(SM_CYMENU), FontHeight(BarFont()) + 4);
@@ -46,7 +48,8 @@ int Layout(const MenuData& menu, int width, std::vector<BarSlot>* slots) {
         }
         RECT r{x, row * rowH, x + w, (row + 1) * rowH};
         // A help item sits at the right end of its row.
-        if ((item.flags & MF_HELP) && width > w && r.right < width) OffsetRect(&r, width - r.right, 0);
+        if ((item.flags & MF_HELP) && width > w && r.right < width)
+            OffsetRect(&r, width - r.right, 0);
         slots->push_back({(int)i, r});
         x = r.right;
     }
@@ -61,9 +64,9 @@ int WindowWidth(HWND hwnd) {
     return wr.right - wr.left;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace zqd
+} // namespace zqd
 
 using namespace zqd;
 
@@ -87,12 +90,13 @@ void zqp::PaintMenuBar(HMENU menu, HDC windowDC, const RECT& bar) {
         RECT r = s.rect;
         OffsetRect(&r, bar.left, bar.top);
         if (r.top >= bar.bottom) break;
-        SetTextColor(windowDC, GetSysColor((item.flags & (MF_GRAYED | MF_DISABLED))
-                                               ? COLOR_GRAYTEXT
-                                               : COLOR_MENUTEXT));
+        SetTextColor(windowDC,
+                     GetSysColor((item.flags & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT
+                                                                          : COLOR_MENUTEXT));
         DrawText(windowDC, item.text.c_str(), (int)item.text.size(), &r,
                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        if (item.flags & MF_HILITE) PatBlt(windowDC, r.left, r.top, r.right - r.left, r.bottom - r.top, DSTINVERT);
+        if (item.flags & MF_HILITE)
+            PatBlt(windowDC, r.left, r.top, r.right - r.left, r.bottom - r.top, DSTINVERT);
     }
     SelectObject(windowDC, old);
 }

@@ -23,7 +23,8 @@ HMENU NewMenu(bool popup) {
     auto& menus = Menus();
     if (menus.size() >= 0xFFFF - kFirstHandle) return 0;
     // Handles are not reused at once, so a stale handle rarely names a new menu.
-    while (menus.count(g_next) || g_next < kFirstHandle) g_next = g_next == 0xFFFF ? kFirstHandle : g_next + 1;
+    while (menus.count(g_next) || g_next < kFirstHandle)
+        g_next = g_next == 0xFFFF ? kFirstHandle : g_next + 1;
     HMENU h = g_next;
     g_next = g_next == 0xFFFF ? kFirstHandle : g_next + 1;
     menus[h].isPopup = popup;
@@ -60,7 +61,7 @@ void DestroyTree(HMENU menu, int depth) {
     if (it == Menus().end()) return;
     std::vector<MenuItem> items = std::move(it->second.items);
     Menus().erase(it);
-    if (depth > 64) return;  // a menu that contains itself: the loop ends here
+    if (depth > 64) return; // a menu that contains itself: the loop ends here
     for (const MenuItem& item : items)
         if (item.flags & MF_POPUP) DestroyTree(item.popup, depth + 1);
 }
@@ -107,7 +108,7 @@ HMENU Build(const std::vector<ZqMenuItem>& list, size_t& i, bool popup, int dept
     return menu;
 }
 
-}  // namespace
+} // namespace
 
 MenuData* FindMenu(HMENU menu) {
     auto it = Menus().find(menu);
@@ -126,14 +127,20 @@ MenuItem* LocateItem(HMENU menu, UINT item, UINT flags, HMENU* owner, int* index
     return Search(menu, item, owner, index, 0);
 }
 
-}  // namespace zqd
+} // namespace zqd
 
 using namespace zqd;
 
-HMENU CreateMenu() { return NewMenu(false); }
-HMENU CreatePopupMenu() { return NewMenu(true); }
+HMENU CreateMenu() {
+    return NewMenu(false);
+}
+HMENU CreatePopupMenu() {
+    return NewMenu(true);
+}
 
-BOOL IsMenu(HMENU menu) { return FindMenu(menu) != nullptr; }
+BOOL IsMenu(HMENU menu) {
+    return FindMenu(menu) != nullptr;
+}
 
 BOOL DestroyMenu(HMENU menu) {
     if (!FindMenu(menu)) return FALSE;
@@ -207,8 +214,8 @@ BOOL EnableMenuItem(HMENU menu, UINT idEnableItem, UINT enable) {
     MenuItem* item = LocateItem(menu, idEnableItem, enable, nullptr, nullptr);
     if (!item) return -1;
     UINT previous = item->flags & (MF_GRAYED | MF_DISABLED);
-    item->flags = (item->flags & ~(UINT)(MF_GRAYED | MF_DISABLED)) |
-                  (enable & (MF_GRAYED | MF_DISABLED));
+    item->flags =
+        (item->flags & ~(UINT)(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
     return (BOOL)previous;
 }
 

@@ -25,8 +25,12 @@ StateTable<PopupState>& States() {
     return table;
 }
 
-HFONT PopupFont() { return (HFONT)GetStockObject(SYSTEM_FONT); }
-int ItemHeight() { return FontHeight(PopupFont()) + 4; }
+HFONT PopupFont() {
+    return (HFONT)GetStockObject(SYSTEM_FONT);
+}
+int ItemHeight() {
+    return FontHeight(PopupFont()) + 4;
+}
 
 int HeightOf(const MenuItem& item) {
     return (item.flags & MF_SEPARATOR) ? kSeparatorHeight : ItemHeight();
@@ -75,11 +79,14 @@ int ItemAt(const MenuData& m, int y) {
 
 int ItemTop(const MenuData& m, int index) {
     int top = 0;
-    for (int i = 0; i < index && i < (int)m.items.size(); ++i) top += HeightOf(m.items[(size_t)i]);
+    for (int i = 0; i < index && i < (int)m.items.size(); ++i)
+        top += HeightOf(m.items[(size_t)i]);
     return top;
 }
 
-bool Selectable(const MenuItem& item) { return !(item.flags & MF_SEPARATOR); }
+bool Selectable(const MenuItem& item) {
+    return !(item.flags & MF_SEPARATOR);
+}
 bool Usable(const MenuItem& item) {
     return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED));
 }
@@ -120,7 +127,8 @@ void Paint(HWND popup, PopupState* st) {
                 std::string label, keys;
                 SplitText(item.text, &label, &keys);
                 RECT r{kCheckMargin, y, rc.right - kCheckMargin, y + h};
-                DrawText(hdc, label.c_str(), (int)label.size(), &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+                DrawText(hdc, label.c_str(), (int)label.size(), &r,
+                         DT_LEFT | DT_VCENTER | DT_SINGLELINE);
                 if (!keys.empty())
                     DrawText(hdc, keys.c_str(), (int)keys.size(), &r,
                              DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -200,16 +208,27 @@ void Handle(HWND popup, const MSG& msg) {
     switch (msg.message) {
     case WM_KEYDOWN:
         switch (msg.wParam) {
-        case VK_UP: SetHot(popup, st, NextSelectable(*m, st->hot, -1)); break;
-        case VK_DOWN: SetHot(popup, st, NextSelectable(*m, st->hot, 1)); break;
-        case VK_RETURN: Choose(popup, st, st->hot); break;
-        case VK_ESCAPE:
-        case VK_LEFT: st->done = true; break;
-        case VK_RIGHT:
-            if (st->hot >= 0 && (m->items[(size_t)st->hot].flags & MF_POPUP)) Choose(popup, st, st->hot);
-            else st->done = true;
+        case VK_UP:
+            SetHot(popup, st, NextSelectable(*m, st->hot, -1));
             break;
-        default: break;
+        case VK_DOWN:
+            SetHot(popup, st, NextSelectable(*m, st->hot, 1));
+            break;
+        case VK_RETURN:
+            Choose(popup, st, st->hot);
+            break;
+        case VK_ESCAPE:
+        case VK_LEFT:
+            st->done = true;
+            break;
+        case VK_RIGHT:
+            if (st->hot >= 0 && (m->items[(size_t)st->hot].flags & MF_POPUP))
+                Choose(popup, st, st->hot);
+            else
+                st->done = true;
+            break;
+        default:
+            break;
         }
         return;
     case WM_SYSKEYDOWN:
@@ -235,7 +254,7 @@ void Handle(HWND popup, const MSG& msg) {
             }
             return;
         }
-        if (IsMouseButtonDown(msg.message)) st->done = true;  // a click elsewhere cancels
+        if (IsMouseButtonDown(msg.message)) st->done = true; // a click elsewhere cancels
         return;
     }
     if (IsMouseButtonDown(msg.message)) {
@@ -245,13 +264,15 @@ void Handle(HWND popup, const MSG& msg) {
     DispatchMessage(&msg);
 }
 
-}  // namespace
+} // namespace
 
 LRESULT MenuPopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_PAINT:
-        if (PopupState* st = States().Get(hwnd)) Paint(hwnd, st);
-        else ValidateRect(hwnd, nullptr);
+        if (PopupState* st = States().Get(hwnd))
+            Paint(hwnd, st);
+        else
+            ValidateRect(hwnd, nullptr);
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -320,7 +341,7 @@ UINT RunPopup(HWND owner, HMENU popup, int screenX, int screenY, int barIndex) {
     return result;
 }
 
-}  // namespace zqd
+} // namespace zqd
 
 using namespace zqd;
 

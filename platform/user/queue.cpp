@@ -35,7 +35,9 @@ bool TakeMessage(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
     for (auto it = g_queue.begin(); it != g_queue.end();) {
         const MSG& m = it->msg;
         if (m.hwnd && !Find(m.hwnd)) {
-            it = g_queue.erase(it); // posted to a window that has died since
+            // Posted to a window that has died since. A key that went up still went up.
+            if (it->input) NoteKeyMessage(m);
+            it = g_queue.erase(it);
             continue;
         }
         if ((!hwnd || m.hwnd == hwnd) && InRange(m.message, lo, hi)) {
@@ -132,8 +134,14 @@ void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void DropMessagesFor(HWND hwnd) {
-    for (auto it = g_queue.begin(); it != g_queue.end();)
-        it = it->msg.hwnd == hwnd ? g_queue.erase(it) : it + 1;
+    for (auto it = g_queue.begin(); it != g_queue.end();) {
+        if (it->msg.hwnd != hwnd) {
+            ++it;
+            continue;
+        }
+        if (it->input) NoteKeyMessage(it->msg);  // the key state must not stay down for ever
+        it = g_queue.erase(it);
+    }
 }
 
 bool RunNextScriptAction() {

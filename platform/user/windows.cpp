@@ -67,6 +67,12 @@ LRESULT Send(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
 
 } // namespace
 
+std::string TextOf(LPCSTR text) {
+    if (!text) return "";
+    if (IS_INTRESOURCE(text)) return "#" + std::to_string(LOWORD(text));
+    return text;
+}
+
 Window* Find(HWND hwnd) {
     if (!hwnd) return nullptr;
     auto it = Table().find(hwnd);
@@ -211,7 +217,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     w->instance = hInstance;
     w->parent = parentW->handle;
     w->owner = owner;
-    w->text = title ? title : "";
+    w->text = TextOf(title);
     w->extra.assign((size_t)cls->wndExtra + sizeof(LONG_PTR), 0);
     if (style & WS_CHILD) {
         w->id = (WORD)menu;
@@ -453,7 +459,7 @@ HWND FindWindow(LPCSTR className, LPCSTR title) {
             WindowClass* c = FindClass(className, w->instance);
             if (c != w->cls) continue;
         }
-        if (title && w->text != title) continue;
+        if (title && w->text != TextOf(title)) continue;
         return h;
     }
     return 0;

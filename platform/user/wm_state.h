@@ -78,6 +78,9 @@ WindowClass* FindClass(LPCSTR name, HINSTANCE instance); // module class first, 
 std::vector<Window*> AllWindows(); // every live window, parents before children
 HWND CreateDesktop(int width, int height);
 
+// A window text from the caller: integer resources (an icon static's "#id") become "#<id>".
+std::string TextOf(LPCSTR text);
+
 // ---- geometry
 // Coordinates and sizes are clamped to what a window can have, so that bad input can neither
 // overflow the arithmetic nor ask for a surface that cannot be allocated.

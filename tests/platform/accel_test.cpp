@@ -7,11 +7,8 @@ using zqdlg::DialogTest;
 namespace {
 
 const ACCEL kKeys[] = {
-    {FVIRTKEY | FCONTROL, 'O', 11},
-    {FVIRTKEY, VK_F5, 12},
-    {FVIRTKEY | FSHIFT, VK_F5, 13},
-    {FVIRTKEY | FALT, VK_F4, 14},
-    {0, 'q', 15},  // the character itself
+    {FVIRTKEY | FCONTROL, 'O', 11}, {FVIRTKEY, VK_F5, 12}, {FVIRTKEY | FSHIFT, VK_F5, 13},
+    {FVIRTKEY | FALT, VK_F4, 14},   {0, 'q', 15}, // the character itself
     {FVIRTKEY | FCONTROL, 'G', 16},
 };
 
@@ -22,7 +19,7 @@ HACCEL Table() {
 }
 
 class AccelTest : public DialogTest {
-protected:
+  protected:
     // Runs the queue through TranslateAccelerator; returns how many messages it consumed.
     int Pump(HWND hwnd, HACCEL accel) {
         int consumed = 0;
@@ -49,10 +46,10 @@ TEST_F(AccelTest, MatchingKeysSendTheirCommand) {
     struct Case {
         WORD vk;
         bool shift, ctrl;
-        int command;  // 0: none
+        int command; // 0: none
     };
     const Case cases[] = {
-        {'O', false, true, 11}, {'O', false, false, 0}, {'O', true, true, 0},
+        {'O', false, true, 11},    {'O', false, false, 0},   {'O', true, true, 0},
         {VK_F5, false, false, 12}, {VK_F5, true, false, 13}, {VK_F5, false, true, 0},
     };
     for (const Case& c : cases) {
@@ -61,8 +58,10 @@ TEST_F(AccelTest, MatchingKeysSendTheirCommand) {
         Pump(owner, accel);
         std::vector<int> expect;
         if (c.command) expect.push_back(c.command);
-        EXPECT_EQ(Commands(owner), expect) << "key " << c.vk << " shift " << c.shift << " ctrl " << c.ctrl;
-        for (const auto& s : Of(WM_COMMAND, owner)) EXPECT_EQ(s.lParam, MAKELPARAM(0, 1));
+        EXPECT_EQ(Commands(owner), expect)
+            << "key " << c.vk << " shift " << c.shift << " ctrl " << c.ctrl;
+        for (const auto& s : Of(WM_COMMAND, owner))
+            EXPECT_EQ(s.lParam, MAKELPARAM(0, 1));
     }
     seen.clear();
     zqh::TypeChar('q');
@@ -102,4 +101,4 @@ TEST_F(AccelTest, BadHandlesTranslateNothing) {
     EXPECT_EQ(TranslateAccelerator(owner, Table(), &m), 1);
 }
 
-}  // namespace
+} // namespace

@@ -9,7 +9,7 @@ using zqdlg::DialogTest;
 namespace {
 
 class ButtonTest : public DialogTest {
-protected:
+  protected:
     void SetUp() override {
         DialogTest::SetUp();
         answer = [this](HWND, UINT msg, WPARAM, LPARAM lParam) {
@@ -29,14 +29,16 @@ protected:
 };
 
 TEST_F(ButtonTest, OwnerDrawButtonGetsDrawItemForPaintPressAndFocus) {
-    HWND dlg = Dialog({{"BUTTON", "", 101, BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 4, 4, 24, 20},
-                       {"BUTTON", "x", 102, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 40, 4, 24, 20}},
-                      Owner());
+    HWND dlg =
+        Dialog({{"BUTTON", "", 101, BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 4, 4, 24, 20},
+                {"BUTTON", "x", 102, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 40, 4, 24, 20}},
+               Owner());
     HWND button = GetDlgItem(dlg, 101);
     SetFocus(GetDlgItem(dlg, 102));
-    Pump();  // the first paint
-    auto entire = std::find_if(drawn.begin(), drawn.end(),
-                               [](const DRAWITEMSTRUCT& d) { return d.itemAction == ODA_DRAWENTIRE; });
+    Pump(); // the first paint
+    auto entire = std::find_if(drawn.begin(), drawn.end(), [](const DRAWITEMSTRUCT& d) {
+        return d.itemAction == ODA_DRAWENTIRE;
+    });
     ASSERT_NE(entire, drawn.end());
     const DRAWITEMSTRUCT& first = *entire;
     EXPECT_EQ(first.CtlType, ODT_BUTTON);
@@ -75,20 +77,20 @@ TEST_F(ButtonTest, OwnerDrawButtonGetsDrawItemForPaintPressAndFocus) {
 }
 
 TEST_F(ButtonTest, ChecksFollowTheirStyle) {
-    HWND dlg = Dialog(
-        {{"BUTTON", "a", 1, BS_AUTOCHECKBOX | WS_VISIBLE, 4, 4, 40, 10},
-         {"BUTTON", "b", 2, BS_CHECKBOX | WS_VISIBLE, 4, 16, 40, 10},
-         {"BUTTON", "c", 3, BS_AUTO3STATE | WS_VISIBLE, 4, 28, 40, 10},
-         {"BUTTON", "r1", 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_VISIBLE, 60, 4, 40, 10},
-         {"BUTTON", "r2", 11, BS_AUTORADIOBUTTON | WS_VISIBLE, 60, 16, 40, 10},
-         {"BUTTON", "s1", 20, BS_AUTORADIOBUTTON | WS_GROUP | WS_VISIBLE, 110, 4, 40, 10}},
-        Owner());
+    HWND dlg =
+        Dialog({{"BUTTON", "a", 1, BS_AUTOCHECKBOX | WS_VISIBLE, 4, 4, 40, 10},
+                {"BUTTON", "b", 2, BS_CHECKBOX | WS_VISIBLE, 4, 16, 40, 10},
+                {"BUTTON", "c", 3, BS_AUTO3STATE | WS_VISIBLE, 4, 28, 40, 10},
+                {"BUTTON", "r1", 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_VISIBLE, 60, 4, 40, 10},
+                {"BUTTON", "r2", 11, BS_AUTORADIOBUTTON | WS_VISIBLE, 60, 16, 40, 10},
+                {"BUTTON", "s1", 20, BS_AUTORADIOBUTTON | WS_GROUP | WS_VISIBLE, 110, 4, 40, 10}},
+               Owner());
     struct Case {
         int id;
         int clicks;
         UINT check;
     };
-    const Case cases[] = {{1, 1, BST_CHECKED}, {1, 1, BST_UNCHECKED}, {2, 1, BST_UNCHECKED},
+    const Case cases[] = {{1, 1, BST_CHECKED}, {1, 1, BST_UNCHECKED},     {2, 1, BST_UNCHECKED},
                           {3, 1, BST_CHECKED}, {3, 1, BST_INDETERMINATE}, {3, 1, BST_UNCHECKED}};
     for (const Case& c : cases) {
         zqh::Click(GetDlgItem(dlg, c.id), 2, 2);
@@ -96,7 +98,8 @@ TEST_F(ButtonTest, ChecksFollowTheirStyle) {
         EXPECT_EQ(IsDlgButtonChecked(dlg, c.id), c.check) << "button " << c.id;
     }
     CheckDlgButton(dlg, 2, BST_CHECKED);
-    EXPECT_EQ(IsDlgButtonChecked(dlg, 2), BST_CHECKED) << "a plain check box is checked by its owner";
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 2), BST_CHECKED)
+        << "a plain check box is checked by its owner";
     zqh::Click(GetDlgItem(dlg, 20), 2, 2);
     zqh::Click(GetDlgItem(dlg, 10), 2, 2);
     Pump();
@@ -116,9 +119,10 @@ TEST_F(ButtonTest, PushButtonTextIsDrawnInItsFont) {
     Pump();
     zqh::TextScreen screen = zqh::ReadTextWithFont(button, font);
     std::string all;
-    for (const std::string& row : screen.text) all += row + "\n";
+    for (const std::string& row : screen.text)
+        all += row + "\n";
     EXPECT_NE(all.find("Go"), std::string::npos) << screen.Dump();
     EXPECT_EQ(all.find('&'), std::string::npos) << "the prefix mark is not shown";
 }
 
-}  // namespace
+} // namespace

@@ -26,11 +26,13 @@ std::string Text(HWND hwnd) {
 }
 
 class ComboTest : public DialogTest {
-protected:
+  protected:
     HWND Make(DWORD kind) {
-        dlg = Dialog({{"COMBOBOX", "", kCombo, (DWORD)(kind | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE), 4, 4, 80, 60},
-                      {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 100, 4, 30, 14}},
-                     Owner());
+        dlg = Dialog(
+            {{"COMBOBOX", "", kCombo, (DWORD)(kind | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE), 4, 4,
+              80, 60},
+             {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 100, 4, 30, 14}},
+            Owner());
         combo = GetDlgItem(dlg, kCombo);
         return combo;
     }
@@ -85,8 +87,8 @@ TEST_F(ComboTest, FindStringIsACaseBlindPrefixSearchAfterTheStart) {
         const char* prefix;
         int found;
     };
-    const Case cases[] = {{-1, "alp", 0}, {0, "alp", 2}, {2, "alp", 0}, {-1, "GAM", 3},
-                          {-1, "delta", CB_ERR}, {-1, "", 0}};
+    const Case cases[] = {{-1, "alp", 0}, {0, "alp", 2},         {2, "alp", 0},
+                          {-1, "GAM", 3}, {-1, "delta", CB_ERR}, {-1, "", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(SendMessage(combo, CB_FINDSTRING, (WPARAM)c.start, (LPARAM)c.prefix), c.found)
             << "start " << c.start << " prefix " << c.prefix;
@@ -94,14 +96,16 @@ TEST_F(ComboTest, FindStringIsACaseBlindPrefixSearchAfterTheStart) {
 
 TEST_F(ComboTest, SortedComboInsertsAddedStringsInOrder) {
     Make(CBS_DROPDOWNLIST | CBS_SORT);
-    for (const char* s : {"pear", "Apple", "fig"}) SendMessage(combo, CB_ADDSTRING, 0, (LPARAM)s);
+    for (const char* s : {"pear", "Apple", "fig"})
+        SendMessage(combo, CB_ADDSTRING, 0, (LPARAM)s);
     EXPECT_EQ(Items(combo), (std::vector<std::string>{"Apple", "fig", "pear"}));
 }
 
 TEST_F(ComboTest, SelectionShowsInTheFieldAndBadIndexesAreErrors) {
     for (DWORD kind : {(DWORD)CBS_DROPDOWN, (DWORD)CBS_DROPDOWNLIST, (DWORD)CBS_SIMPLE}) {
         Make(kind);
-        for (const char* s : {"one", "two", "three"}) SendMessage(combo, CB_ADDSTRING, 0, (LPARAM)s);
+        for (const char* s : {"one", "two", "three"})
+            SendMessage(combo, CB_ADDSTRING, 0, (LPARAM)s);
         EXPECT_EQ(SendMessage(combo, CB_SETCURSEL, 1, 0), 1) << "style " << kind;
         EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
         EXPECT_EQ(Text(combo), "two") << "style " << kind;
@@ -127,7 +131,8 @@ TEST_F(ComboTest, TypingRespectsTheLimitAndReportsEditChanges) {
     Pump();
     EXPECT_EQ(Text(combo), "abcd");
     int changes = 0;
-    for (int code : Notifications()) changes += code == CBN_EDITCHANGE;
+    for (int code : Notifications())
+        changes += code == CBN_EDITCHANGE;
     EXPECT_EQ(changes, 4);
     Make(CBS_DROPDOWNLIST);
     EXPECT_EQ(SendMessage(combo, CB_LIMITTEXT, 4, 0), CB_ERR) << "no edit to limit";
@@ -135,7 +140,8 @@ TEST_F(ComboTest, TypingRespectsTheLimitAndReportsEditChanges) {
 
 TEST_F(ComboTest, ArrowKeysSelectInADropDownListAndNotify) {
     Make(CBS_DROPDOWNLIST);
-    for (const char* s : {"one", "two", "three"}) SendMessage(combo, CB_ADDSTRING, 0, (LPARAM)s);
+    for (const char* s : {"one", "two", "three"})
+        SendMessage(combo, CB_ADDSTRING, 0, (LPARAM)s);
     SetFocus(combo);
     seen.clear();
     for (int i = 0; i < 4; ++i) {
@@ -144,7 +150,8 @@ TEST_F(ComboTest, ArrowKeysSelectInADropDownListAndNotify) {
     }
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2) << "stops at the last item";
     int selChanges = 0;
-    for (int code : Notifications()) selChanges += code == CBN_SELCHANGE;
+    for (int code : Notifications())
+        selChanges += code == CBN_SELCHANGE;
     EXPECT_EQ(selChanges, 3);
     zqh::TypeChar('o');
     Pump();
@@ -154,7 +161,8 @@ TEST_F(ComboTest, ArrowKeysSelectInADropDownListAndNotify) {
 
 TEST_F(ComboTest, DroppedListTakesEnterAndAClickChoosesAnItem) {
     Make(CBS_DROPDOWNLIST);
-    for (const char* s : {"one", "two", "three"}) SendMessage(combo, CB_ADDSTRING, 0, (LPARAM)s);
+    for (const char* s : {"one", "two", "three"})
+        SendMessage(combo, CB_ADDSTRING, 0, (LPARAM)s);
     SetFocus(combo);
     SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
     EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
@@ -183,4 +191,4 @@ TEST_F(ComboTest, DroppedListTakesEnterAndAClickChoosesAnItem) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), CBN_CLOSEUP), codes.end());
 }
 
-}  // namespace
+} // namespace

@@ -9,9 +9,10 @@ using zqdlg::DialogTest;
 namespace {
 
 class EditTest : public DialogTest {
-protected:
+  protected:
     HWND Make(DWORD style = 0, const char* text = "") {
-        dlg = Dialog({{"EDIT", text, 7, (DWORD)(WS_BORDER | WS_TABSTOP | WS_VISIBLE | style), 4, 4, 120, 12}},
+        dlg = Dialog({{"EDIT", text, 7, (DWORD)(WS_BORDER | WS_TABSTOP | WS_VISIBLE | style), 4, 4,
+                       120, 12}},
                      Owner());
         edit = GetDlgItem(dlg, 7);
         SetFocus(edit);
@@ -31,7 +32,8 @@ protected:
     }
     int Count(WORD code) {
         int n = 0;
-        for (const auto& s : Of(WM_COMMAND, dlg)) n += LOWORD(s.wParam) == 7 && HIWORD(s.lParam) == code;
+        for (const auto& s : Of(WM_COMMAND, dlg))
+            n += LOWORD(s.wParam) == 7 && HIWORD(s.lParam) == code;
         return n;
     }
     HWND dlg = 0, edit = 0;
@@ -40,7 +42,7 @@ protected:
 TEST_F(EditTest, KeysEditTheTextAtTheCaret) {
     struct Case {
         const char* start;
-        std::vector<WORD> keys;  // virtual keys, or a character when above 0xFF
+        std::vector<WORD> keys; // virtual keys, or a character when above 0xFF
         const char* typed;
         const char* result;
     };
@@ -56,10 +58,13 @@ TEST_F(EditTest, KeysEditTheTextAtTheCaret) {
     for (const Case& c : cases) {
         Make(0, c.start);
         for (WORD k : c.keys) {
-            if (k == VK_BACK) zqh::TypeChar('\b');
-            else zqh::KeyDown(k);
+            if (k == VK_BACK)
+                zqh::TypeChar('\b');
+            else
+                zqh::KeyDown(k);
         }
-        for (const char* p = c.typed; *p; ++p) zqh::TypeChar(*p);
+        for (const char* p = c.typed; *p; ++p)
+            zqh::TypeChar(*p);
         Pump();
         EXPECT_EQ(Text(), c.result) << "start '" << c.start << "' typed '" << c.typed << "'";
         DestroyWindow(dlg);
@@ -149,9 +154,10 @@ TEST_F(EditTest, PasswordStyleShowsStarsButKeepsTheText) {
     EXPECT_EQ(Text(), "secret");
     zqh::TextScreen screen = zqh::ReadTextWithFont(edit, font);
     std::string all;
-    for (const std::string& row : screen.text) all += row;
+    for (const std::string& row : screen.text)
+        all += row;
     EXPECT_NE(all.find("******"), std::string::npos) << screen.Dump();
     EXPECT_EQ(all.find("secret"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

@@ -9,16 +9,19 @@ using zqdlg::DialogTest;
 namespace {
 
 class ListTest : public DialogTest {
-protected:
+  protected:
     HWND Make(DWORD style) {
-        dlg = Dialog({{"LISTBOX", "", 9, (DWORD)(WS_BORDER | WS_TABSTOP | WS_VISIBLE | style), 4, 4, 100, 60},
-                      {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 110, 4, 30, 14}},
-                     Owner());
+        dlg = Dialog(
+            {{"LISTBOX", "", 9, (DWORD)(WS_BORDER | WS_TABSTOP | WS_VISIBLE | style), 4, 4, 100,
+              60},
+             {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 110, 4, 30, 14}},
+            Owner());
         list = GetDlgItem(dlg, 9);
         return list;
     }
     void Add(std::initializer_list<const char*> items) {
-        for (const char* s : items) SendMessage(list, LB_ADDSTRING, 0, (LPARAM)s);
+        for (const char* s : items)
+            SendMessage(list, LB_ADDSTRING, 0, (LPARAM)s);
     }
     std::vector<std::string> Items() {
         std::vector<std::string> out;
@@ -77,7 +80,8 @@ TEST_F(ListTest, KeyboardAndMouseSelectionNotifyTheParent) {
     Pump();
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 3);
     int changes = 0;
-    for (int c : Codes()) changes += c == LBN_SELCHANGE;
+    for (int c : Codes())
+        changes += c == LBN_SELCHANGE;
     EXPECT_EQ(changes, 3);
     int h = (int)SendMessage(list, LB_GETITEMHEIGHT, 0, 0);
     seen.clear();
@@ -97,7 +101,8 @@ TEST_F(ListTest, WithoutNotifyStyleSelectionIsSilent) {
     seen.clear();
     zqh::KeyDown(VK_DOWN);
     Pump();
-    for (int c : Codes()) EXPECT_NE(c, LBN_SELCHANGE);
+    for (int c : Codes())
+        EXPECT_NE(c, LBN_SELCHANGE);
 }
 
 TEST_F(ListTest, MultipleSelectionTogglesItems) {
@@ -131,7 +136,8 @@ TEST_F(DialogTest, StaticTextIsDrawnWithItsAlignment) {
                        {"STATIC", "right", 2, SS_RIGHT | WS_VISIBLE, 0, 12, 100, 10}},
                       Owner());
     HFONT font = GetStockObject(OEM_FIXED_FONT);
-    for (int id : {1, 2}) SendDlgItemMessage(dlg, id, WM_SETFONT, (WPARAM)font, TRUE);
+    for (int id : {1, 2})
+        SendDlgItemMessage(dlg, id, WM_SETFONT, (WPARAM)font, TRUE);
     zqh::RunUntilIdle();
     zqh::TextScreen left = zqh::ReadTextWithFont(GetDlgItem(dlg, 1), font);
     zqh::TextScreen right = zqh::ReadTextWithFont(GetDlgItem(dlg, 2), font);
@@ -143,4 +149,4 @@ TEST_F(DialogTest, StaticTextIsDrawnWithItsAlignment) {
     EXPECT_EQ(SendDlgItemMessage(dlg, 1, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
 }
 
-}  // namespace
+} // namespace

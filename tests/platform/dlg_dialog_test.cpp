@@ -12,8 +12,8 @@ const ZqDialogItem kOkCancel[] = {
     {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 50, 20, 40, 14},
 };
 
-const ZqDialogTemplate kTemplate = {WS_POPUP | WS_CAPTION | DS_MODALFRAME, 20, 20, 120, 40,
-                                    "Test box", nullptr, 0, kOkCancel, 3};
+const ZqDialogTemplate kTemplate = {
+    WS_POPUP | WS_CAPTION | DS_MODALFRAME, 20, 20, 120, 40, "Test box", nullptr, 0, kOkCancel, 3};
 
 int g_endWith = 0;
 
@@ -107,8 +107,8 @@ TEST_F(DialogTest, EndDialogInsideInitDialogEndsBeforeTheLoop) {
         if (msg == WM_INITDIALOG) EndDialog(hDlg, 7);
         return false;
     };
-    int r = DialogBoxIndirectParam(zqh::AppInstance(), &kTemplate, owner, zqdlg::RecordingDlgProc,
-                                   0);
+    int r =
+        DialogBoxIndirectParam(zqh::AppInstance(), &kTemplate, owner, zqdlg::RecordingDlgProc, 0);
     EXPECT_EQ(r, 7);
     EXPECT_TRUE(Of(WM_ENTERIDLE, owner).empty());
 }
@@ -159,4 +159,4 @@ TEST_F(DialogTest, MessageResultSlotCarriesTheAnswerOfHandledMessages) {
     EXPECT_EQ(GetWindowLongPtr(dlg, DWLP_USER), 99);
 }
 
-}  // namespace
+} // namespace

@@ -35,8 +35,26 @@ void DialogTest::SetUp() {
     }
 }
 
+void ReleaseKeys() {
+    static const WORD kKeys[] = {VK_TAB,   VK_RETURN, VK_ESCAPE, VK_UP,     VK_DOWN, VK_LEFT,
+                                 VK_RIGHT, VK_HOME,   VK_END,    VK_DELETE, VK_BACK, VK_SPACE,
+                                 VK_F4,    VK_F5,     VK_F6,     'O',       'G'};
+    for (WORD k : kKeys)
+        zqh::KeyUp(k);
+    MSG m;
+    for (int i = 0; i < 1000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE); ++i) {
+    }
+}
+
 void DialogTest::TearDown() {
     zqh::ClearScript();
+    if (!GetFocus())
+        for (HWND h : made)
+            if (IsWindow(h)) {
+                SetFocus(h);
+                break;
+            }
+    ReleaseKeys();
     for (auto it = made.rbegin(); it != made.rend(); ++it)
         if (IsWindow(*it)) DestroyWindow(*it);
     Drain();
@@ -80,4 +98,4 @@ std::vector<int> DialogTest::Commands(HWND hwnd) const {
     return out;
 }
 
-}  // namespace zqdlg
+} // namespace zqdlg

@@ -21,7 +21,7 @@ struct Seen {
 };
 
 class DialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -35,7 +35,7 @@ protected:
     std::vector<int> Commands(HWND hwnd) const;
     void Drain();
 
-public:
+  public:
     std::vector<Seen> seen;
     // The dialog procedure's answer to a message; return false to answer FALSE.
     std::function<bool(HWND, UINT, WPARAM, LPARAM)> answer;
@@ -43,8 +43,12 @@ public:
     static DialogTest* current;
 };
 
+// The scripted KeyDown leaves its key down; lifts every key these tests press, so that the
+// key state does not leak into the next test (whichever window has the focus gets the ups).
+void ReleaseKeys();
+
 // The owner and dialog procedures record here.
 LRESULT RecordingWndProc(HWND, UINT, WPARAM, LPARAM);
 BOOL RecordingDlgProc(HWND, UINT, WPARAM, LPARAM);
 
-}  // namespace zqdlg
+} // namespace zqdlg

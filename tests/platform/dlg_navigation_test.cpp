@@ -21,8 +21,9 @@ void Pump(HWND dlg) {
 const std::vector<ZqDialogItem> kForm = {
     {"STATIC", "&Name:", 10, SS_LEFT | WS_VISIBLE, 4, 4, 30, 8},
     {"EDIT", "", 11, WS_BORDER | WS_TABSTOP | WS_VISIBLE, 40, 4, 60, 12},
-    {"EDIT", "", 12, WS_BORDER | WS_VISIBLE, 40, 18, 60, 12},  // no tab stop
-    {"BUTTON", "&Alpha", 20, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 4, 32, 40, 10},
+    {"EDIT", "", 12, WS_BORDER | WS_VISIBLE, 40, 18, 60, 12}, // no tab stop
+    {"BUTTON", "&Alpha", 20, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 4, 32, 40,
+     10},
     {"BUTTON", "&Beta", 21, BS_AUTORADIOBUTTON | WS_VISIBLE, 4, 44, 40, 10},
     {"BUTTON", "Gamma", 22, BS_AUTORADIOBUTTON | WS_VISIBLE, 4, 56, 40, 10},
     {"BUTTON", "Off", 30, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE | WS_DISABLED, 60, 70,
@@ -40,8 +41,8 @@ TEST_F(DialogTest, TabAndShiftTabFollowTheTabStopsAndSkipDisabledOnes) {
         bool shift;
         int focusAfter;
     };
-    const Step steps[] = {{false, 20}, {false, IDOK}, {false, IDCANCEL}, {false, 11},
-                          {true, IDCANCEL}, {true, IDOK}, {true, 20}};
+    const Step steps[] = {{false, 20},      {false, IDOK}, {false, IDCANCEL}, {false, 11},
+                          {true, IDCANCEL}, {true, IDOK},  {true, 20}};
     for (const Step& s : steps) {
         zqh::KeyDown(VK_TAB, s.shift);
         Pump(dlg);
@@ -58,8 +59,8 @@ TEST_F(DialogTest, EnterIsTheDefaultOrFocusedButtonAndEscIsCancel) {
         int command;
     };
     const Case cases[] = {
-        {11, VK_RETURN, IDOK},          // an edit: the default button
-        {IDCANCEL, VK_RETURN, IDCANCEL},  // a focused push button is what Enter presses
+        {11, VK_RETURN, IDOK},           // an edit: the default button
+        {IDCANCEL, VK_RETURN, IDCANCEL}, // a focused push button is what Enter presses
         {11, VK_ESCAPE, IDCANCEL},
         {20, VK_ESCAPE, IDCANCEL},
     };
@@ -68,7 +69,8 @@ TEST_F(DialogTest, EnterIsTheDefaultOrFocusedButtonAndEscIsCancel) {
         SetFocus(GetDlgItem(dlg, c.focus));
         zqh::KeyDown(c.key);
         Pump(dlg);
-        EXPECT_EQ(Commands(dlg), std::vector<int>{c.command}) << "focus " << c.focus << " key " << c.key;
+        EXPECT_EQ(Commands(dlg), std::vector<int>{c.command})
+            << "focus " << c.focus << " key " << c.key;
         EXPECT_TRUE(Of(WM_CHAR, GetDlgItem(dlg, 11)).empty());
     }
     // The command carries the button's window and BN_CLICKED.
@@ -92,7 +94,7 @@ TEST_F(DialogTest, ArrowsMoveWithinTheRadioGroupAndCheckTheTarget) {
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), 21);
     EXPECT_EQ(IsDlgButtonChecked(dlg, 21), BST_CHECKED);
     EXPECT_EQ(IsDlgButtonChecked(dlg, 20), BST_UNCHECKED);
-    for (int i = 0; i < 2; ++i) {  // wraps inside the group, never into the next one
+    for (int i = 0; i < 2; ++i) { // wraps inside the group, never into the next one
         zqh::KeyDown(VK_UP);
         Pump(dlg);
     }
@@ -103,7 +105,7 @@ TEST_F(DialogTest, ArrowsMoveWithinTheRadioGroupAndCheckTheTarget) {
 TEST_F(DialogTest, MnemonicsFocusTheLabelledControlOrClickTheButton) {
     HWND dlg = Dialog(kForm, Owner());
     SetFocus(GetDlgItem(dlg, IDOK));
-    zqh::TypeChar('n');  // the label "&Name:" hands over to the edit after it
+    zqh::TypeChar('n'); // the label "&Name:" hands over to the edit after it
     Pump(dlg);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), 11);
     SetFocus(GetDlgItem(dlg, IDOK));
@@ -130,9 +132,9 @@ TEST_F(DialogTest, ItemNumbersAndChecksGoThroughTheControls) {
         BOOL ok;
     };
     const Case cases[] = {
-        {"123", FALSE, 123, TRUE},      {"  42  ", FALSE, 42, TRUE}, {"-5", TRUE, (UINT)-5, TRUE},
-        {"-5", FALSE, 0, FALSE},         {"65535", FALSE, 65535, TRUE}, {"65536", FALSE, 0, FALSE},
-        {"32768", TRUE, 0, FALSE},       {"12a", FALSE, 0, FALSE},     {"", FALSE, 0, FALSE},
+        {"123", FALSE, 123, TRUE}, {"  42  ", FALSE, 42, TRUE},   {"-5", TRUE, (UINT)-5, TRUE},
+        {"-5", FALSE, 0, FALSE},   {"65535", FALSE, 65535, TRUE}, {"65536", FALSE, 0, FALSE},
+        {"32768", TRUE, 0, FALSE}, {"12a", FALSE, 0, FALSE},      {"", FALSE, 0, FALSE},
     };
     for (const Case& c : cases) {
         SetDlgItemText(dlg, 11, c.text);
@@ -153,4 +155,4 @@ TEST_F(DialogTest, ItemNumbersAndChecksGoThroughTheControls) {
     EXPECT_EQ(IsDlgButtonChecked(dlg, 999), 0u);
 }
 
-}  // namespace
+} // namespace

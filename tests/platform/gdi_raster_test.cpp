@@ -208,19 +208,19 @@ TEST(GdiRaster, ClippingAndSavedState) {
     EXPECT_EQ(box.right, 5);
     FillRect(m.dc, &all, black);
     EXPECT_EQ(m.At(2, 2), RGB(0, 0, 0));
-    EXPECT_EQ(m.At(1, 1), CLR_INVALID);  // GetPixel honours the clip too
+    EXPECT_EQ(m.At(1, 1), CLR_INVALID); // GetPixel honours the clip too
     EXPECT_TRUE(RestoreDC(m.dc, -1));
     EXPECT_EQ(GetTextColor(m.dc), RGB(0, 0, 0));
     EXPECT_EQ(m.At(1, 1), RGB(255, 255, 255));
     EXPECT_EQ(m.At(5, 5), RGB(255, 255, 255));
     EXPECT_EQ(m.At(4, 4), RGB(0, 0, 0));
-    EXPECT_FALSE(RestoreDC(m.dc, 1));  // nothing saved any more
+    EXPECT_FALSE(RestoreDC(m.dc, 1)); // nothing saved any more
 
     // A region of two pieces; ExcludeClipRect punches a hole.
     HRGN a = CreateRectRgn(0, 0, 3, 3), b = CreateRectRgn(7, 7, 10, 10);
     CombineRgn(a, a, b, RGN_OR);
     EXPECT_EQ(SelectClipRgn(m.dc, a), COMPLEXREGION);
-    DeleteObject(a);  // the DC keeps its own copy
+    DeleteObject(a); // the DC keeps its own copy
     DeleteObject(b);
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     FillRect(m.dc, &all, red);
@@ -248,6 +248,74 @@ TEST(GdiRaster, ClippingAndSavedState) {
     EXPECT_EQ(o.At(9, 6), RGB(0, 0, 0));
 }
 
+TEST(GdiRaster, ExtremeCoordinatesNeitherOverflowNorStray) {
+    // Each call with coordinates at the ends of int; the sanitizer build catches overflow.
+    // `covers` says whether the call should paint the whole 8 x 8 surface.
+    constexpr int kMax = 0x7FFFFFFF, kMin = -0x7FFFFFFF - 1;
+    static HICON icon = LoadIcon(0, IDI_APPLICATION);
+    struct Case {
+        const char* what;
+        bool covers;
+        void (*draw)(HDC dc, HDC src);
+    } cases[] = {
+        {"PatBlt far right", false,
+         [](HDC dc, HDC) { PatBlt(dc, kMax, kMax, kMax, kMax, BLACKNESS); }},
+        {"PatBlt from the far left", false,
+         [](HDC dc, HDC) { PatBlt(dc, kMin, kMin, kMax, kMax, BLACKNESS); }},
+        {"PatBlt negative extents", true,
+         [](HDC dc, HDC) { PatBlt(dc, kMax, kMax, kMin, kMin, BLACKNESS); }},
+        {"FillRect everything", true,
+         [](HDC dc, HDC) {
+             RECT r{kMin, kMin, kMax, kMax};
+             FillRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+         }},
+        {"viewport far away", false,
+         [](HDC dc, HDC) {
+             SetViewportOrg(dc, kMax, kMax);
+             PatBlt(dc, kMax, 0, 8, 8, BLACKNESS);
+             SetViewportOrg(dc, 0, 0);
+         }},
+        {"TextOut far right", false, [](HDC dc, HDC) { TextOut(dc, kMax, kMax, "abc", 3); }},
+        {"DrawText centred in everything", false,
+         [](HDC dc, HDC) {
+             RECT r{kMin, kMin, kMax, kMax};
+             DrawText(dc, "x", 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+         }},
+        {"StretchBlt huge", true,
+         [](HDC dc, HDC src) {
+             StretchBlt(dc, kMin, kMin, kMax, kMax, src, 0, 0, 1, 1, SRCCOPY);
+             StretchBlt(dc, 0, 0, 8, 8, src, kMin, kMin, kMax, kMax, SRCCOPY);
+             StretchBlt(dc, -4, -4, 16, 16, src, 0, 0, 1, 1, SRCCOPY);
+         }},
+        {"LineTo across int", false,
+         [](HDC dc, HDC) {
+             MoveTo(dc, kMin, kMin);
+             LineTo(dc, kMax, kMax);
+         }},
+        {"pixels and icons", false,
+         [](HDC dc, HDC) {
+             SetPixel(dc, kMax, kMin, 0);
+             GetPixel(dc, kMin, kMax);
+             DrawIcon(dc, kMax, kMax, icon);
+         }},
+        {"region of everything", true,
+         [](HDC dc, HDC) {
+             HRGN r = CreateRectRgn(kMin, kMin, kMax, kMax);
+             FillRgn(dc, r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+             DeleteObject(r);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemDC m(8, 8), src(1, 1, RGB(0, 0, 0));
+        c.draw(m.dc, src.dc);
+        int black = 0;
+        for (COLORREF px : m.Block(0, 0, 8, 8))
+            black += px == RGB(0, 0, 0);
+        EXPECT_EQ(black, c.covers ? 64 : 0);
+    }
+}
+
 TEST(GdiObjects, LifetimeAndQueries) {
     MemDC m(4, 4);
     // Deleting an object while selected keeps it alive until it is deselected; drawing with
@@ -264,6 +332,19 @@ TEST(GdiObjects, LifetimeAndQueries) {
     HDC other = CreateCompatibleDC(0);
     EXPECT_EQ(SelectObject(other, m.bm), 0);
     DeleteDC(other);
+    // ... but the bitmap a fresh memory DC starts with may go back into many DCs, so the
+    // usual select-draw-restore leaves every bitmap free again.
+    HBITMAP b1 = CreateBitmap(2, 2, 1, 24, nullptr), b2 = CreateBitmap(2, 2, 1, 24, nullptr);
+    HDC d1 = CreateCompatibleDC(0), d2 = CreateCompatibleDC(0), d3 = CreateCompatibleDC(0);
+    SelectObject(d1, SelectObject(d1, b1));
+    SelectObject(d2, SelectObject(d2, b2));
+    EXPECT_NE(SelectObject(d3, b2), 0);
+    EXPECT_NE(SelectObject(d3, b1), 0);
+    for (HDC d : {d1, d2, d3})
+        DeleteDC(d);
+    EXPECT_TRUE(DeleteObject(b1));
+    EXPECT_TRUE(DeleteObject(b2));
+    EXPECT_EQ(GetObjectType(b1), 0u);
     // Stock objects survive DeleteObject.
     HGDIOBJ white = GetStockObject(WHITE_BRUSH);
     EXPECT_TRUE(DeleteObject(white));

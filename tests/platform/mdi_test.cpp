@@ -26,11 +26,12 @@ LRESULT DocProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 class MdiTest : public DialogTest {
-protected:
+  protected:
     void SetUp() override {
         DialogTest::SetUp();
         g_createParams.clear();
-        for (auto [name, proc] : {std::pair{kFrameClass, FrameProc}, std::pair{kDocClass, DocProc}}) {
+        for (auto [name, proc] : {std::pair<const char*, WNDPROC>{kFrameClass, FrameProc},
+                                  std::pair<const char*, WNDPROC>{kDocClass, DocProc}}) {
             WNDCLASS wc{};
             if (GetClassInfo(zqh::AppInstance(), name, &wc)) continue;
             wc.lpfnWndProc = proc;
@@ -42,13 +43,13 @@ protected:
         AppendMenu(windowMenu, MF_STRING, 500, "&Cascade");
         HMENU bar = CreateMenu();
         AppendMenu(bar, MF_POPUP, windowMenu, "&Window");
-        frame = CreateWindow(kFrameClass, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, 0,
-                             bar, zqh::AppInstance(), nullptr);
+        frame = CreateWindow(kFrameClass, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
+                             0, bar, zqh::AppInstance(), nullptr);
         made.push_back(frame);
         CLIENTCREATESTRUCT ccs{windowMenu, 1};
         // Created directly, as a frame does: the class exists from the library's start.
-        client = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 0, 0,
-                              frame, 0, zqh::AppInstance(), &ccs);
+        client = CreateWindow("MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
+                              0, 0, frame, 0, zqh::AppInstance(), &ccs);
         g_client = client;
     }
     void TearDown() override {
@@ -56,8 +57,9 @@ protected:
         g_client = 0;
     }
     HWND Doc(const char* title, DWORD style = 0) {
-        MDICREATESTRUCT mcs{kDocClass, title, zqh::AppInstance(), CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, style, 0x5A5A};
+        MDICREATESTRUCT mcs{kDocClass,     title,         zqh::AppInstance(),
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, style,         0x5A5A};
         return (HWND)SendMessage(client, WM_MDICREATE, 0, (LPARAM)&mcs);
     }
     HWND Active() { return (HWND)LOWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)); }
@@ -140,7 +142,7 @@ TEST_F(MdiTest, DestroyActivatesAnotherAndRenumbers) {
     SendMessage(client, WM_MDIDESTROY, (WPARAM)a, 0);
     EXPECT_EQ(Active(), 0);
     EXPECT_EQ(MenuList(), std::vector<std::string>{"&Cascade"});
-    SendMessage(client, WM_MDIDESTROY, (WPARAM)a, 0);  // already gone: nothing happens
+    SendMessage(client, WM_MDIDESTROY, (WPARAM)a, 0); // already gone: nothing happens
 }
 
 TEST_F(MdiTest, MaximizeFillsTheClientFollowsActivationAndRestores) {
@@ -190,7 +192,7 @@ TEST_F(MdiTest, KeyboardAndWindowMenuCommandsReachTheDocuments) {
     zqh::KeyDown(VK_F6);
     pump();
     EXPECT_EQ(Active(), b) << "F6 alone is not an MDI key";
-    SendMessage(frame, WM_COMMAND, 1, 0);  // "&1 a" of the window menu
+    SendMessage(frame, WM_COMMAND, 1, 0); // "&1 a" of the window menu
     EXPECT_EQ(Active(), a);
     zqh::KeyDown(VK_F4, false, true);
     pump();
@@ -216,4 +218,4 @@ TEST_F(MdiTest, TileAndCascadeArrangeTheDocuments) {
     EXPECT_NE(ra.left, rb.left);
 }
 
-}  // namespace
+} // namespace

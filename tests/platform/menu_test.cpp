@@ -13,20 +13,14 @@ namespace {
 enum : UINT { kOpen = 101, kSave = 102, kExit = 103, kCascade = 201, kTile = 202, kAbout = 301 };
 
 const ZqMenuItem kMenu[] = {
-    {MF_POPUP, 0, "&File"},
-    {0, kOpen, "&Open...\tCtrl+O"},
-    {MF_GRAYED, kSave, "&Save"},
-    {MF_SEPARATOR, 0, nullptr},
-    {MF_END, kExit, "E&xit"},
-    {MF_POPUP, 0, "&Window"},
-    {0, kCascade, "&Cascade"},
-    {MF_END, kTile, "&Tile"},
-    {MF_END, kAbout, "&About"},
+    {MF_POPUP, 0, "&File"},     {0, kOpen, "&Open...\tCtrl+O"}, {MF_GRAYED, kSave, "&Save"},
+    {MF_SEPARATOR, 0, nullptr}, {MF_END, kExit, "E&xit"},       {MF_POPUP, 0, "&Window"},
+    {0, kCascade, "&Cascade"},  {MF_END, kTile, "&Tile"},       {MF_END, kAbout, "&About"},
 };
 
 HMENU Loaded() {
-    static bool registered = ZqRegisterMenu(zqh::AppInstance(), "MAINMENU", kMenu,
-                                            sizeof kMenu / sizeof kMenu[0]);
+    static bool registered =
+        ZqRegisterMenu(zqh::AppInstance(), "MAINMENU", kMenu, sizeof kMenu / sizeof kMenu[0]);
     return registered ? LoadMenu(zqh::AppInstance(), "MainMenu") : 0;
 }
 
@@ -102,7 +96,8 @@ TEST(Menu, EditingCallsKeepTheOrder) {
     EXPECT_TRUE(InsertMenu(m, 0xFFFF, MF_BYPOSITION | MF_STRING, 4, "four"));
     EXPECT_FALSE(InsertMenu(m, 77, MF_BYCOMMAND, 5, "x"));
     std::vector<UINT> ids;
-    for (int i = 0; i < GetMenuItemCount(m); ++i) ids.push_back(GetMenuItemID(m, i));
+    for (int i = 0; i < GetMenuItemCount(m); ++i)
+        ids.push_back(GetMenuItemID(m, i));
     EXPECT_EQ(ids, (std::vector<UINT>{0x10, 1, 2, 3, 4}));
     EXPECT_TRUE(ModifyMenu(m, 2, MF_BYCOMMAND | MF_STRING | MF_CHECKED, 22, "TWO"));
     EXPECT_EQ(GetMenuState(m, 22, MF_BYCOMMAND), MF_CHECKED);
@@ -166,8 +161,8 @@ TEST_F(MenuWindowTest, GrayedItemsAndEscapeChooseNothingAndKeysChoose) {
         ASSERT_NE(popup, 0);
         RECT rc;
         GetClientRect(popup, &rc);
-        int itemH = (rc.bottom - 8) / 3;  // three items and a separator
-        zqh::MouseUp(popup, 20, itemH + itemH / 2);  // "Save" is grayed: nothing happens
+        int itemH = (rc.bottom - 8) / 3;            // three items and a separator
+        zqh::MouseUp(popup, 20, itemH + itemH / 2); // "Save" is grayed: nothing happens
     });
     zqh::Script([&] { zqh::KeyDown(VK_ESCAPE); });
     EXPECT_TRUE(TrackPopupMenu(file, 0, 50, 50, 0, owner, nullptr));
@@ -189,4 +184,4 @@ TEST_F(MenuWindowTest, GrayedItemsAndEscapeChooseNothingAndKeysChoose) {
     DestroyMenu(bar);
 }
 
-}  // namespace
+} // namespace

@@ -210,6 +210,32 @@ TEST_F(UserPaint, AChildMovingAwayUncoversItsClippingParent) {
     EXPECT_TRUE(Same(u, RECT{0, 0, 70, 20}));
 }
 
+TEST_F(UserPaint, ScrollWindowExReportsTheStripAndInvalidatesOnlyWhenAsked) {
+    HWND w = Clean();
+    RECT strip;
+    EXPECT_EQ(ScrollWindowEx(w, 0, -10, nullptr, nullptr, 0, &strip, 0), SIMPLEREGION);
+    EXPECT_TRUE(Same(strip, RECT{0, 90, 100, 100}));
+    RECT u;
+    EXPECT_FALSE(GetUpdateRect(w, &u, FALSE));
+    ScrollWindowEx(w, 0, -10, nullptr, nullptr, 0, nullptr, SW_INVALIDATE | SW_ERASE);
+    EXPECT_TRUE(GetUpdateRect(w, &u, FALSE));
+    EXPECT_TRUE(Same(u, RECT{0, 90, 100, 100}));
+}
+
+TEST_F(UserPaint, ClipChildrenKeepsTheParentsDrawingOffItsChildren) {
+    HWND top = Top(100, 100, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+    Child(top, 1, 10, 10, 20, 20);
+    HWND plain = Top(100, 100);
+    Child(plain, 1, 10, 10, 20, 20);
+    zqp::DrawTarget t;
+    ASSERT_TRUE(zqp::GetWindowDrawTarget(top, true, &t));
+    EXPECT_FALSE(t.clip.Contains(15, 15));
+    EXPECT_TRUE(t.clip.Contains(5, 5));
+    ASSERT_TRUE(zqp::GetWindowDrawTarget(plain, true, &t));
+    EXPECT_TRUE(t.clip.Contains(15, 15));
+    EXPECT_FALSE(zqp::GetWindowDrawTarget(0xFFFF, true, &t));
+}
+
 TEST_F(UserPaint, RedrawWindowUpdatesNow) {
     HWND w = Clean();
     RECT r{0, 0, 10, 10};

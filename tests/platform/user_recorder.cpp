@@ -27,6 +27,9 @@ void RecorderTest::SetUp() {
         ASSERT_NE(RegisterClass(&wc), 0);
     }
     zqh::RunUntilIdle();
+    // Modifiers that an earlier test left down would change the characters keys give.
+    for (WORD vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) zqh::KeyUp(vk);
+    zqh::RunUntilIdle();
     zqh::ClearScript();
     zqh::ClearMessageBoxes();
     events.clear();

@@ -308,6 +308,11 @@ TEST_F(UserWindow, WindowTextRoundTripsAndRespectsTheBuffer) {
     EXPECT_STREQ(small, "Hello");
     SetWindowText(w, nullptr);
     EXPECT_EQ(GetWindowTextLength(w), 0);
+    // An icon static's title is an integer resource, not a pointer to read.
+    SetWindowText(w, MAKEINTRESOURCE(100));
+    char id[8];
+    GetWindowText(w, id, sizeof id);
+    EXPECT_STREQ(id, "#100");
 }
 
 TEST_F(UserWindow, HidingOrDestroyingTheFocusMovesItToTheParent) {

@@ -140,6 +140,28 @@ TEST_F(DeskLoop, IdleTimeRunsStepsUntilAMessageWaits) {
     desk->EndThread(&a, 0);
 }
 
+HWND g_modal = 0;
+
+BOOL ModalProc(HWND hDlg, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_INITDIALOG) g_modal = hDlg;
+    return msg == WM_INITDIALOG;
+}
+
+TEST_F(DeskLoop, ModalDialogKeepsIdleTasksRunning) {
+    Stepper a(&log, "A");
+    a.onStep = [&](WORD id) {
+        if (a.steps == 3) {
+            EndDialog(g_modal, 7);
+            desk->EndThread(&a, id);
+        }
+    };
+    desk->BeginThread(&a, 1);
+    const ZqDialogTemplate t{WS_POPUP, 0, 0, 80, 40, "", nullptr, 0, nullptr, 0};
+    // The dialog's own loop sends WM_ENTERIDLE to the owner, whose IdleTime runs the steps.
+    EXPECT_EQ(DialogBoxIndirectParam(zqh::AppInstance(), &t, hwnd, ModalProc, 0), 7);
+    EXPECT_EQ(a.steps, 3);
+}
+
 TEST_F(DeskLoop, MessageTranslatedWithoutAcceleratorsIsZero) {
     MSG m{hwnd, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
     EXPECT_EQ(desk->MessageTranslated(m), 0);
@@ -199,6 +221,57 @@ TEST(DeskRegistry, DeskAnswersForTheTree) {
     EXPECT_EQ(child->prev, child);
     EXPECT_EQ(child->Desk(), desk);
     delete desk; // deletes the remaining child
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string>* g_kidLog = nullptr;
+
+LRESULT KidProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_SYSCOMMAND && g_kidLog) g_kidLog->push_back("SysCommand " + std::to_string(wp));
+    if (msg == WM_KEYDOWN && g_kidLog) g_kidLog->push_back("KeyDown " + std::to_string(wp));
+    if (msg == WM_SYSCOMMAND) return 0; // nothing is closed or cycled here
+    return DefMDIChildProc(h, msg, wp, lp);
+}
+
+TEST(MdiDesk, SystemKeysOfTheMdiClientAreTranslatedWithoutAccelerators) {
+    std::vector<std::string> log;
+    g_kidLog = &log;
+    zqh::ClearScript();
+    C_MDIDSK* desk = new C_MDIDSK(1, zqh::AppInstance(), 0, 1);
+    desk->Register(0, "ZqMdiFrame", GLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0, IDC_ARROW,
+                   WHITE_BRUSH);
+    WNDCLASS kid{};
+    kid.lpfnWndProc = KidProc;
+    kid.hInstance = zqh::AppInstance();
+    kid.lpszClassName = "ZqMdiKid";
+    ASSERT_NE(RegisterClass(&kid), 0);
+    Main* frame = new Main(desk, &log);
+    HWND hFrame = CreateWindow("ZqMdiFrame", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, 0, 0,
+                               zqh::AppInstance(), frame);
+    CLIENTCREATESTRUCT ccs{0, 100};
+    frame->hWndClient = CreateWindow("MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, hFrame,
+                                     0, zqh::AppInstance(), &ccs);
+    MDICREATESTRUCT mc{"ZqMdiKid", "kid", zqh::AppInstance(), 0, 0, 100, 80, 0, 0};
+    HWND hKid =
+        HWND(SendMessage(frame->hWndClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
+    ASSERT_NE(hKid, 0);
+    SetFocus(hKid);
+    zqh::RunUntilIdle();
+    log.clear();
+    MSG plain{hKid, WM_KEYDOWN, VK_F6, 1, 0, {0, 0}};
+    EXPECT_EQ(desk->MessageTranslated(plain), 0); // no Ctrl: not a system key
+    zqh::Script([] { zqh::KeyDown(VK_F6, false, true); });
+    desk->Go();
+    // The Ctrl key reaches the child; Ctrl+F6 goes to it as SC_NEXTWINDOW, never as a key.
+    EXPECT_EQ(log, (std::vector<std::string>{"KeyDown " + std::to_string(VK_CONTROL),
+                                             "SysCommand " + std::to_string(SC_NEXTWINDOW)}));
+    DestroyWindow(hFrame);
+    delete desk;
+    UnregisterClass("ZqMdiKid", zqh::AppInstance());
+    g_kidLog = nullptr;
 }
 
 } // namespace

@@ -409,6 +409,25 @@ TEST_F(DialogProcedures, DialogBindsOnInitDialogAndIsDeletedOnDestroy) {
     EXPECT_EQ(DLGGLOBALMSGHANDLER(dlg, WM_USER + 3, 0, 0), FALSE); // released
 }
 
+TEST_F(Dispatch, RealDialogBindsOnInitDialogOnly) {
+    bool deleted = false;
+    WideAnswer* p = new WideAnswer(holder, &log, &deleted);
+    const ZqDialogTemplate t{WS_POPUP, 0, 0, 80, 40, "", nullptr, 0, nullptr, 0};
+    HWND d = CreateDialogIndirectParam(zqh::AppInstance(), &t, 0, desk->GetDlgProc(),
+                                       reinterpret_cast<LPARAM>(p));
+    ASSERT_NE(d, 0);
+    EXPECT_EQ(p->hWnd, d);
+    EXPECT_EQ(GetWindowLongPtr(d, DWLP_USER), reinterpret_cast<LONG_PTR>(p));
+    // WM_CREATE and the messages before it come before WM_INITDIALOG: never seen.
+    for (const std::string& s : log) {
+        EXPECT_NE(s, "Create");
+        EXPECT_NE(s, "NCCreate");
+    }
+    DestroyWindow(d);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(holder->children, nullptr);
+}
+
 TEST_F(DialogProcedures, OpenFileHookFindsTheObjectInTheCustomData) {
     bool deleted = false;
     WideAnswer* p = new WideAnswer(holder, &log, &deleted);

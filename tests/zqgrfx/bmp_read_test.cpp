@@ -232,8 +232,15 @@ std::vector<Malformed> MalformedFiles() {
              f.bitCount = 8;
              f.width = 20;
          }),
+         Shows::NotBitmap},
+        {"bitCount0", With([](BmpFile& f) { f.bitCount = 0; }), Shows::NotBitmap},
+        // An unknown depth with a colour table passes the reader; the driver draws nothing.
+        {"bitCount3",
+         With([](BmpFile& f) {
+             f.bitCount = 3;
+             f.colours.assign(32, '\x40');
+         }),
          Shows::Nothing},
-        {"bitCount0", With([](BmpFile& f) { f.bitCount = 0; }), Shows::Nothing},
         {"planes0", With([](BmpFile& f) { f.planes = 0; }), Shows::Picture},
         {"clrUsedHuge", With([](BmpFile& f) { f.clrUsed = 0xFFFFFFFF; }), Shows::Picture},
         {"rle8", With([](BmpFile& f) {
@@ -324,6 +331,11 @@ TEST_P(BmpMalformed, ShowsItsDefinedPicture) {
     HDC dc = GetDC(w.hwnd);
     picture.Display(dc, 0, RECT{0, 0, 64, 32});
     ReleaseDC(w.hwnd, dc);
+    // Refused and compressed pictures give a picture object that draws no pixels. (One cut
+    // before its pixels draws its zeroed block: black.)
+    if (!r.ok || r.header.biCompression != BI_RGB) {
+        EXPECT_EQ(w.Pixel(40, 20), RGB(255, 255, 255)) << "a picture object draws no pixels";
+    }
     w.view = nullptr;
 }
 

@@ -1,6 +1,9 @@
 // The fixed-record view: records as text lines, sideways scrolling, and the moves it replaces.
 #include "view_fixture.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -248,6 +251,42 @@ TEST_F(FixedView, PaintOfSomeRowsReadsOnlyTheirRecords) {
     EXPECT_EQ(c.reads, 4u);
     EXPECT_EQ(c.bytesRead, 4u * 40); // the visible 40 columns of each record
     EXPECT_EQ(Row(6).substr(0, 3), "R06");
+}
+
+} // namespace
+
+namespace {
+
+// A file of 4 GiB or more is viewed as its first 4 GiB - 1 bytes, in records as in bytes.
+TEST(FixedViewHuge, LastRecordEndsAtTheLargest32BitOffset) {
+    TempDir dir;
+    const std::string path = dir.Path("huge.bin");
+    {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(f);
+        ASSERT_EQ(0, ftruncate(fileno(f), (1LL << 32) + 64));
+        std::fseek(f, 0xFFFFFFF0L, SEEK_SET);
+        std::fwrite("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1, 26, f);
+        std::fclose(f);
+    }
+    // Records of 80 bytes: the last one starts at 0xFFFFFFF0 and holds 15 bytes; the window
+    // shows columns 5..44, so its row shows the 10 bytes from 0xFFFFFFF5 on.
+    ViewWindow w(40, 10);
+    DISPLAY_SETTINGS s = Settings(16, 1, 0, 80);
+    s.cursorByte = 10;
+    s.leftColumn = 5;
+    C_FIXED view(w.hwnd, w.font, path.c_str(), &s);
+    w.view = &view;
+    w.Paint();
+    view.End(w.hwnd);
+    w.Update();
+    EXPECT_EQ(+s.cursorByte, 0xFFFFFFFAu);
+    EXPECT_EQ(+s.leftColumn, 5);
+    const int row = int((s.cursorByte - s.topByte) / 80);
+    zqh::TextScreen t = w.Screen();
+    EXPECT_EQ(Trim(t.text[size_t(row)]), "FGHIJKLMNO") << t.Dump();
+    for (int r = row + 1; r < 10; ++r)
+        EXPECT_EQ(Trim(t.text[size_t(r)]), "") << t.Dump();
 }
 
 } // namespace

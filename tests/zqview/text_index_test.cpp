@@ -86,6 +86,27 @@ TEST_F(TextTest, StepsAreBoundedInLinesNotBytes) {
     }
 }
 
+TEST_F(TextTest, LinePendingAtAStepsEndIsReadAgainFromItsStart) {
+    // The first step records the 60 short lines and stops with the long line pending; the
+    // next step reads it again from its first byte, so the cut counts from there.
+    std::string content;
+    EntryList expected;
+    for (int i = 0; i < 60; ++i) {
+        expected.push_back(TEXT_FORMAT{10, DWORD(content.size())});
+        content += "123456789\n";
+    }
+    expected.push_back(TEXT_FORMAT{32768, 600});
+    expected.push_back(TEXT_FORMAT{10240, 600 + 32768});
+    content += Xs(43007) + "\n";
+    Open(content);
+    ASSERT_TRUE(StartTask());
+    Step();
+    EXPECT_EQ(zqvt::V(s.lineCount), 60u);
+    EXPECT_EQ(view->nextLineStart, 600u);
+    IndexAll();
+    EXPECT_EQ(Entries(), expected);
+}
+
 // Line count as `wc -l` gives it, or -1 when wc cannot be run.
 long WcLines(const std::string& path) {
     std::string command = "wc -l < '" + path + "' 2>/dev/null";
@@ -326,7 +347,7 @@ std::string Lines(int n, int length) {
 void ExpectInside(const EntryList& entries, DWORD size) {
     DWORD next = 0;
     for (size_t k = 0; k < entries.size(); ++k) {
-        ASSERT_EQ(entries[k].lineOffset, next) << "entry " << k;
+        ASSERT_EQ(DWORD(entries[k].lineOffset), next) << "entry " << k;
         next += entries[k].lineLength;
         ASSERT_LE(next, size) << "entry " << k;
     }
