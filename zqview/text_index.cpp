@@ -17,6 +17,8 @@ namespace {
 // Index files are "%08u.tmp" in the application's folder, tried from 0 up.
 constexpr unsigned kMaxCandidates = 65000;
 constexpr size_t kCandidateLength = 12; // "00000000.tmp"
+// The file calls reach positions up to here.
+constexpr unsigned long long kLastReachable = 0xFFFFFFFEull;
 
 // Creates `path` empty, readable and writable by its owner only. Exclusive: it fails when
 // the name exists in any form (a link included), so two viewers never share an index.
@@ -209,6 +211,7 @@ struct IndexStep {
     WORD lines = 0;
     bool repaint = false;
     bool failed = false;
+    bool outOfReach = false;
 
     bool Flush() {
         if (grouped == 0) return true;
@@ -222,6 +225,12 @@ struct IndexStep {
     void Record(DWORD length) {
         DISPLAY_SETTINGS* s = view.settings;
         const DWORD start = view.nextLineStart;
+        // Offsets are 32-bit: a line that would end past the last reachable position of a
+        // larger file cannot be described, and the index ends before it.
+        if ((unsigned long long)start + length > kLastReachable) {
+            outOfReach = true;
+            return;
+        }
         group[grouped++] = TEXT_FORMAT{(WORD)length, start};
         if (grouped == C_TEXT::entriesPerWrite) Flush();
         ++lines;
@@ -286,7 +295,7 @@ void C_TEXT::ProcessingFunction(WORD /*taskId*/) {
             IndexStep step{*this, hIndex, {}};
             DWORD pending = 0;
             bool endOfFile = false;
-            while (step.lines < linesPerStep && !endOfFile && !step.failed) {
+            while (step.lines < linesPerStep && !endOfFile && !step.failed && !step.outOfReach) {
                 UINT got = _lread(hFile, buffer, indexBlock);
                 if (got == 0xFFFF) {
                     step.failed = true;
@@ -298,7 +307,7 @@ void C_TEXT::ProcessingFunction(WORD /*taskId*/) {
                     break;
                 }
                 UINT pos = 0;
-                while (pos < got && !step.failed) {
+                while (pos < got && !step.failed && !step.outOfReach) {
                     const BYTE* lf =
                         static_cast<const BYTE*>(std::memchr(buffer + pos, '\n', got - pos));
                     if (lf) {
@@ -325,7 +334,7 @@ void C_TEXT::ProcessingFunction(WORD /*taskId*/) {
             }
             if (!step.failed) step.Flush();
             // The task ends only once the last entries are safely written.
-            if (!step.failed && endOfFile) {
+            if (!step.failed && (endOfFile || step.outOfReach)) {
                 if (C_DESK* desk = Desk()) desk->EndThread(this, 0);
                 locatingCursor = 0;
                 step.repaint = true;

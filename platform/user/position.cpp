@@ -163,6 +163,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     case SW_SHOWMAXIMIZED: {
         Window* p = Find(w->parent);
         if (!w->zoomed && p) {
+            if (!w->iconic) w->restoreRect = w->rect;
             w->zoomed = true;
             w->iconic = false;
             int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
@@ -178,10 +179,17 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         [[fallthrough]];
     default: // SW_SHOWNORMAL, SW_SHOW, SW_RESTORE
         if ((cmdShow == SW_SHOWNORMAL || cmdShow == SW_RESTORE) && (w->iconic || w->zoomed)) {
+            bool wasZoomed = w->zoomed;
             w->iconic = false;
             w->zoomed = false;
-            SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
-                        MAKELPARAM(Width(w->client), Height(w->client)));
+            // A maximized window goes back to where it was; WM_SIZE tells of the change.
+            RECT before = w->rect;
+            if (wasZoomed) Reposition(w, w->restoreRect, true, false, SIZE_RESTORED);
+            if (!(w = Find(hwnd))) return wasVisible;
+            if (!wasZoomed ||
+                (Width(before) == Width(w->rect) && Height(before) == Height(w->rect)))
+                SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                            MAKELPARAM(Width(w->client), Height(w->client)));
         }
         break;
     }

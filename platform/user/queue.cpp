@@ -139,7 +139,7 @@ void DropMessagesFor(HWND hwnd) {
             ++it;
             continue;
         }
-        if (it->input) NoteKeyMessage(it->msg);  // the key state must not stay down for ever
+        if (it->input) NoteKeyMessage(it->msg); // the key state must not stay down for ever
         it = g_queue.erase(it);
     }
 }

@@ -54,6 +54,7 @@ struct Window {
     std::vector<HWND> children; // z-order, top first; children are appended (creation order)
     RECT rect{};                // in the parent's client coordinates (screen for top-level windows)
     RECT client{};              // client area relative to the window's top-left corner
+    RECT restoreRect{};         // where a maximized window goes back to
     HMENU menu = 0;             // menu of a top-level window, or the control id of a child
     WORD id = 0;
     std::string text;

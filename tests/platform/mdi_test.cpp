@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kFrameClass = "ZqMdiTestFrame";
 constexpr const char* kDocClass = "ZqMdiTestDoc";
 HWND g_client = 0;
-std::vector<const MDICREATESTRUCT*> g_createParams;
+std::vector<LPARAM> g_createParams;  // the MDICREATESTRUCT's lParam seen in WM_CREATE
 
 LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (DialogTest::current) DialogTest::current->seen.push_back({hwnd, msg, wParam, lParam});
@@ -21,7 +21,8 @@ LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT DocProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (DialogTest::current) DialogTest::current->seen.push_back({hwnd, msg, wParam, lParam});
     if (msg == WM_CREATE)
-        g_createParams.push_back((const MDICREATESTRUCT*)((CREATESTRUCT*)lParam)->lpCreateParams);
+        g_createParams.push_back(
+            ((const MDICREATESTRUCT*)((CREATESTRUCT*)lParam)->lpCreateParams)->lParam);
     return DefMDIChildProc(hwnd, msg, wParam, lParam);
 }
 
@@ -81,7 +82,7 @@ TEST_F(MdiTest, CreateGivesTheChildItsRecordActivatesItAndListsIt) {
     HWND a = Doc("alpha");
     ASSERT_NE(a, 0);
     ASSERT_EQ(g_createParams.size(), 1u);
-    EXPECT_EQ(g_createParams[0]->lParam, 0x5A5A) << "WM_CREATE carries the MDICREATESTRUCT";
+    EXPECT_EQ(g_createParams[0], 0x5A5A) << "WM_CREATE carries the MDICREATESTRUCT";
     EXPECT_EQ(GetParent(a), client);
     EXPECT_EQ(GetDlgCtrlID(a), 1) << "the first document gets the first id";
     EXPECT_EQ(Active(), a);

@@ -28,7 +28,8 @@ void RecorderTest::SetUp() {
     }
     zqh::RunUntilIdle();
     // Modifiers that an earlier test left down would change the characters keys give.
-    for (WORD vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) zqh::KeyUp(vk);
+    for (WORD vk : {VK_SHIFT, VK_CONTROL, VK_MENU})
+        zqh::KeyUp(vk);
     zqh::RunUntilIdle();
     zqh::ClearScript();
     zqh::ClearMessageBoxes();

@@ -299,6 +299,26 @@ TEST_F(UserWindow, MoveWindowSendsSizeAndMoveOnlyForChanges) {
     EXPECT_EQ(r.right - r.left, 60);
 }
 
+TEST_F(UserWindow, MaximizeFillsTheScreenAndRestoreGoesBack) {
+    HWND w = Top(200, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    RECT before, r;
+    GetWindowRect(w, &before);
+    Clear();
+    ShowWindow(w, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsZoomed(w));
+    GetClientRect(w, &r);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN)); // the frame lies off the screen
+    ShowWindow(w, SW_RESTORE);
+    EXPECT_FALSE(IsZoomed(w));
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, before.left);
+    EXPECT_EQ(r.right, before.right);
+    std::vector<WPARAM> types;
+    for (const Event& e : Of(WM_SIZE, w))
+        types.push_back(e.wParam);
+    EXPECT_THAT(types, ElementsAre(SIZE_MAXIMIZED, SIZE_RESTORED));
+}
+
 TEST_F(UserWindow, WindowTextRoundTripsAndRespectsTheBuffer) {
     HWND w = Top();
     SetWindowText(w, "Hello world");

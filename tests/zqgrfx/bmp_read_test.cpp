@@ -235,8 +235,7 @@ std::vector<Malformed> MalformedFiles() {
          Shows::NotBitmap},
         {"bitCount0", With([](BmpFile& f) { f.bitCount = 0; }), Shows::NotBitmap},
         // An unknown depth with a colour table passes the reader; the driver draws nothing.
-        {"bitCount3",
-         With([](BmpFile& f) {
+        {"bitCount3", With([](BmpFile& f) {
              f.bitCount = 3;
              f.colours.assign(32, '\x40');
          }),

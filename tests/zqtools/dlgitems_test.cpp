@@ -149,8 +149,8 @@ TEST_F(DlgItems, MissingItemReadsZeroAndPaintsNothing) {
     EXPECT_EQ(GetDlgItemHLong(dlg, kMissing), 0u);
     EXPECT_EQ(GetDlgItemLong(0, kEdit), 0);
     HFONT font = (HFONT)GetStockObject(OEM_FIXED_FONT);
-    EXPECT_EQ(SetTextWithFont(dlg, kMissing, (char*)"x", font), 0);
-    EXPECT_EQ(SetTextWithFont(0, kEdit, (char*)"x", font), 0);
+    EXPECT_EQ(SetTextWithFont(dlg, kMissing, "x", font), 0);
+    EXPECT_EQ(SetTextWithFont(0, kEdit, "x", font), 0);
 }
 
 // A fixed font whose cell differs from the dialog's, so that the read-back finds the text only
@@ -209,8 +209,8 @@ TEST_F(TextWithFont, PaintsOneCentredLineOnWhiteAndClipsIt) {
 }
 
 TEST_F(TextWithFont, ShortTextLeavesTheRestOfTheLineWhite) {
-    EXPECT_EQ(SetTextWithFont(dlg, kCanvas, (char*)"0123456789", font), 1);
-    EXPECT_EQ(SetTextWithFont(dlg, kCanvas, (char*)"ab", font), 1);
+    EXPECT_EQ(SetTextWithFont(dlg, kCanvas, "0123456789", font), 1);
+    EXPECT_EQ(SetTextWithFont(dlg, kCanvas, "ab", font), 1);
     zqh::TextScreen s = zqh::ReadTextWithFont(canvas, font);
     ASSERT_EQ(s.text.size(), 3u) << s.Dump();
     EXPECT_EQ(s.text[1], "ab        ") << s.Dump();

@@ -107,6 +107,30 @@ TEST_F(TextTest, LinePendingAtAStepsEndIsReadAgainFromItsStart) {
     EXPECT_EQ(Entries(), expected);
 }
 
+TEST_F(TextTest, IndexEndsBeforeALineThatLeavesThe32BitRange) {
+    // A sparse file of more than 4 GiB with short lines around the 4 GiB mark; the indexer is
+    // put just before them so that the test reads only those bytes.
+    path = dir.Path("huge.txt");
+    const long long mark = 0xFFFFFF00LL;
+    {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(ftruncate(fileno(f), mark + 4096), 0);
+        ASSERT_EQ(fseeko(f, mark, SEEK_SET), 0);
+        for (int i = 0; i < 32; ++i)
+            std::fputs("0123456789abcde\n", f);
+        std::fclose(f);
+    }
+    OpenPath();
+    view->nextLineStart = DWORD(mark);
+    IndexAll(100);
+    EXPECT_FALSE(TaskRunning());
+    EntryList got = Entries();
+    ASSERT_EQ(got.size(), 15u); // the 16th line would end at 2^32
+    EXPECT_EQ(got.back(), (TEXT_FORMAT{16, DWORD(mark + 14 * 16)}));
+    EXPECT_EQ(view->nextLineStart, 0xFFFFFFF0u);
+}
+
 // Line count as `wc -l` gives it, or -1 when wc cannot be run.
 long WcLines(const std::string& path) {
     std::string command = "wc -l < '" + path + "' 2>/dev/null";
