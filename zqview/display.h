@@ -58,7 +58,7 @@ class C_DISPLAY : public C_OBJ {
     virtual void SetHeader(HWND hWindow, DWORD headerLength) = 0;
     virtual void Reestablish() = 0;
     virtual void HaveFocus() = 0;
-    ~C_DISPLAY() override;
+    ~C_DISPLAY() override = default;
 
     SHORT fileError; // nonzero while the file cannot be opened
     DISPLAY_SETTINGS* settings;
@@ -66,5 +66,9 @@ class C_DISPLAY : public C_OBJ {
 
   protected:
     // Neither the path nor the settings are copied: the host owns both.
-    C_DISPLAY(HWND hWindow, const char* path, DISPLAY_SETTINGS* displaySettings);
+    // Inline, so that the bitmap library shares this interface without linking the views.
+    C_DISPLAY(HWND hWindow, const char* path, DISPLAY_SETTINGS* displaySettings)
+        : C_OBJ(), fileError(0), settings(displaySettings), fileName(path) {
+        hWnd = hWindow;
+    }
 };

@@ -129,8 +129,11 @@ std::shared_ptr<RealFont> Build(const LOGFONT& lf) {
     if (found && lib && FT_New_Face(lib, m.file.c_str(), m.index, &im.face) != 0) im.face = nullptr;
 
     int cellH = lf.lfHeight > 0 ? lf.lfHeight : lf.lfHeight < 0 ? 0 : 16;
-    cellH = std::min(cellH, 1024);
-    int requestedEm = lf.lfHeight < 0 ? std::min(-lf.lfHeight, 1024) : 0;
+    // Bigger fonts are made at this size: their glyph caches would grow without bound.
+    constexpr int kMaxPixels = 512;
+    cellH = std::min(cellH, kMaxPixels);
+    int requestedEm =
+        lf.lfHeight < 0 ? (int)std::min<long long>(-(long long)lf.lfHeight, kMaxPixels) : 0;
     TEXTMETRIC& tm = f->tm;
     if (!im.face) {
         // No font at all: keep metrics (text still measures and fills its cells) but draw
@@ -164,7 +167,7 @@ std::shared_ptr<RealFont> Build(const LOGFONT& lf) {
         double scaleX = emX / upem;
         int natural =
             refAdvance > 0 ? std::max(1, Round(refAdvance * scaleX)) : std::max(1, cellH / 2);
-        f->cellWidth = f->fixed ? (lf.lfWidth > 0 ? std::min(lf.lfWidth, 1024) : natural) : 0;
+        f->cellWidth = f->fixed ? (lf.lfWidth > 0 ? std::min(lf.lfWidth, kMaxPixels) : natural) : 0;
         int ascent = std::min(cellH, Round(asc * em / upem));
         tm.tmHeight = cellH;
         tm.tmAscent = ascent;

@@ -5,25 +5,28 @@
 //
 // Implemented:
 //  [X] object table: stock objects, SelectObject/DeleteObject/GetObject/GetObjectType;
-//      deleting a selected object is refused (FALSE), as the API does
+//      an object deleted while a DC holds it lives on until the DC lets go of it
 //  [X] window DCs (made by user's GetDC/GetWindowDC/BeginPaint through zqp::CreateWindowDC),
 //      memory DCs with a selected bitmap, SaveDC/RestoreDC, window and viewport origins
-//  [X] solid brushes, pens (solid lines of any width; dashed styles draw solid), ROP2
-//  [X] PatBlt (all pattern/destination raster operations), FillRect, FrameRect, InvertRect,
+//  [X] solid brushes, pens (solid lines of any width), ROP2
+//  [X] PatBlt (every raster operation without a source), FillRect, FrameRect, InvertRect,
 //      Rectangle, MoveTo/LineTo, SetPixel/GetPixel
-//  [X] fonts from fontconfig + FreeType, glyphs cached per font; CreateFont, the stock fonts;
-//      OEM fonts map bytes through code page 437, the others through Windows-1252
+//  [X] fonts from fontconfig + FreeType, glyphs rasterised once per font and cached; CreateFont,
+//      the stock fonts (the fixed ones share an 8 x 16 cell); OEM fonts map bytes through code
+//      page 437, the others through Windows-1252
 //  [X] TextOut, ExtTextOut (ETO_OPAQUE, ETO_CLIPPED, dx), DrawText (single line, alignment,
-//      DT_CALCRECT, DT_NOPREFIX, DT_WORDBREAK, '&' prefixes), text extents and metrics
-//  [X] bitmaps (1 bit and 24 bits per pixel, kept as true colour), BitBlt, StretchBlt
+//      DT_CALCRECT, DT_NOPREFIX, DT_WORDBREAK, DT_EXPANDTABS, '&' prefixes), extents, metrics
+//  [X] bitmaps (1 bit or true colour), BitBlt, StretchBlt with any raster operation
 //  [X] DIBs of 1, 4, 8, 16, 24, 32 bits: SetDIBitsToDevice, StretchDIBits, CreateDIBitmap,
-//      GetDIBits/SetDIBits; a header that makes no sense draws nothing
+//      GetDIBits/SetDIBits; only the rows asked for are read; a header that makes no sense
+//      draws nothing
 //  [X] palettes: bookkeeping on a true-colour device (RealizePalette counts the entries)
 //  [X] regions made of rectangles; clip regions of a DC
 //  [X] icons (from .bmp resources; predefined ones are built in), cursors as handles
-// Deviations: the device is always 24-bit true colour (no RC_PALETTE); mapping modes other
-// than MM_TEXT are not supported; no metafiles, no hatched or pattern brushes beyond a
-// bitmap brush's first pixel; RLE-compressed DIBs draw nothing.
+// Deviations: the device is always 24-bit true colour (no RC_PALETTE); only MM_TEXT; no
+// metafiles; dashed pens draw solid; hatched brushes paint solid in their colour and pattern
+// brushes in their bitmap's first pixel; stretching always picks the nearest pixel whatever
+// the stretch mode; RLE-compressed DIBs draw nothing; coordinates beyond +-2^29 are pinned.
 
 #include "types.h"
 

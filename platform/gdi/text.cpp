@@ -51,7 +51,8 @@ void DrawRun(Canvas& cv, RealFont& f, int sx0, int sy, const BYTE* s, int n, con
 
     // Left edge of every character cell (n + 1 entries: the last is the run's end).
     std::vector<int> pos;
-    const bool uniform = f.fixed && !dx;
+    // Pre-blended cells pay off for text-sized cells; huge fonts blend glyph by glyph.
+    const bool uniform = f.fixed && !dx && f.cellWidth * f.tm.tmHeight <= 32 * 32;
     if (!uniform) {
         pos.resize(n + 1);
         long long x = sx0;

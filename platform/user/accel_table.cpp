@@ -3,7 +3,6 @@
 // window's menu has had WM_INITMENU/WM_INITMENUPOPUP to update its states.
 #include "user/dlg_internal.h"
 
-#include <cctype>
 #include <map>
 
 namespace zqd {

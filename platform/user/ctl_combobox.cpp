@@ -326,7 +326,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETTEXT: {
         if (st->edit) {
+            // Text the program sets is no edit by the user: no CBN_EDITCHANGE.
+            st->quiet = true;
             SetWindowText(st->edit, lParam ? (const char*)lParam : "");
+            if ((st = States().Get(hwnd))) st->quiet = false;
             return TRUE;
         }
         // A drop-down list shows only its items: the text must name one.

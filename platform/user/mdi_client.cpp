@@ -240,14 +240,13 @@ void Tile(HWND client, ClientState* st, WPARAM how) {
     RECT area = ClientArea(client);
     int cols = (how & MDITILE_HORIZONTAL) ? 1 : (int)std::ceil(std::sqrt((double)n));
     int rows = (n + cols - 1) / cols;
-    int w = std::max(1, area.right / cols), h = std::max(1, area.bottom / rows);
+    int h = std::max(1, area.bottom / rows);
     for (int i = 0; i < n; ++i) {
         int c = i % cols, r = i / cols;
         // The last row shares the width among the windows it has.
         int inRow = (r == rows - 1) ? n - r * cols : cols;
         int rw = std::max(1, area.right / inRow);
         MoveWindow(list[(size_t)i], c * rw, r * h, rw, h, TRUE);
-        (void)w;
     }
 }
 

@@ -246,7 +246,15 @@ void Handle(HWND popup, const MSG& msg) {
     }
     if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
         if (msg.hwnd == popup) {
-            int i = ItemAt(*m, (int16_t)HIWORD(msg.lParam));
+            // With the capture, clicks anywhere come here: outside the items they cancel.
+            RECT rc;
+            GetClientRect(popup, &rc);
+            POINT pt{(int16_t)LOWORD(msg.lParam), (int16_t)HIWORD(msg.lParam)};
+            if (!PtInRect(&rc, pt)) {
+                if (IsMouseButtonDown(msg.message)) st->done = true;
+                return;
+            }
+            int i = ItemAt(*m, pt.y);
             if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONDOWN) {
                 if (i >= 0 && Selectable(m->items[(size_t)i])) SetHot(popup, st, i);
             } else if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP) {

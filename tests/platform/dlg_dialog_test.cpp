@@ -130,6 +130,9 @@ TEST_F(DialogTest, FailuresAreReportedAsTheApiDoes) {
     EXPECT_FALSE(ZqRegisterDialog(zqh::AppInstance(), nullptr, &kTemplate));
     EXPECT_FALSE(ZqRegisterDialog(zqh::AppInstance(), "X", nullptr));
     EXPECT_EQ(GetNextDlgTabItem(0x7777, 0, FALSE), 0);
+    MSG m{owner, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    EXPECT_FALSE(IsDialogMessage(0x7777, &m));
+    EXPECT_FALSE(IsDialogMessage(owner, nullptr));
 }
 
 TEST_F(DialogTest, CloseBecomesCancelAndDefaultIdFollowsSetDefId) {

@@ -148,6 +148,17 @@ TEST(GdiDib, BandsWithStartScanStackFromTheBottom) {
     EXPECT_EQ(scrolled.At(0, 2), kRows[0]);
     EXPECT_EQ(scrolled.At(0, 0), kRows[2]);
     EXPECT_EQ(scrolled.At(2, 0), RGB(7, 7, 7));
+    // A negative height means the rows run top-down: the same bits upside down.
+    Dib top = MakeDib(24);
+    ((BITMAPINFOHEADER*)top.info.data())->biHeight = -4;
+    MemDC down(3, 4), stretched(3, 4);
+    SetDIBitsToDevice(down.dc, 0, 0, 3, 4, 0, 0, 0, 4, top.bits.data(), top.Info(), DIB_RGB_COLORS);
+    StretchDIBits(stretched.dc, 0, 0, 3, 4, 0, 0, 3, 4, top.bits.data(), top.Info(), DIB_RGB_COLORS,
+                  SRCCOPY);
+    for (int y = 0; y < 4; ++y) {
+        EXPECT_EQ(down.At(1, y), kRows[y]) << y;
+        EXPECT_EQ(stretched.At(1, y), kRows[y]) << y;
+    }
     // Asking for lines beyond the picture draws what exists and says so.
     MemDC more(3, 4);
     EXPECT_EQ(SetDIBitsToDevice(more.dc, 0, 0, 3, 4, 0, 0, 3, 100, d.bits.data() + 3 * d.stride,

@@ -308,6 +308,20 @@ TEST(GdiText, BadInputIsRefused) {
     // A text far off the surface and huge coordinates draw nothing and do not overflow.
     EXPECT_TRUE(TextOut(m.dc, 0x3FFFFFF0, -0x3FFFFFF0, "abc", 3));
     EXPECT_EQ(m.At(0, 0), RGB(255, 255, 255));
+    // Absurd sizes give a bounded font that still draws.
+    for (int height : {-0x7FFFFFFF - 1, 0x7FFFFFFF, -100000}) {
+        SCOPED_TRACE(height);
+        HFONT f = CreateFont(height, 0x7FFFFFFF, 0, 0, FW_BOLD, 1, 1, 1, OEM_CHARSET, 0, 0, 0,
+                             FIXED_PITCH, "DejaVu Sans Mono");
+        HGDIOBJ old = SelectObject(m.dc, f);
+        TEXTMETRIC big{};
+        EXPECT_TRUE(GetTextMetrics(m.dc, &big));
+        EXPECT_GT(big.tmHeight, 0);
+        EXPECT_LE(big.tmHeight, 1024);
+        EXPECT_TRUE(TextOut(m.dc, 0, 0, "W\xDB", 2));
+        SelectObject(m.dc, old);
+        DeleteObject(f);
+    }
     // Selecting an invalid font keeps the old one.
     EXPECT_EQ(SelectObject(m.dc, (HGDIOBJ)0xFFF1), 0);
 }

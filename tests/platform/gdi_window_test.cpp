@@ -187,6 +187,7 @@ TEST(GdiWindow, PngOfTextAnInvertedBandAndABitmap) {
     EXPECT_EQ(be32(16), (uint32_t)(wr.right - wr.left));
     EXPECT_EQ(be32(20), (uint32_t)(wr.bottom - wr.top));
     EXPECT_FALSE(zqh::WritePng(w, "/nonexistent-folder/x.png"));
+    EXPECT_TRUE(zqh::WritePng(0, gditest::OutputFolder() + "/gdi_screen.png"));
     DestroyWindow(w);
     EXPECT_FALSE(zqh::WritePng(w, path + ".dead.png"));
 }

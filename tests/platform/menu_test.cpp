@@ -180,6 +180,16 @@ TEST_F(MenuWindowTest, GrayedItemsAndEscapeChooseNothingAndKeysChoose) {
     EXPECT_TRUE(TrackPopupMenu(file, 0, 50, 50, 0, owner, nullptr));
     zqh::RunUntilIdle();
     EXPECT_EQ(Commands(owner), (std::vector<int>{kOpen, kExit}));
+    // A click outside the pop-up cancels it.
+    bool stillOpen = false;
+    zqh::Script([&] { zqh::MouseDown(FindWindow("#32768", nullptr), -20, -20); });
+    zqh::Script([&] { stillOpen = true; });
+    EXPECT_TRUE(TrackPopupMenu(file, 0, 50, 50, 0, owner, nullptr));
+    EXPECT_FALSE(stillOpen);
+    zqh::ClearScript();
+    EXPECT_FALSE(IsWindow(FindWindow("#32768", nullptr)));
+    zqh::RunUntilIdle();
+    EXPECT_EQ(Commands(owner), (std::vector<int>{kOpen, kExit}));
     EXPECT_FALSE(TrackPopupMenu(0x1234, 0, 0, 0, 0, owner, nullptr));
     DestroyMenu(bar);
 }
