@@ -9,8 +9,15 @@
 //      OFN_PATHMUSTEXIST, OFN_NOCHANGEDIR, OFN_ENABLEHOOK (WM_INITDIALOG with lParam = the
 //      record, then every dialog message first), OFN_ENABLETEMPLATE (a registered template)
 //  [X] CommDlgExtendedError
-// Deviations: patterns match without regard to case (files named in upper case by older
-// callers are found); a name typed with backslashes is read with slashes.
+// Deviations:
+//  - Patterns match without regard to case (files named in upper case by older callers are
+//    found); a name typed with backslashes is read with slashes; lpstrInitialDir is a POSIX
+//    folder (a DOS path there falls back to the current directory).
+//  - lStructSize may be the 16-bit record's 72 bytes or sizeof(OPENFILENAME); every field of the
+//    record is read either way, so callers zero the whole record.
+//  - A path longer than nMaxFile fails with FNERR_BUFFERTOOSMALL and leaves lpstrFile as it was
+//    (the API writes the size it needs into the buffer's first bytes).
+//  - Without OFN_NOCHANGEDIR the process's current directory becomes the chosen file's folder.
 
 #include "types.h"
 

@@ -13,8 +13,17 @@
 //  [X] menus: creation, editing, states, LoadMenu, menu bar strip, popup tracking
 //  [X] accelerators: LoadAccelerators, TranslateAccelerator
 //  [X] MDICLIENT, DefFrameProc, DefMDIChildProc, TranslateMDISysAccel
-// Deviations: templates are C++ records (ZqDialogTemplate), not packed resource bytes, so the
-// ...Indirect calls take a ZqDialogTemplate; EndDialog returns BOOL (FALSE for a bad handle).
+//  [X] TrackPopupMenu (nested pop-ups, keyboard, mnemonics, a click outside cancels)
+// Deviations:
+//  - Templates are C++ records (ZqDialogTemplate), not packed resource bytes, so the
+//    ...Indirect calls take a ZqDialogTemplate. EndDialog returns BOOL (FALSE for a bad handle).
+//  - A modal dialog whose owner is a child window disables, and sends WM_ENTERIDLE to, that
+//    child's top-level window. The menu bar is reached by the mouse only (no Alt/F10 access).
+//  - The edit control keeps one line (ES_MULTILINE is accepted and edited as one line); cut and
+//    paste use a clipboard inside the process. LB_DIR and CB_DIR answer LB_ERR/CB_ERR.
+//  - LB_GETTEXT and CB_GETLBTEXT copy the whole item, as the API does: the caller's buffer must
+//    hold LB_GETTEXTLEN + 1 bytes.
+//  - The predefined classes carry no class cursor.
 
 #include "types.h"
 

@@ -126,5 +126,7 @@ UINT RunPopup(HWND owner, HMENU popup, int screenX, int screenY, int barIndex);
 // ---- MDI (mdi_client.cpp)
 HWND MdiActiveChild(HWND client);
 HWND MdiClientOf(HWND child); // the MDI client that holds child (its parent), or 0
+// A document was maximized or restored by other means than its client (ShowWindow).
+void MdiNoteSize(HWND child, WPARAM sizeType);
 
 } // namespace zqd

@@ -297,6 +297,23 @@ HWND MdiClientOf(HWND child) {
     return parent && States().Get(parent) ? parent : 0;
 }
 
+void MdiNoteSize(HWND child, WPARAM sizeType) {
+    HWND client = MdiClientOf(child);
+    ClientState* st = client ? States().Get(client) : nullptr;
+    if (!st || !Holds(st, child)) return;
+    if (sizeType == SIZE_MAXIMIZED && st->maximized != child) {
+        // Only one document is maximized at a time.
+        if (st->maximized && IsWindow(st->maximized)) {
+            HWND old = st->maximized;
+            st->maximized = child;
+            ShowWindow(old, SW_RESTORE);
+        }
+        st->maximized = child;
+    } else if (sizeType == SIZE_RESTORED && st->maximized == child) {
+        st->maximized = 0;
+    }
+}
+
 LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ClientState* st = States().Get(hwnd);
     if (!st && msg != WM_NCDESTROY) st = States().Create(hwnd);

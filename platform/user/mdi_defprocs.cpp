@@ -96,7 +96,8 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return r;
     }
     case WM_SIZE:
-    case WM_MENUCHAR:
+        if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED) MdiNoteSize(hwnd, wParam);
+        break;
     default:
         break;
     }

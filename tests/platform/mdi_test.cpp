@@ -170,6 +170,11 @@ TEST_F(MdiTest, MaximizeFillsTheClientFollowsActivationAndRestores) {
     RECT after;
     GetWindowRect(b, &after);
     EXPECT_TRUE(EqualRect(&before, &after)) << "b came back to where it was";
+    // Maximized by ShowWindow, not through the client: the client still knows.
+    ShowWindow(a, SW_SHOWMAXIMIZED);
+    EXPECT_EQ(HIWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), TRUE);
+    ShowWindow(a, SW_RESTORE);
+    EXPECT_EQ(HIWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), FALSE);
 }
 
 TEST_F(MdiTest, KeyboardAndWindowMenuCommandsReachTheDocuments) {
