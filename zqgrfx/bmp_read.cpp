@@ -8,8 +8,8 @@
 //    the end of the file;
 //  - pixel data that would start inside the headers, and a colour table that runs past the end
 //    of the file or would not fit the 16-bit header block;
-//  - a width of 0 or less, a height of 0, and a negative (top-down) height: rows are read and
-//    placed bottom row first;
+//  - a width of 0 or less, a height of 0 or above 65535, and a negative (top-down) height: rows
+//    are read and placed bottom row first;
 //  - an image size of 0 or beyond 2^31 - 1, and a row length (image size / height) of 0 or
 //    beyond 16 bits;
 //  - an uncompressed picture whose rows, by width and bit count, are longer than that row
@@ -85,6 +85,9 @@ WORD C_BMP::ReadBitmapInfo(HFILE hFile, HLOCAL* hInfo, LONG* imageSize, HLOCAL* 
     if (tableStart + colours * entrySize > available) return 0;
 
     if (header.biWidth <= 0 || header.biHeight <= 0) return 0;
+    // Scan-line numbers travel as 16-bit values to the display calls; a taller picture would be
+    // drawn at the wrong rows.
+    if (header.biHeight > 0xFFFF) return 0;
     const long long height = header.biHeight;
     long long image = header.biSizeImage;
     if (image == 0) {

@@ -195,6 +195,12 @@ std::vector<Malformed> MalformedFiles() {
         {"widthNegative", With([](BmpFile& f) { f.width = -6; }), Shows::NotBitmap},
         {"height0", With([](BmpFile& f) { f.height = 0; }), Shows::NotBitmap},
         {"topDown", With([](BmpFile& f) { f.height = -4; }), Shows::NotBitmap},
+        {"heightBeyond16Bits", With([](BmpFile& f) {
+             f.height = 65536;
+             f.width = 1;
+             f.sizeImage = 65536 * 4;
+         }),
+         Shows::NotBitmap},
         {"coreWidthNegative", With([](BmpFile& f) { f.width = 0xFFFF; }, Picture(6, 4, 24, true)),
          Shows::NotBitmap},
         {"coreHeight0", With([](BmpFile& f) { f.height = 0; }, Picture(6, 4, 24, true)),
