@@ -26,13 +26,13 @@ bool LessNoCase(const std::string& a, const std::string& b) {
 
 } // namespace
 
-std::vector<std::string> SplitPatterns(const std::string& spec) {
+std::vector<std::string> SplitPatterns(const std::string& list) {
     std::vector<std::string> out;
     size_t start = 0;
-    while (start <= spec.size()) {
-        size_t end = spec.find(';', start);
-        if (end == std::string::npos) end = spec.size();
-        std::string part = Trim(spec.substr(start, end - start));
+    while (start <= list.size()) {
+        size_t end = list.find(';', start);
+        if (end == std::string::npos) end = list.size();
+        std::string part = Trim(list.substr(start, end - start));
         if (!part.empty()) out.push_back(part);
         start = end + 1;
     }

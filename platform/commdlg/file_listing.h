@@ -8,7 +8,7 @@
 namespace zqc {
 
 // "*.txt;*.doc" -> {"*.txt", "*.doc"}; blanks around the parts are dropped.
-std::vector<std::string> SplitPatterns(const std::string& spec);
+std::vector<std::string> SplitPatterns(const std::string& list);
 bool HasWildcards(const std::string& text);
 // DOS matching without regard to case: "*.*" matches every name, with or without a dot.
 bool MatchesAny(const std::string& name, const std::vector<std::string>& patterns);

@@ -125,8 +125,8 @@ void SetName(OpenState* st, const std::string& text) {
     SendDlgItemMessage(st->dialog, edt1, EM_SETSEL, 0, MAKELPARAM(0, -1));
 }
 
-void SetPatterns(OpenState* st, const std::string& spec) {
-    st->patterns = SplitPatterns(spec);
+void SetPatterns(OpenState* st, const std::string& list) {
+    st->patterns = SplitPatterns(list);
     if (st->patterns.empty()) st->patterns.push_back("*.*");
 }
 

@@ -90,7 +90,7 @@ inline constexpr UINT kCbEditKey = WM_USER + 0x7F2;
 // A private message: a button clicks itself (mnemonics, arrow keys onto radio buttons).
 inline constexpr UINT kBmClick = WM_USER + 0x7F1;
 
-// WM_COMMAND from a control to its parent, with the Win16 layout (id; window, code).
+// WM_COMMAND from a control to its parent, with the 16-bit layout (id; window, code).
 void NotifyParent(HWND control, WORD code);
 void NotifyWindow(HWND target, HWND control, WORD code);
 DWORD StyleOf(HWND hwnd);

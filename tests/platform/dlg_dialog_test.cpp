@@ -163,3 +163,36 @@ TEST_F(DialogTest, MessageResultSlotCarriesTheAnswerOfHandledMessages) {
 }
 
 } // namespace
+
+namespace {
+
+// A procedure that answers FALSE to WM_INITDIALOG, as the framework's modal dialogs do.
+BOOL QuietInitProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    zqdlg::RecordingDlgProc(hDlg, msg, wParam, lParam);
+    if (msg == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+        EndDialog(hDlg, (int)wParam * 10);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(DialogTest, ModalBoxWhoseInitAnswersFalseStillHasTheFocusOnItsFirstTabStop) {
+    HWND owner = Owner();
+    HWND focus = 0, expected = 0;
+    zqh::Script([&] {
+        HWND dlg = GetActiveWindow();
+        focus = GetFocus();
+        expected = GetDlgItem(dlg, 100);
+        zqh::TypeText("typed\n");
+    });
+    EXPECT_EQ(DialogBoxIndirectParam(zqh::AppInstance(), &kTemplate, owner, QuietInitProc, 0),
+              IDOK * 10);
+    EXPECT_NE(expected, 0);
+    EXPECT_EQ(focus, expected);
+    bool typed = false;
+    for (const auto& s : Of(WM_COMMAND))
+        typed = typed || (LOWORD(s.wParam) == 100 && HIWORD(s.lParam) == EN_CHANGE);
+    EXPECT_TRUE(typed) << "the typing reached the edit";
+}
+
+} // namespace

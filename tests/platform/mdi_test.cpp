@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kFrameClass = "ZqMdiTestFrame";
 constexpr const char* kDocClass = "ZqMdiTestDoc";
 HWND g_client = 0;
-std::vector<LPARAM> g_createParams;  // the MDICREATESTRUCT's lParam seen in WM_CREATE
+std::vector<LPARAM> g_createParams; // the MDICREATESTRUCT's lParam seen in WM_CREATE
 
 LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (DialogTest::current) DialogTest::current->seen.push_back({hwnd, msg, wParam, lParam});
