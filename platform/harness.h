@@ -29,12 +29,12 @@ void ResetDrives();
 
 // ---- file-call counter (kernel)
 struct FileCounts {
-    unsigned opens = 0;   // _lopen, _lcreat and OpenFile calls that returned a handle
-    unsigned closes = 0;  // successful _lclose calls
-    unsigned reads = 0;   // _lread calls on a valid handle
-    unsigned seeks = 0;   // _llseek calls on a valid handle
+    unsigned opens = 0;  // _lopen, _lcreat and OpenFile calls that returned a handle
+    unsigned closes = 0; // successful _lclose calls
+    unsigned reads = 0;  // _lread calls on a valid handle
+    unsigned seeks = 0;  // _llseek calls on a valid handle
     uint64_t bytesRead = 0;
-    unsigned openNow = 0;  // handles open at this moment
+    unsigned openNow = 0; // handles open at this moment
 };
 void ResetFileCounts();
 FileCounts GetFileCounts();
@@ -64,7 +64,7 @@ void Click(HWND hwnd, int clientX, int clientY);
 struct MessageBoxRecord {
     HWND owner;
     std::string text;
-    std::string caption;  // "" when the caption was null
+    std::string caption; // "" when the caption was null
     bool nullCaption;
     UINT style;
     int answer;
@@ -84,7 +84,7 @@ void ScriptMessageBoxAnswer(int answer);
 struct TextScreen {
     std::vector<std::string> text;
     std::vector<std::string> inverted;
-    std::string Dump() const;  // both grids side by side, for failure messages
+    std::string Dump() const; // both grids side by side, for failure messages
 };
 TextScreen ReadText(HWND hwnd, int cellWidth = 0, int cellHeight = 0);
 TextScreen ReadTextWithFont(HWND hwnd, HFONT font);
@@ -93,4 +93,4 @@ COLORREF ClientPixel(HWND hwnd, int x, int y);
 // A window (with its non-client area and children), or the whole screen when hwnd is 0.
 bool WritePng(HWND hwnd, const std::string& path);
 
-}  // namespace zqh
+} // namespace zqh

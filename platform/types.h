@@ -31,8 +31,8 @@ typedef int16_t BOOL;
 typedef char CHAR;
 typedef int16_t SHORT;
 typedef uint16_t WPARAM;
-typedef intptr_t LPARAM;  // pointer-sized: low 32 bits carry LOWORD/HIWORD
-typedef int32_t LRESULT;  // handlers return a 32-bit result
+typedef intptr_t LPARAM; // pointer-sized: low 32 bits carry LOWORD/HIWORD
+typedef int32_t LRESULT; // handlers return a 32-bit result
 typedef uint32_t COLORREF;
 typedef BYTE* LPBYTE;
 typedef WORD* LPWORD;
@@ -76,20 +76,21 @@ typedef HANDLE HGLOBAL;
 typedef HANDLE HLOCAL;
 typedef HANDLE HRSRC;
 typedef HANDLE HTASK;
-typedef int16_t HFILE;  // HFILE_ERROR is -1
-#define HFILE_ERROR ((HFILE) - 1)
+typedef int16_t HFILE; // HFILE_ERROR is -1
+#define HFILE_ERROR ((HFILE)-1)
 
 // ---------------------------------------------------------------- word helpers
-#define LOWORD(l) ((WORD)((DWORD)(uintptr_t)(l) & 0xFFFF))
+#define LOWORD(l) ((WORD)((DWORD)(uintptr_t)(l)&0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD)(uintptr_t)(l) >> 16) & 0xFFFF))
-#define LOBYTE(w) ((BYTE)((w) & 0xFF))
+#define LOBYTE(w) ((BYTE)((w)&0xFF))
 #define HIBYTE(w) ((BYTE)(((WORD)(w) >> 8) & 0xFF))
 #define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | ((DWORD)((WORD)(hi))) << 16))
 #define MAKELPARAM(lo, hi) ((LPARAM)MAKELONG(lo, hi))
 #define MAKELRESULT(lo, hi) ((LRESULT)MAKELONG(lo, hi))
 #define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
 #define IS_INTRESOURCE(p) ((((uintptr_t)(p)) >> 16) == 0)
-#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define RGB(r, g, b)                                                                               \
+    ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
 #define PALETTERGB(r, g, b) (0x02000000 | RGB(r, g, b))
 #define PALETTEINDEX(i) ((COLORREF)(0x01000000 | (DWORD)(WORD)(i)))
 #define GetRValue(c) ((BYTE)(c))
@@ -227,7 +228,7 @@ struct tagTEXTMETRIC {
     BYTE tmLastChar;
     BYTE tmDefaultChar;
     BYTE tmBreakChar;
-    BYTE tmPitchAndFamily;  // TMPF_FIXED_PITCH bit set means *variable* pitch, as the API has it
+    BYTE tmPitchAndFamily; // TMPF_FIXED_PITCH bit set means *variable* pitch, as the API has it
     BYTE tmCharSet;
     int tmOverhang;
     int tmDigitizedAspectX;
@@ -611,7 +612,7 @@ typedef tagACCEL ACCEL;
 #define WS_MAXIMIZEBOX 0x00010000L
 #define WS_ICONIC WS_MINIMIZE
 #define WS_SIZEBOX WS_THICKFRAME
-#define WS_OVERLAPPEDWINDOW \
+#define WS_OVERLAPPEDWINDOW                                                                        \
     (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 #define WS_CHILDWINDOW WS_CHILD

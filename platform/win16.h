@@ -4,14 +4,14 @@
 
 #include "types.h"
 
-#include "kernel/kernel.h"   // files, memory, modules, profile strings, time
-#include "dos/dos.h"         // drives, current directory, find-first
-#include "resource/resource.h"  // string tables, bitmaps, icons, dialogs, menus, accelerators
-#include "user/user.h"       // windows, messages, painting, scroll bars, dialogs, message boxes
-#include "gdi/gdi.h"         // device contexts, drawing, text, bitmaps, palettes
+#include "kernel/kernel.h"     // files, memory, modules, profile strings, time
+#include "dos/dos.h"           // drives, current directory, find-first
+#include "resource/resource.h" // string tables, bitmaps, icons, dialogs, menus, accelerators
+#include "user/user.h"         // windows, messages, painting, scroll bars, dialogs, message boxes
+#include "gdi/gdi.h"           // device contexts, drawing, text, bitmaps, palettes
 #if __has_include("user/dialogs.h")
-#include "user/dialogs.h"  // dialog manager, controls, menus, accelerators, MDI client
+#include "user/dialogs.h" // dialog manager, controls, menus, accelerators, MDI client
 #endif
 #if __has_include("commdlg/commdlg.h")
-#include "commdlg/commdlg.h"  // GetOpenFileName
+#include "commdlg/commdlg.h" // GetOpenFileName
 #endif

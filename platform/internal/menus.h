@@ -13,4 +13,4 @@ void PaintMenuBar(HMENU menu, HDC windowDC, const RECT& bar);
 // WM_MENUSELECT/WM_COMMAND to hwnd as the API does.
 void TrackMenuBar(HWND hwnd, HMENU menu, int x);
 
-}  // namespace zqp
+} // namespace zqp

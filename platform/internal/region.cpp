@@ -5,7 +5,9 @@
 
 namespace zqp {
 
-bool RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool RectEmpty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 RECT RectIntersect(const RECT& a, const RECT& b) {
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -57,7 +59,8 @@ void Region::Add(const RECT& r) {
     std::vector<RECT> pieces{r};
     for (const RECT& have : m_rects) {
         std::vector<RECT> next;
-        for (const RECT& p : pieces) SubtractInto(p, have, next);
+        for (const RECT& p : pieces)
+            SubtractInto(p, have, next);
         pieces.swap(next);
         if (pieces.empty()) return;
     }
@@ -76,7 +79,8 @@ void Region::Add(const RECT& r) {
 void Region::Subtract(const RECT& r) {
     if (RectEmpty(r)) return;
     std::vector<RECT> out;
-    for (const RECT& have : m_rects) SubtractInto(have, r, out);
+    for (const RECT& have : m_rects)
+        SubtractInto(have, r, out);
     m_rects.swap(out);
 }
 
@@ -108,4 +112,4 @@ void Region::Offset(int dx, int dy) {
     }
 }
 
-}  // namespace zqp
+} // namespace zqp

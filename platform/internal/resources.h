@@ -11,4 +11,4 @@ namespace zqp {
 bool FindResourceData(HINSTANCE hInstance, LPCSTR name, LPCSTR type, const void** data,
                       size_t* size);
 
-}  // namespace zqp
+} // namespace zqp

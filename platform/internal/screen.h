@@ -7,4 +7,4 @@ namespace zqp {
 // user: (re)creates the headless screen: desktop window of this size, empty queue.
 void SetupScreen(int width, int height);
 
-}  // namespace zqp
+} // namespace zqp

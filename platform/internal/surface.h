@@ -23,10 +23,10 @@ constexpr uint16_t kTagInverted = 0x0200;
 struct Surface {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB, row-major, top row first
+    std::vector<uint32_t> pixels; // 0x00RRGGBB, row-major, top row first
     std::vector<uint16_t> tags;
 
-    void Resize(int w, int h, uint32_t fill);  // keeps the overlapping picture
+    void Resize(int w, int h, uint32_t fill); // keeps the overlapping picture
     uint32_t* Row(int y) { return pixels.data() + (size_t)y * width; }
     uint16_t* TagRow(int y) { return tags.data() + (size_t)y * width; }
 };
@@ -55,4 +55,4 @@ bool GetWindowDrawTarget(HWND hwnd, bool clientOnly, DrawTarget* out);
 // z-order) into one surface; used for the screen PNG and by the live backend.
 void ComposeScreen(Surface* out);
 
-}  // namespace zqp
+} // namespace zqp
