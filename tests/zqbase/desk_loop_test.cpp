@@ -20,6 +20,14 @@ class Main : public C_MSG {
         }
         return C_MSG::MessageFunction(msg, wp, lp);
     }
+    LRESULT Command(UINT id, UINT, UINT, LONG) override {
+        log_->push_back("Command " + std::to_string(id));
+        return 0;
+    }
+    LRESULT CharDown(UINT key, UINT, UINT, SHORT, SHORT, SHORT, SHORT) override {
+        log_->push_back("Key " + std::to_string(key));
+        return 0;
+    }
 
   private:
     std::vector<std::string>* log_;
@@ -162,6 +170,22 @@ TEST_F(DeskLoop, ModalDialogKeepsIdleTasksRunning) {
     EXPECT_EQ(a.steps, 3);
 }
 
+TEST_F(DeskLoop, AcceleratorKeyBecomesACommandInsteadOfAKey) {
+    static const ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'O', 501}};
+    ASSERT_TRUE(ZqRegisterAccelerators(zqh::AppInstance(), "ZqLoopKeys", keys, 1));
+    desk->SetAccelerator("ZqLoopKeys");
+    ASSERT_NE(desk->hAccel, 0);
+    ShowWindow(hwnd, SW_SHOW);
+    SetFocus(hwnd);
+    zqh::RunUntilIdle();
+    log.clear();
+    zqh::Script([] { zqh::KeyDown('O', false, true); });
+    zqh::Script([] { zqh::KeyDown('P', false, true); }); // no accelerator: a plain key
+    desk->Go();
+    EXPECT_EQ(log, (std::vector<std::string>{"Key " + std::to_string(VK_CONTROL), "Command 501",
+                                             "Key " + std::to_string(VK_CONTROL), "Key 80"}));
+}
+
 TEST_F(DeskLoop, MessageTranslatedWithoutAcceleratorsIsZero) {
     MSG m{hwnd, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
     EXPECT_EQ(desk->MessageTranslated(m), 0);
@@ -226,6 +250,54 @@ TEST(DeskRegistry, DeskAnswersForTheTree) {
 } // namespace
 
 namespace {
+
+// A modeless dialog as the main window: what the dialog manager leaves unhandled is FALSE.
+class DialogMain : public C_MSG {
+  public:
+    DialogMain(C_OBJ* owner, std::vector<std::string>* log) : C_MSG(owner), log_(log) {}
+    LRESULT MessageHandler(UINT msg, WPARAM wp, LPARAM lp) override {
+        message = msg;
+        LRESULT r = MessageFunction(msg, wp, lp);
+        return r == MSG_NOT_HANDLED ? 0 : r;
+    }
+    LRESULT Command(UINT id, UINT, UINT, LONG) override {
+        if (id != 10) log_->push_back("Command " + std::to_string(id)); // not the edit's notes
+        return 0;
+    }
+
+  private:
+    std::vector<std::string>* log_;
+};
+
+TEST(DialogDesk, EnterInTheMainDialogPressesItsDefaultButton) {
+    static const ZqDialogItem items[] = {
+        {"EDIT", "", 10, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 4, 4, 60, 12},
+        {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 20, 40, 14},
+    };
+    const ZqDialogTemplate t{WS_POPUP | WS_VISIBLE, 0, 0, 100, 50, "", nullptr, 0, items, 2};
+    // Only the dialog desk routes the key through the dialog manager; the plain desk hands
+    // it to the edit control, which has no use for it.
+    for (bool dialogDesk : {true, false}) {
+        SCOPED_TRACE(dialogDesk ? "C_DLGDESK" : "C_DESK");
+        zqh::ClearScript();
+        std::vector<std::string> log;
+        C_DESK* desk = dialogDesk ? new C_DLGDESK(1, zqh::AppInstance(), 0, 1)
+                                  : new C_DESK(1, zqh::AppInstance(), 0, 1);
+        DialogMain* main = new DialogMain(desk, &log);
+        HWND dlg = CreateDialogIndirectParam(zqh::AppInstance(), &t, 0, desk->GetDlgProc(),
+                                             reinterpret_cast<LPARAM>(main));
+        ASSERT_NE(dlg, 0);
+        SetFocus(GetDlgItem(dlg, 10));
+        zqh::RunUntilIdle();
+        zqh::Script([] { zqh::KeyDown(VK_RETURN); });
+        desk->Go();
+        EXPECT_EQ(log,
+                  dialogDesk ? std::vector<std::string>{"Command 1"} : std::vector<std::string>{});
+        DestroyWindow(dlg);
+        EXPECT_EQ(desk->children, nullptr);
+        delete desk;
+    }
+}
 
 std::vector<std::string>* g_kidLog = nullptr;
 
