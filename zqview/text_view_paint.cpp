@@ -15,11 +15,13 @@ const COLORREF kCursorColour = RGB(127, 0, 0);
 
 void C_TEXT::Display(HDC hDC, HWND hWindow, tagRECT* paint, SHORT scrollBars,
                      WORD /*requestedLength*/) {
-    if (locatingCursor) return;
+    // NOTE: the error comes first: a view made on a file that cannot be opened never finds its
+    // cursor (no step can read the file), and would otherwise stay blank without a word.
     if (fileError) {
         TextOut(hDC, 0, 0, kNoFile, (int)std::strlen(kNoFile));
         return;
     }
+    if (locatingCursor) return;
     HFILE hFile = _lopen(fileName, OF_READ | OF_SHARE_DENY_NONE);
     if (hFile == HFILE_ERROR) {
         TextOut(hDC, 0, 0, kNoFile, (int)std::strlen(kNoFile));

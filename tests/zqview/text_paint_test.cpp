@@ -155,6 +155,25 @@ TEST_F(TextPaint, FileThatCannotBeOpenedShowsTheMessageUntilReestablish) {
     EXPECT_EQ(Row(0), "abc\xFA");
 }
 
+// The view is still locating its cursor (no step can read a missing file), yet the window
+// must say why it stays empty rather than show nothing at all.
+TEST_F(TextPaint, ViewMadeOnAMissingPathShowsTheMessageUntilTheFileExists) {
+    MakeWindow(40, 6);
+    path = dir.Path("absent.txt");
+    OpenPath();
+    ASSERT_EQ(view->fileError, 1);
+    StartTask();
+    Step(3);
+    window->Paint();
+    EXPECT_EQ(Row(0), "Could not open file for reading");
+    EXPECT_EQ(Row(1), "");
+    dir.Write("absent.txt", "abc\n");
+    view->Reestablish();
+    IndexAll();
+    window->Paint();
+    EXPECT_EQ(Row(0), "abc\xFA");
+}
+
 TEST_F(TextPaint, IndexFileThatCannotBeOpenedShowsItsMessage) {
     MakeWindow(40, 6);
     Ready("abc\n");
