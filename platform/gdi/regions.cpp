@@ -13,8 +13,10 @@ int Complexity(const zqp::Region& r) {
     return r.Empty() ? NULLREGION : r.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-RECT Ordered(int l, int t, int r, int b) {
-    return RECT{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+// Coordinates are pinned like every drawing coordinate, so that the region arithmetic (widths,
+// areas, offsets) never overflows, whatever the caller passes.
+RECT Ordered(long long l, long long t, long long r, long long b) {
+    return RECT{Pin(std::min(l, r)), Pin(std::min(t, b)), Pin(std::max(l, r)), Pin(std::max(t, b))};
 }
 
 void SubtractRegion(zqp::Region& a, const zqp::Region& b) {
@@ -117,7 +119,11 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
 int OffsetRgn(HRGN rgn, int dx, int dy) {
     RegionObj* r = Get<RegionObj>(rgn);
     if (!r) return ERROR;
-    r->region.Offset(dx, dy);
+    zqp::Region moved;
+    for (const RECT& q : r->region.Rects())
+        moved.Add(Ordered((long long)q.left + dx, (long long)q.top + dy, (long long)q.right + dx,
+                          (long long)q.bottom + dy));
+    r->region = std::move(moved);
     return Complexity(r->region);
 }
 

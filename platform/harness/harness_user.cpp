@@ -120,11 +120,13 @@ void PostMouse(HWND hwnd, int x, int y, UINT clientMsg, int ncOffset) {
 // A click first asks the window whether it activates (WM_MOUSEACTIVATE, which DefWindowProc
 // passes up to the parents); true when the click itself is to be delivered.
 bool ActivateFor(HWND hwnd, UINT button, int hit) {
-    Window* top = TopLevelOf(Find(hwnd));
-    if (!top || top->handle == DesktopHandle()) return true;
-    LRESULT r = SendMessage(hwnd, WM_MOUSEACTIVATE, top->handle, MAKELPARAM(hit, button));
+    Window* topWindow = TopLevelOf(Find(hwnd));
+    if (!topWindow || topWindow->handle == DesktopHandle()) return true;
+    // Only the handle is kept: the window may be gone when WM_MOUSEACTIVATE returns.
+    HWND top = topWindow->handle;
+    LRESULT r = SendMessage(hwnd, WM_MOUSEACTIVATE, top, MAKELPARAM(hit, button));
     if (r == MA_NOACTIVATE) return true;
-    if (IsWindow(top->handle) && GetActiveWindow() != top->handle) SetActiveWindow(top->handle);
+    if (IsWindow(top) && GetActiveWindow() != top) SetActiveWindow(top);
     return r != MA_ACTIVATEANDEAT && IsWindow(hwnd);
 }
 

@@ -208,7 +208,10 @@ BOOL RedrawWindow(HWND hwnd, LPCRECT update, HRGN updateRegion, UINT flags) {
         if (!RegionOf(updateRegion, &r)) return FALSE;
         RedrawOne(w, &r, flags);
     } else if (update) {
-        zqp::Region r(*update);
+        // Pinned, so that carrying the rectangle into the children's coordinates cannot overflow.
+        auto pin = [](int v) { return std::clamp(v, -(1 << 29), 1 << 29); };
+        zqp::Region r(
+            RECT{pin(update->left), pin(update->top), pin(update->right), pin(update->bottom)});
         RedrawOne(w, &r, flags);
     } else {
         RedrawOne(w, nullptr, flags);

@@ -64,8 +64,10 @@ void ExposeParent(Window* w, const RECT& oldRect, const RECT* newRect) {
 void RecalcClient(Window* w) {
     RECT oldClient = w->client;
     RECT r = w->rect;
-    SendMessage(w->handle, WM_NCCALCSIZE, FALSE, (LPARAM)&r);
-    if (!Find(w->handle)) return;
+    // The handle is kept: a procedure that destroys its window here frees `w`.
+    HWND hwnd = w->handle;
+    SendMessage(hwnd, WM_NCCALCSIZE, FALSE, (LPARAM)&r);
+    if (!Find(hwnd)) return;
     r.right = std::max(r.right, r.left);
     r.bottom = std::max(r.bottom, r.top);
     RECT c{r.left - w->rect.left, r.top - w->rect.top, r.right - w->rect.left,

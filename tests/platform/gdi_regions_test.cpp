@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 long long Area(HRGN r) {
@@ -62,6 +64,39 @@ TEST(GdiRegions, Combine) {
     DeleteObject(a);
     EXPECT_FALSE(ZqGetRegionRects(a, nullptr));
     EXPECT_FALSE(ZqGetRegionRects((HRGN)GetStockObject(BLACK_BRUSH), nullptr));
+}
+
+// Coordinates at the ends of the int range neither overflow nor turn a rectangle inside out.
+TEST(GdiRegions, ExtremeCoordinates) {
+    HRGN wide = CreateRectRgn(INT_MIN, 0, INT_MAX, 5);
+    HRGN box = CreateRectRgn(0, 0, 10, 10);
+    HRGN both = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(CombineRgn(both, wide, box, RGN_OR), COMPLEXREGION);
+    EXPECT_TRUE(PtInRegion(both, -100000, 4));
+    EXPECT_TRUE(PtInRegion(both, 5, 7));
+    EXPECT_FALSE(PtInRegion(both, 11, 7));
+    EXPECT_EQ(CombineRgn(both, wide, box, RGN_XOR), COMPLEXREGION);
+    EXPECT_FALSE(PtInRegion(both, 5, 2));
+    EXPECT_TRUE(PtInRegion(both, 5, 7));
+
+    struct Case {
+        int dx, dy;
+    } moves[] = {{INT_MAX, 0}, {0, INT_MIN}, {INT_MIN, INT_MAX}};
+    for (const Case& c : moves) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.dx << ", " << c.dy);
+        HRGN r = CreateRectRgn(-5, -5, 10, 10);
+        OffsetRgn(r, c.dx, c.dy);
+        std::vector<RECT> rects;
+        ASSERT_TRUE(ZqGetRegionRects(r, &rects));
+        for (const RECT& q : rects)
+            EXPECT_TRUE(q.left < q.right && q.top < q.bottom)
+                << q.left << "," << q.top << "," << q.right << "," << q.bottom;
+        // Far away, but nowhere near the origin.
+        EXPECT_FALSE(PtInRegion(r, 0, 0));
+        DeleteObject(r);
+    }
+    for (HRGN h : {wide, box, both})
+        DeleteObject(h);
 }
 
 TEST(GdiRegions, BridgeAndPainting) {

@@ -60,4 +60,20 @@ TEST_F(UserFocus, KeysGoToTheFocusWindow) {
     EXPECT_TRUE(Of(WM_KEYDOWN, top).empty());
 }
 
+TEST_F(UserFocus, ClickOnAWindowThatClosesWhenAskedToActivate) {
+    Top(); // stays active
+    HWND closing = Top();
+    HWND c = Child(closing, 1, 0, 0, 10, 10);
+    hook = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+        if (m != WM_MOUSEACTIVATE || h != c) return false;
+        DestroyWindow(closing);
+        *r = MA_ACTIVATE;
+        return true;
+    };
+    zqh::Click(c, 2, 2);
+    zqh::RunUntilIdle();
+    EXPECT_FALSE(IsWindow(closing));
+    EXPECT_TRUE(Of(WM_LBUTTONDOWN).empty());
+}
+
 } // namespace

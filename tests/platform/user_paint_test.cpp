@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
+
 using namespace zqtest;
 using ::testing::ElementsAre;
 
@@ -243,6 +245,19 @@ TEST_F(UserPaint, RedrawWindowUpdatesNow) {
     ASSERT_EQ(paints.size(), 1u); // painted before RedrawWindow returned
     EXPECT_TRUE(Same(paints[0].rc, r));
     EXPECT_EQ(Of(WM_ERASEBKGND, w).size(), 1u);
+}
+
+TEST_F(UserPaint, RedrawWindowWithAHugeRectangleReachesTheChildren) {
+    HWND w = Clean();
+    HWND child = Child(w, 1, 10, 10, 20, 20);
+    zqh::RunUntilIdle();
+    RECT huge{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    RedrawWindow(w, &huge, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    RECT u;
+    EXPECT_TRUE(GetUpdateRect(child, &u, FALSE));
+    EXPECT_TRUE(Same(u, RECT{0, 0, 20, 20}));
+    EXPECT_TRUE(GetUpdateRect(w, &u, FALSE));
+    EXPECT_TRUE(Same(u, RECT{0, 0, 100, 100}));
 }
 
 } // namespace

@@ -65,6 +65,27 @@ TEST_F(UserWindow, CreateReturningMinusOneDestroysTheWindow) {
     EXPECT_EQ(Of(WM_NCDESTROY, seen).size(), 1u);
 }
 
+TEST_F(UserWindow, WindowDestroyedDuringAnyCreationMessageIsNotReturned) {
+    for (UINT when : {(UINT)WM_GETMINMAXINFO, (UINT)WM_NCCREATE, (UINT)WM_NCCALCSIZE,
+                      (UINT)WM_CREATE, (UINT)WM_SIZE, (UINT)WM_MOVE, (UINT)WM_SHOWWINDOW}) {
+        SCOPED_TRACE(Name(when));
+        HWND seen = 0;
+        hook = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+            if (m != when || seen) return false;
+            seen = h;
+            DestroyWindow(h);
+            *r = m == WM_NCCREATE ? TRUE : 0;
+            return true;
+        };
+        EXPECT_EQ(Top(200, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE), 0);
+        ASSERT_TRUE(seen);
+        EXPECT_FALSE(IsWindow(seen));
+        EXPECT_EQ(Of(WM_NCDESTROY, seen).size(), 1u);
+        hook = nullptr;
+        Clear();
+    }
+}
+
 TEST_F(UserWindow, DestroyOrderIsDestroyTopDownThenNcDestroyBottomUp) {
     HWND top = Top();
     HWND a = Child(top, 1, 0, 0, 10, 10);
