@@ -197,11 +197,14 @@ void DrawFocusRect(HDC hdc, const RECT* rect) {
         uint32_t& px = cv.surface->Row(y)[x];
         px = ~px & 0x00FFFFFF;
     };
-    for (int x = r.left; x < r.right; ++x) {
+    // Walk only the stretch of each edge that lies in the clip: a pinned rectangle can be
+    // billions of pixels long.
+    const RECT b = cv.clip.Bounds();
+    for (int x = std::max(r.left, b.left); x < std::min(r.right, b.right); ++x) {
         dot(x, r.top);
         if (r.bottom - 1 > r.top) dot(x, r.bottom - 1);
     }
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    for (int y = std::max(r.top + 1, b.top); y < std::min(r.bottom - 1, b.bottom); ++y) {
         dot(r.left, y);
         if (r.right - 1 > r.left) dot(r.right - 1, y);
     }
