@@ -65,6 +65,11 @@ class C_HEX : public C_DISPLAY {
     // Stores a 64-bit result into cursorByte, clamped to the 32-bit range: a far position
     // stays far (SetPosition then takes it to the last byte) instead of wrapping to the start.
     void StoreCursor(long long position);
+    // The common first half of Reestablish: opens the file once and compares its length and
+    // time stamp with the settings. False when it cannot be opened (fileError set, repaint
+    // asked for); otherwise fileError is cleared, the new length and time are returned and
+    // `changed` says whether they differ from the settings or an error has just cleared.
+    bool LookAtFile(DWORD* length, DWORD* time, bool* changed);
 };
 
 // Offset column and the bytes as characters only.

@@ -39,23 +39,29 @@ C_HEX::C_HEX(HWND hWindow, HFONT hFont, const char* path, DISPLAY_SETTINGS* disp
 
 C_HEX::~C_HEX() = default;
 
-void C_HEX::Reestablish() {
+bool C_HEX::LookAtFile(DWORD* length, DWORD* time, bool* changed) {
     HFILE hFile = _lopen(fileName, OF_READ | OF_SHARE_DENY_NONE);
     if (hFile == HFILE_ERROR) {
         fileError = 1;
         InvalidateRgn(hWnd, 0, TRUE);
-        return;
+        return false;
     }
-    DWORD time = ZqFileDosTime(hFile);
-    DWORD length = ZqFileLength(hFile);
-    if (length != settings->fileSize || std::memcmp(&time, &settings->fileTime, 4) != 0 ||
-        fileError) {
-        settings->fileTime = time;
-        settings->fileSize = length;
-        InvalidateRgn(hWnd, 0, TRUE);
-    }
+    *time = ZqFileDosTime(hFile);
+    *length = ZqFileLength(hFile);
+    *changed = *length != settings->fileSize || std::memcmp(time, &settings->fileTime, 4) != 0 ||
+               fileError;
     _lclose(hFile);
     fileError = 0;
+    return true;
+}
+
+void C_HEX::Reestablish() {
+    DWORD length, time;
+    bool changed;
+    if (!LookAtFile(&length, &time, &changed) || !changed) return;
+    settings->fileTime = time;
+    settings->fileSize = length;
+    InvalidateRgn(hWnd, 0, TRUE);
 }
 
 void C_HEX::EndOfRecord(HWND /*hWindow*/) {}

@@ -169,16 +169,10 @@ void C_TEXT::SetHeader(HWND hWindow, DWORD header) {
 }
 
 void C_TEXT::Reestablish() {
-    HFILE hFile = _lopen(fileName, OF_READ | OF_SHARE_DENY_NONE);
-    if (hFile == HFILE_ERROR) {
-        fileError = 1;
-        InvalidateRgn(hWnd, 0, TRUE);
-        return;
-    }
-    DWORD time = ZqFileDosTime(hFile);
-    DWORD length = ZqFileLength(hFile);
-    if (length != settings->fileSize || std::memcmp(&time, &settings->fileTime, 4) != 0 ||
-        fileError) {
+    DWORD length, time;
+    bool changed;
+    if (!LookAtFile(&length, &time, &changed)) return;
+    if (changed) {
         if (C_DESK* desk = Desk()) desk->EndThread(this, 0);
         PostIndexTask();
         settings->lineCount = 0;
@@ -195,8 +189,6 @@ void C_TEXT::Reestablish() {
         nextLineStart = 0;
         locatingCursor = 1;
     }
-    _lclose(hFile);
-    fileError = 0;
 }
 
 namespace {
