@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,10 @@ class Strip : public C_WIN {
             area->bottom -= thickness_;
         }
     }
+    LRESULT Close() override {
+        Note(std::string("close ") + title);
+        return C_WIN::Close();
+    }
     LRESULT Destroy() override {
         Note(std::string("destroy ") + title);
         return 0;
@@ -81,6 +86,38 @@ class Strip : public C_WIN {
     int thickness_;
     bool atTop_;
 };
+
+// Replaces a window's procedure with one that logs "<name> <msg> <wParam> <lParam>" (hex
+// message number) for the messages in `watched`, then calls the original procedure.
+struct Recorded {
+    HWND hWnd;
+    WNDPROC original;
+    std::string name;
+    std::vector<UINT> watched;
+};
+inline std::vector<Recorded>& RecordedWindows() {
+    static std::vector<Recorded> list;
+    return list;
+}
+inline LRESULT RecordingProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    for (const Recorded& r : RecordedWindows()) {
+        if (r.hWnd != h) continue;
+        for (UINT m : r.watched) {
+            if (m != msg) continue;
+            char text[96];
+            std::snprintf(text, sizeof text, "%s 0x%04x %u %ld", r.name.c_str(), msg, unsigned(wp),
+                          long(lp));
+            Note(text);
+        }
+        return CallWindowProc(r.original, h, msg, wp, lp);
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+inline void Record(HWND h, const std::string& name, std::vector<UINT> watched) {
+    auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtr(h, GWLP_WNDPROC));
+    RecordedWindows().push_back(Recorded{h, original, name, std::move(watched)});
+    SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingProc));
+}
 
 // A window's rectangle in its parent's client coordinates.
 inline RECT InParent(HWND h) {
@@ -117,6 +154,7 @@ class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Log().clear();
+        RecordedWindows().clear();
         zqh::ClearScript();
         static const ZqMenuItem kMenu[] = {
             {MF_POPUP, 0, "&File"},
