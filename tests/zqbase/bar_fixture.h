@@ -5,6 +5,15 @@
 #include "dlg_fixture.h"
 
 #include <map>
+#include <ostream>
+
+// Beside tagRECT, where the test macros look for them; internal to each test file.
+static inline bool operator==(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+static inline std::ostream& operator<<(std::ostream& os, const RECT& r) {
+    return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
 
 namespace zqbr {
 

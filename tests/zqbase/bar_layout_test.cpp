@@ -3,14 +3,6 @@
 // a status bar that is not shown, and their ends with the frame.
 #include "bar_fixture.h"
 
-// Beside tagRECT, where the test macros look for them; file-local.
-static bool operator==(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-static std::ostream& operator<<(std::ostream& os, const RECT& r) {
-    return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
-
 namespace {
 
 using zqdt::WindowRectIn;
