@@ -1,6 +1,7 @@
 // The open-file dialog object: the record it fills from the caller's settings, the status bit
 // Go sets and the bits it keeps, the dialog's messages reaching the object through the hook,
 // and the dialog as the user sees it.
+#include "desk_test_support.h"
 #include "dlg_fixture.h"
 
 #include <algorithm>
@@ -144,6 +145,23 @@ TEST_F(OpenFile, CancelClearsBitZeroAndAnUnhookedObjectStaysInTheRing) {
     EXPECT_TRUE(InRing(main, dlg));
     main->DeleteMe(dlg);
     EXPECT_EQ(Alive(), 0);
+}
+
+TEST_F(OpenFile, IdleTasksGoOnWhileTheUserPicksAFile) {
+    std::vector<std::string> log;
+    zqbt::Stepper task(&log, "T");
+    task.onStep = [&](WORD id) {
+        if (task.steps == 40) desk->EndThread(&task, id);
+    };
+    desk->BeginThread(&task, 1);
+    auto* dlg = new OPENFILE(main, 0, s, ofn, OFN_ENABLEHOOK | OFN_NOCHANGEDIR);
+    int steps = -1;
+    Then([&](HWND) {
+        steps = task.steps;
+        zqh::KeyDown(VK_ESCAPE);
+    });
+    EXPECT_EQ(dlg->Go(), 0);
+    EXPECT_EQ(steps, 40);
 }
 
 TEST_F(OpenFile, ChosenPathLongerThanTheRecordFails) {
