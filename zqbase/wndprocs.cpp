@@ -2,6 +2,7 @@
 // WM_CREATE or WM_INITDIALOG, hand it every message and, on WM_DESTROY, unbind it, let it
 // handle the message and have its parent delete it.
 #include "msg.h"
+#include "win_internal.h"
 #include "wndprocs_internal.h"
 
 #include <algorithm>
@@ -18,16 +19,6 @@ struct Deferred {
 std::vector<Deferred>& DeferredList() {
     static std::vector<Deferred> list;
     return list;
-}
-
-bool InRing(C_OBJ* owner, C_OBJ* child) {
-    C_OBJ* c = owner->children;
-    if (!c) return false;
-    do {
-        if (c == child) return true;
-        c = c->next;
-    } while (c != owner->children);
-    return false;
 }
 
 // After WM_DESTROY: an object whose ring is empty is deleted at once. One that still has
@@ -54,9 +45,9 @@ void FinishDeferred(HWND hWnd) {
     while (C_OBJ* child = obj->children) {
         HWND h = child->hWnd;
         if (h && h != hWnd && IsWindow(h)) DestroyWindow(h);
-        if (!InRing(obj, child)) continue;
+        if (!zqwin::InRing(obj, child)) continue;
         obj->DeleteMe(child);
-        if (InRing(obj, child)) break; // a DeleteMe that keeps it must not loop forever
+        if (zqwin::InRing(obj, child)) break; // a DeleteMe that keeps it must not loop forever
     }
     if (obj->parent) obj->parent->DeleteMe(obj);
 }
