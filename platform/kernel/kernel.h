@@ -37,7 +37,8 @@
 //  - WritePrivateProfileString refuses (returns 0) a section holding "]" or a line break, a key
 //    holding "=" or a line break or beginning with "[" or ";", and a value holding a line break:
 //    each would change the structure of the file or could not be read back. Where a file
-//    holds a section twice, reads and writes use the first; deletes remove every copy.
+//    holds a section twice, reads and writes use the first; deletes remove every copy. It also
+//    refuses a file that has no write permission (mode 0444), which it would otherwise replace.
 //  - GetModuleFileName(0, ...) names the application, as for the current task.
 #include "types.h"
 
@@ -51,7 +52,8 @@ UINT _lwrite(HFILE file, const void* buffer, UINT count); // bytes written, 0xFF
 LONG _llseek(HFILE file, LONG offset, int origin);        // new position or HFILE_ERROR
 HFILE _lclose(HFILE file);                                // 0, or HFILE_ERROR
 HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style);
-// The length of an open file; 0xFFFFFFFF for a file of 4 GiB or more and for a bad handle.
+// The length of an open file (a block device's from the device); 0xFFFFFFFF for a file of 4 GiB
+// or more and for a bad handle.
 DWORD ZqFileLength(HFILE file);
 // The DOS date and time of an open file's last change: time word low, date word high, local
 // time, clamped to 1980-01-01 00:00:00 .. 2107-12-31 23:59:58. 0 for a bad handle.
@@ -122,7 +124,9 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
                             LPCSTR file);
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
 // value null deletes the key; key and value null delete the section. The file is replaced
-// atomically; every other line keeps its text, its line end and its place.
+// atomically; every other line keeps its text, its line end and its place. Writers of one file
+// wait for each other on an advisory lock of ".<name>.lock" beside it, so that concurrent
+// processes never lose an update; a writer's temporary files left by a crash are removed.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
 // ---------------------------------------------------------------- time

@@ -1,6 +1,6 @@
 // Views on paths that are not files with an end: a FIFO another process holds open, a socket,
 // character devices. Each view answers at once with its error line, indexes nothing, and
-// recovers once the path names a regular file.
+// recovers once the path names a regular file. A /proc file (regular, of length 0) is viewed.
 #include "text_fixture.h"
 
 #include <fcntl.h>
@@ -65,6 +65,7 @@ struct Special {
     const char* what;
     const char* device; // a device path, or null for a FIFO or socket made in the folder
     bool socket;
+    bool viewable = false;
 };
 void PrintTo(const Special& s, std::ostream* os) {
     *os << s.what;
@@ -89,8 +90,15 @@ TEST_P(SpecialFiles, ViewsSayTheFileCannotBeReadAndRecoverOnARegularFile) {
     MakeWindow(40, 4);
     DISPLAY_SETTINGS hexSettings = zqvt::Settings();
     C_HEX hex(window->hwnd, window->font, path.c_str(), &hexSettings);
-    EXPECT_EQ(hex.fileError, 1);
     OpenPath();
+    if (p.viewable) {
+        EXPECT_EQ(hex.fileError, 0);
+        IndexAll(20);
+        window->Paint();
+        EXPECT_EQ(window->Screen().text[0].substr(0, 5), "Linux");
+        return;
+    }
+    EXPECT_EQ(hex.fileError, 1);
     EXPECT_EQ(view->fileError, 1);
     IndexAll(5);
     EXPECT_EQ(zqvt::V(s.lineCount), 0u);
@@ -120,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFiles,
                          ::testing::Values(Special{"HeldFifo", nullptr, false},
                                            Special{"Socket", nullptr, true},
                                            Special{"Urandom", "/dev/urandom", false},
-                                           Special{"Zero", "/dev/zero", false}),
+                                           Special{"Zero", "/dev/zero", false},
+                                           Special{"ProcFile", "/proc/version", false, true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace
