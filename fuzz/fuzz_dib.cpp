@@ -1,8 +1,9 @@
 // Fuzz target for drawing device-independent bitmaps: the input is a set of drawing arguments,
 // a BITMAPINFO block (header and colour table) and pixel bytes, drawn with SetDIBitsToDevice or
 // StretchDIBits into a memory DC (colour or monochrome) or a window DC, at times with a moved
-// origin and a clip rectangle. The pixel buffer holds exactly the rows the call may read, so a
-// read past them, or a write outside the target surface, is a fault of the drawing code.
+// origin and a clip rectangle. The pixel buffer holds exactly the rows the call may read (for a
+// run-length picture, exactly its stated image size), so a read past them, or a write outside
+// the target surface, is a fault of the drawing code.
 #include "harness.h"
 #include "win16.h"
 
@@ -43,7 +44,12 @@ uint32_t Little(const uint8_t* p, int bytes) {
 struct Shape {
     long long width = 0, height = 0, bpp = 0;
     bool valid = false;
+    bool runLength = false; // RLE8 or RLE4: the bits are `imageSize` encoded bytes
+    size_t imageSize = 0;
 };
+
+// Run-length pictures are decoded whole at every call; larger ones only make the runs slow.
+constexpr long long kMaxRunLengthPixels = 1 << 20;
 
 // The picture's size as the header states it, to size the pixel buffer.
 Shape ShapeOf(const uint8_t* info) {
@@ -57,6 +63,9 @@ Shape ShapeOf(const uint8_t* info) {
         s.width = int32_t(Little(info + 4, 4));
         s.height = int32_t(Little(info + 8, 4));
         s.bpp = Little(info + 14, 2);
+        const uint32_t compression = Little(info + 16, 4);
+        s.runLength = compression == 1 || compression == 2;
+        s.imageSize = Little(info + 20, 4);
     } else {
         return s;
     }
@@ -91,11 +100,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t stride = size_t((shape.width * shape.bpp + 31) / 32 * 4);
     const bool stretch = flags & 1;
     const UINT startScan = UINT(args[6]) & 0xFFFF, numScans = UINT(args[7]) & 0xFFFF;
-    long long rows = shape.height;
-    if (!stretch) rows = std::clamp<long long>(shape.height - startScan, 0, numScans);
-    if (rows == 0 || stride * size_t(rows) > kMaxBits) return 0;
+    size_t bitsSize;
+    if (shape.runLength) {
+        if (shape.imageSize == 0 || shape.imageSize > kMaxBits ||
+            shape.width * shape.height > kMaxRunLengthPixels)
+            return 0;
+        bitsSize = shape.imageSize;
+    } else {
+        long long rows = shape.height;
+        if (!stretch) rows = std::clamp<long long>(shape.height - startScan, 0, numScans);
+        if (rows == 0 || stride * size_t(rows) > kMaxBits) return 0;
+        bitsSize = stride * size_t(rows);
+    }
     // The pixel bytes: what follows the info block in the input, repeated.
-    std::vector<uint8_t> bits(stride * size_t(rows));
+    std::vector<uint8_t> bits(bitsSize);
     const uint8_t* tail = data + kArgs + infoBytes;
     const size_t tailSize = size - kArgs - infoBytes;
     for (size_t i = 0; i < bits.size(); ++i)

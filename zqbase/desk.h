@@ -4,6 +4,8 @@
 // C_DLGDESK and C_MDIDSK differ only in how a queued message is translated.
 #include "obj.h"
 
+#include <deque>
+
 // One idle task: the object whose ProcessingFunction runs and the id it is given.
 // A null obj marks a free entry; used entries are packed at the front of the table.
 struct TASK_ENTRY {
@@ -59,12 +61,18 @@ class C_DESK : public C_OBJ {
     SHORT nextTask;
 
   protected:
+    // Start requests that found the table full, oldest first; each takes the first entry
+    // that a task's end frees, so a sixteenth view waits instead of staying blank.
+    std::deque<TASK_ENTRY> waitingTasks;
+
     // The main window's handle, or 0 while the desk has no child.
     HWND MainWindow() const;
     // The filter and translation steps shared by Go and ThreadProcessing.
     void FilterTranslateDispatch(tagMSG& msg);
 
   private:
+    // Moves waiting requests into free entries, in the order they arrived.
+    void AdmitWaitingTasks();
     // Configuration errors end the application: the box, the desk destroyed, exit code 1.
     [[noreturn]] void Fatal(HWND owner, const char* text, const char* caption);
 };

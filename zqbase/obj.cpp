@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <vector>
 
 namespace {
@@ -35,6 +36,14 @@ SHORT ShowResourceBox(HWND owner, HINSTANCE instance, const char* text, SHORT ca
     return SHORT(MessageBox(owner, text, shown, type));
 }
 
+// Only a combo box answers the list messages; anything else (or no item at all) answers 0
+// to every index, which would walk 65536 indexes and then look like a new item at index 0.
+bool IsComboBox(HWND dialog, WORD itemId) {
+    HWND item = GetDlgItem(dialog, itemId);
+    char cls[16];
+    return item && GetClassName(item, cls, sizeof cls) && strcasecmp(cls, "COMBOBOX") == 0;
+}
+
 } // namespace
 
 C_OBJ::C_OBJ()
@@ -54,6 +63,7 @@ C_DESK* C_OBJ::Desk() {
 LONG C_OBJ::AddToCBox(char* text, WORD itemId, SHORT caseSensitive) {
     // Items are read into a 128-byte buffer; a longer item gets a buffer of its own size,
     // so an item the host added without limit cannot overrun it.
+    if (!IsComboBox(hWnd, itemId)) return CB_ERR;
     char fixed[128];
     std::vector<char> large;
     for (WORD i = 0;; ++i) {

@@ -15,6 +15,11 @@ void C_BMP::LoadPicture(HFILE hFile, HLOCAL hInfo, LONG imageSize) {
     auto* block = static_cast<BYTE*>(GlobalLock(hBits));
     std::memcpy(block, LocalLock(hInfo), infoSize);
     LocalUnlock(hInfo);
+    // A run-length picture's encoded bytes are bounded only by the image size its header
+    // states: the one kept is the number of bytes this block holds.
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(block);
+    if (header->biCompression == BI_RLE8 || header->biCompression == BI_RLE4)
+        header->biSizeImage = DWORD(imageSize);
     BYTE* at = block + infoSize;
     DWORD missing = DWORD(imageSize);
     while (missing > 0) {
@@ -32,9 +37,13 @@ void C_BMP::Display(HDC hDC, WORD /*unused*/, const tagRECT& rect) {
     auto* block = static_cast<BYTE*>(GlobalLock(hBits));
     if (!block) return;
     const auto* info = reinterpret_cast<const BITMAPINFO*>(block);
-    // Only uncompressed pixels have sizes the reader has checked against the block; a view of
-    // a compressed picture draws no pixels either.
-    if (info->bmiHeader.biCompression != BI_RGB) {
+    // Uncompressed pixels have sizes the reader has checked against the block; run-length
+    // pixels are decoded within the image size the block holds. A run-length picture without
+    // colour entries (biClrUsed 0) would send the driver looking for a full table that is not
+    // there, and other compressions are not drawn.
+    const DWORD compression = info->bmiHeader.biCompression;
+    const bool runLength = compression == BI_RLE8 || compression == BI_RLE4;
+    if (compression != BI_RGB && !(runLength && info->bmiHeader.biClrUsed != 0)) {
         GlobalUnlock(hBits);
         return;
     }

@@ -25,6 +25,22 @@ C_BMP::~C_BMP() {
 void C_BMP::GetRecordLength(const BITMAPINFOHEADER& info, LONG imageSize) {
     // ReadBitmapInfo has refused heights of 0 and rows that do not fit 16 bits.
     settings->recordLength = info.biHeight > 0 ? WORD(imageSize / info.biHeight) : 0;
+    // Stored rows are as long as width and bit count make them, padded to 32 bits, and the
+    // display driver reads them so. An image size padded beyond its rows would give a longer
+    // row length and draw the picture sheared in bands: the real row length is taken.
+    switch (info.biBitCount) {
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        if (info.biCompression == BI_RGB && info.biWidth > 0)
+            settings->recordLength = WORD((1ll * info.biWidth * info.biBitCount + 31) / 32 * 4);
+        break;
+    default:
+        break;
+    }
     settings->lineCount = DWORD(info.biHeight);
     settings->leftColumn = info.biWidth;
 }

@@ -4,6 +4,9 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -14,74 +17,90 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Appends `text` to the work buffer; false (buffer unchanged) when it would not fit.
-bool Append(char* work, const char* text) {
-    size_t have = strlen(work), add = strlen(text);
-    if (have + add > kWork - 1) return false;
-    memcpy(work + have, text, add + 1);
-    return true;
+// A drive is one letter and a colon; anything else would give a path that names nothing.
+bool IsDrive(const char* text) {
+    return text && std::isalpha(static_cast<unsigned char>(text[0])) && text[0] < 0x7F &&
+           text[1] == ':';
 }
 
-// One level up: back to the last backslash, keeping the first three characters ("X:\"), and
-// that backslash too when it is the one after the colon.
-void GoUp(char* work) {
-    size_t len = strlen(work);
-    while (len > 3 && work[len - 1] != '\\')
-        --len;
-    if (len > 3 || (len == 3 && work[2] != '\\')) --len;
-    if (len < strlen(work)) work[len] = 0;
+bool AllDots(std::string_view part) {
+    return !part.empty() && part.find_first_not_of('.') == std::string_view::npos;
+}
+
+bool HasWildcard(std::string_view part) {
+    return part.find_first_of("*?") != std::string_view::npos;
+}
+
+// The directories of a path, with its "." and ".." steps applied in the order they stand: a
+// step of n dots goes up n - 1 levels, and never above the root. Empty parts (doubled or
+// trailing backslashes) name nothing and are skipped.
+void Walk(std::vector<std::string_view>& levels, std::string_view path) {
+    while (!path.empty()) {
+        size_t cut = path.find('\\');
+        std::string_view part = path.substr(0, cut);
+        path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+        if (part.empty()) continue;
+        if (AllDots(part)) {
+            for (size_t up = part.size() - 1; up > 0 && !levels.empty(); --up)
+                levels.pop_back();
+        } else {
+            levels.push_back(part);
+        }
+    }
 }
 
 } // namespace
 
 SHORT BuildPath(char* drive, char* dir, char* path) {
     if (!drive || !dir || !path) return 0;
-    char work[kWork] = {0};
-    const char* rest = path;
+    char letter[2];
+    char current[MAXDIR] = {0};
+    std::string_view base, rest = path;
     if (path[0] && path[1] == ':') {
-        int number = toupper((unsigned char)path[0]) - 'A' + 1;
-        // MAXDIR bytes from the fourth character on fit the 128-byte buffer.
-        static_assert(3 + MAXDIR <= kWork);
-        if (number < 1 || number > 26 || getcurdir(number, work + 3) != 0) return 0;
-        work[0] = path[0];
-        work[1] = ':';
-        work[2] = '\\';
-        rest = path + 2;
+        if (!IsDrive(path)) return 0;
+        int number = std::toupper((unsigned char)path[0]) - 'A' + 1;
+        if (getcurdir(number, current) != 0) return 0;
+        letter[0] = path[0];
+        base = current;
+        rest.remove_prefix(2);
     } else {
-        if (!Append(work, drive) || !Append(work, dir)) return 0;
+        if (!IsDrive(drive)) return 0;
+        letter[0] = drive[0];
+        base = dir;
+        // The current drive and directory alone must fit the work buffer.
+        if (2 + base.size() > kWork - 1) return 0;
     }
-    size_t len = strlen(work);
-    if (len > 0 && work[len - 1] == '\\') work[len - 1] = 0;
-
-    if (*rest == '.') {
-        int dots = 0;
-        while (*rest == '.')
-            ++dots, ++rest;
-        if (*rest && *rest != '\\') return 0; // a name that starts with a dot
-        if (*rest == '\\') ++rest;
-        for (int level = 1; level < dots; ++level)
-            GoUp(work);
-    } else if (*rest == '\\') {
-        if (strlen(work) > 2) work[2] = 0;
-        ++rest;
+    letter[1] = ':';
+    // A name that starts with a dot but is not made of dots is refused where the path starts.
+    if (!rest.empty() && rest[0] == '.') {
+        std::string_view first = rest.substr(0, rest.find('\\'));
+        if (!AllDots(first)) return 0;
     }
-    if (*rest && (!Append(work, "\\") || !Append(work, rest))) return 0;
+    std::vector<std::string_view> levels;
+    if (rest.empty() || rest[0] != '\\') Walk(levels, base); // else absolute on that drive
+    // Wildcards belong to file names; a directory never holds them.
+    if (HasWildcard(rest)) return 0;
+    Walk(levels, rest);
 
-    len = strlen(work);
-    if (len <= 3) {
+    std::string work(letter, 2);
+    for (std::string_view level : levels) {
+        work += '\\';
+        work += level;
+    }
+    if (work.size() > kWork - 1) return 0;
+    if (levels.empty()) {
+        // A bare drive: it must be selectable, and the result is its root.
         int previous = getdisk();
-        int wanted = toupper((unsigned char)work[0]) - 'A' + 1;
-        bool selectable = len >= 2 && work[1] == ':' && _chdrive(wanted) == 0;
+        bool selectable = _chdrive(std::toupper((unsigned char)work[0]) - 'A' + 1) == 0;
         _chdrive(previous + 1);
         if (!selectable) return 0;
-        if (work[len - 1] != '\\' && !Append(work, "\\")) return 0;
+        work += '\\';
     } else {
-        for (size_t i = len - 1; i > 0 && work[i] != '\\'; --i)
-            if (work[i] == '*' || work[i] == '?') return 0;
         ffblk found;
-        if (findfirst(work, &found, FA_DIREC) != 0 || !(found.ff_attrib & FA_DIREC)) return 0;
+        if (findfirst(work.c_str(), &found, FA_DIREC) != 0 || !(found.ff_attrib & FA_DIREC))
+            return 0;
     }
-    memmove(dir, work + 2, strlen(work + 2) + 1);
+    std::memcpy(dir, work.c_str() + 2, work.size() - 1);
     drive[0] = work[0];
     drive[1] = work[1];
     return 1;
@@ -93,7 +112,7 @@ SHORT SplitPathAndName(char* dirSpec, char* name, char* path) {
         ++path;
     for (size_t len = strlen(path); len > 0 && IsBlank(path[len - 1]); --len)
         path[len - 1] = 0;
-    if (!dirSpec[0] || dirSpec[1] != ':') return 0;
+    if (!IsDrive(dirSpec)) return 0;
     char drive[3] = {dirSpec[0], dirSpec[1], 0};
     if (BuildPath(drive, dirSpec + 2, path)) {
         dirSpec[0] = drive[0];
@@ -110,7 +129,11 @@ SHORT SplitPathAndName(char* dirSpec, char* name, char* path) {
     size_t nameLength = strlen(path + split);
     if (nameLength > kName - 1) return 0;
     memcpy(name, path + split, nameLength + 1);
-    path[split] = 0;
+    // A name right after a leading backslash, or after a drive's colon and a backslash, lies in
+    // the root: the backslash stays with the directory, so the root is meant, not the current
+    // directory.
+    bool inRoot = path[split] == '\\' && (split == 0 || (split == 2 && path[1] == ':'));
+    path[inRoot ? split + 1 : split] = 0;
     if (!BuildPath(drive, dirSpec + 2, path)) return 0;
     dirSpec[0] = drive[0];
     dirSpec[1] = drive[1];

@@ -75,4 +75,12 @@ class C_TEXT : public C_FIXED {
     bool PlaceCursor(DWORD line);
     DWORD LastLine() const;
     bool Guarded() const;
+    // A header whose end lies beyond the lines indexed so far is not mapped yet: the indexer
+    // maps it when it records that line. Until then no displayed line exists.
+    bool HeaderPending() const;
+    // Displayed lines exist: some are indexed and the header is mapped.
+    bool HasLines() const;
+    // With the whole file indexed, a header still not mapped lies beyond the file's end and is
+    // refused as SetHeader refuses one; the cursor is then placed on its byte within the file.
+    void RefuseUnreachableHeader(HWND hWindow);
 };

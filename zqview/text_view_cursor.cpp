@@ -15,7 +15,21 @@ inline DWORD Widen(SHORT count) {
 } // namespace
 
 bool C_TEXT::Guarded() const {
-    return locatingCursor != 0 || fileError != 0;
+    return locatingCursor != 0 || fileError != 0 || HeaderPending();
+}
+
+bool C_TEXT::HeaderPending() const {
+    return settings->headerLength != 0 && nextLineStart <= settings->headerLength;
+}
+
+bool C_TEXT::HasLines() const {
+    return settings->lineCount > settings->headerLine && !HeaderPending();
+}
+
+void C_TEXT::RefuseUnreachableHeader(HWND hWindow) {
+    if (locatingCursor || !HeaderPending() || nextLineStart < settings->fileSize) return;
+    SetHeader(hWindow, settings->headerLength);
+    SetByte(hWindow, settings->cursorByte);
 }
 
 // -1 (as 0xFFFFFFFF) when no displayed line is indexed yet; callers check HasLines first.
@@ -33,16 +47,8 @@ bool C_TEXT::PlaceCursor(DWORD line) {
     return true;
 }
 
-namespace {
-
-inline bool HasLines(const DISPLAY_SETTINGS* s) {
-    return s->lineCount > s->headerLine;
-}
-
-} // namespace
-
 void C_TEXT::Down(HWND hWindow) {
-    if (Guarded() || !HasLines(settings)) return;
+    if (Guarded() || !HasLines()) return;
     DISPLAY_SETTINGS* s = settings;
     if (s->currentLine >= LastLine()) return;
     if (!PlaceCursor(s->currentLine + 1)) return;
@@ -52,7 +58,7 @@ void C_TEXT::Down(HWND hWindow) {
 }
 
 void C_TEXT::Up(HWND hWindow) {
-    if (Guarded() || !HasLines(settings)) return;
+    if (Guarded() || !HasLines()) return;
     DISPLAY_SETTINGS* s = settings;
     if (s->currentLine == 0) return;
     if (!PlaceCursor(s->currentLine - 1)) return;
@@ -62,7 +68,7 @@ void C_TEXT::Up(HWND hWindow) {
 }
 
 void C_TEXT::End(HWND hWindow) {
-    if (Guarded() || !HasLines(settings)) return;
+    if (Guarded() || !HasLines()) return;
     if (!PlaceCursor(LastLine())) return;
     settings->currentLine = LastLine();
     Repaint(hWindow, TRUE);
@@ -83,7 +89,7 @@ void C_TEXT::Home(HWND hWindow) {
 }
 
 void C_TEXT::PageDown(HWND hWindow, SHORT count) {
-    if (Guarded() || !HasLines(settings)) return;
+    if (Guarded() || !HasLines()) return;
     DISPLAY_SETTINGS* s = settings;
     DWORD target = s->currentLine + Widen(count);
     if (target >= LastLine()) target = LastLine();
@@ -93,7 +99,7 @@ void C_TEXT::PageDown(HWND hWindow, SHORT count) {
 }
 
 void C_TEXT::PageUp(HWND hWindow, SHORT count) {
-    if (Guarded() || !HasLines(settings)) return;
+    if (Guarded() || !HasLines()) return;
     DISPLAY_SETTINGS* s = settings;
     DWORD c = Widen(count);
     DWORD target = c <= s->currentLine ? s->currentLine - c : 0;
@@ -175,7 +181,7 @@ void C_TEXT::TabRight(HWND hWindow, SHORT count) {
 
 void C_TEXT::SetRecord(HWND hWindow, DWORD line) {
     DISPLAY_SETTINGS* s = settings;
-    if (s->lineCount == 0 || !HasLines(s)) return;
+    if (s->lineCount == 0 || !HasLines()) return;
     if (line >= s->lineCount - s->headerLine) line = LastLine();
     TEXT_FORMAT entry;
     if (!GetTxtInfo(line, &entry, 0)) return;
@@ -188,7 +194,7 @@ void C_TEXT::SetRecord(HWND hWindow, DWORD line) {
 
 void C_TEXT::SetRecord(HWND hWindow, double fraction) {
     DISPLAY_SETTINGS* s = settings;
-    if (s->lineCount == 0 || !HasLines(s)) return;
+    if (s->lineCount == 0 || !HasLines()) return;
     const DWORD lines = s->lineCount - s->headerLine;
     // Out-of-range or NaN fractions would make the conversion undefined.
     DWORD line = 0;
@@ -200,6 +206,7 @@ void C_TEXT::SetRecord(HWND hWindow, double fraction) {
 }
 
 void C_TEXT::SetColumn(HWND hWindow, WORD column) {
+    if (HeaderPending()) return; // the cursor has no line to move in
     DISPLAY_SETTINGS* s = settings;
     s->cursorByte -= s->currentColumn;
     s->currentColumn = column;
@@ -225,7 +232,7 @@ void C_TEXT::SetByte(HWND hWindow, DWORD position) {
     else if (position >= s->fileSize)
         position = s->fileSize - 1;
     const unsigned long long target = (unsigned long long)position + s->headerLength;
-    if (!HasLines(s)) {
+    if (!HasLines()) {
         _lclose(hIndex);
         return;
     }

@@ -22,6 +22,9 @@ void C_TEXT::Display(HDC hDC, HWND hWindow, tagRECT* paint, SHORT scrollBars,
         return;
     }
     if (locatingCursor) return;
+    RefuseUnreachableHeader(hWindow);
+    // Nothing before the header is shown: the lines after it are not known yet.
+    if (HeaderPending()) return;
     HFILE hFile = OpenViewedFile();
     if (hFile == HFILE_ERROR) {
         TextOut(hDC, 0, 0, kNoFile, (int)std::strlen(kNoFile));

@@ -198,6 +198,10 @@ void C_USER::FormatLine(SHORT count, DWORD /*line*/, unsigned char* buffer, SHOR
     for (bool first = true; position < lineLength; first = false) {
         if (!first && field == 0 && element == 0) break;
         const USERDEFINITION& d = definitions[field];
+        if (d.elementCount == 0) {
+            NextShown(field, element); // the window may start at a field without elements
+            continue;
+        }
         const long long relative = static_cast<long long>(GetCurrentColumn(field, element)) - left;
         if (relative >= read) break;
         // Only the bytes the element can show are needed: all of a number, and of text, hex

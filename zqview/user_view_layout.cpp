@@ -31,6 +31,12 @@ bool SharesWord(const USERDEFINITION& d) {
     return d.fieldType == C_USER::typeBits && (d.elementSize & 0x8000) != 0;
 }
 
+// A field occupies bytes of the record: a known type with elements of at least one byte. The
+// cursor never rests on any other, since no byte of the record leads back to it.
+bool Shown(const USERDEFINITION& d) {
+    return d.elementCount != 0 && C_USER::TypeLength(d) != 0;
+}
+
 } // namespace
 
 C_USER::C_USER(HWND hWindow, HFONT hFont, DISPLAY_SETTINGS* displaySettings,
@@ -81,21 +87,18 @@ WORD C_USER::LayOut(USERDEFINITION* list, DWORD available, SHORT align, WORD& co
     for (DWORD i = 0; i < limit; ++i) {
         USERDEFINITION& d = list[i];
         if (d.fieldType == typeEnd) break;
-        const bool bits = d.fieldType == typeBits;
-
         // Work on copies: a definition that would carry the record past 16 bits ends the
         // layout before it, leaving it and its predecessor untouched.
         USERDEFINITION laid = d;
-        // A field has at least one element, and a text, hex or binary element at least one
-        // byte: an empty one would hold the cursor on a position that no byte leads back to.
-        if (laid.elementCount == 0) laid.elementCount = 1;
-        if ((laid.fieldType == typeChars || laid.fieldType == typeHex ||
-             laid.fieldType == typeBinary) &&
-            laid.elementSize == 0)
-            laid.elementSize = 1;
+        // A definition without elements, or a text, hex or binary one with elements of no
+        // bytes, describes no byte of the record: like an unknown type it takes none, is not
+        // aligned, closes an open bit-field word and is never shown.
+        const bool empty = laid.elementCount == 0 || TypeLength(laid) == 0;
+        const bool bits = d.fieldType == typeBits && !empty;
+        if (d.fieldType == typeBits && empty) laid.bitMask = 0;
 
         unsigned long long at = offset;
-        if (align && IsAligned(laid.fieldType) && (at & 1)) at += 1;
+        if (align && !empty && IsAligned(laid.fieldType) && (at & 1)) at += 1;
         if (previousBits && !bits) at += 2ull * groupWords;
         laid.fieldOffset = 0; // set below, once it is known to fit
         laid.elementSize = TypeLength(laid);
@@ -154,15 +157,31 @@ DWORD C_USER::SetCurrentField(DWORD offset, WORD& field, WORD& element, char* na
         return 0;
     }
     const WORD old = field;
+    // If none holds the byte (the tail of a bit-field group), the last field with elements.
     WORD found = fieldCount - 1;
+    while (found > 0 && definitions[found].elementCount == 0)
+        --found;
+    // The fields that share a bit-field word leave its bytes to the last of them that holds
+    // the byte, except the one the cursor stands on, so that the cursor stays on the field it
+    // moved to. A group's later words may lie beyond the last field's elements: they stay with
+    // the earlier field that has elements there.
+    constexpr WORD none = 0xFFFF;
+    WORD shared = none;
     for (WORD f = 0; f < fieldCount; ++f) {
         const USERDEFINITION& d = definitions[f];
-        // The fields that share a bit-field word leave its bytes to the last of them, except
-        // the one the cursor stands on, so that the cursor stays on the field it moved to.
-        const DWORD size = SharesWord(d) && f != old ? 0 : Step(d);
-        if (size == 0) continue;
-        if (DWORD(d.fieldOffset) + DWORD(d.elementCount) * size > offset) {
+        const DWORD size = Step(d);
+        if (size == 0 || d.elementCount == 0) continue;
+        const bool holds = DWORD(d.fieldOffset) + DWORD(d.elementCount) * size > offset;
+        if (SharesWord(d) && f != old) {
+            if (holds) shared = f;
+            continue;
+        }
+        if (holds) {
             found = f;
+            break;
+        }
+        if (shared != none && !SharesWord(d)) {
+            found = shared; // the group ends here without a later field that holds the byte
             break;
         }
     }
@@ -213,7 +232,7 @@ DWORD C_USER::PrevField(WORD& field, WORD& element) {
 
 DWORD C_USER::NextShown(WORD& field, WORD& element) {
     DWORD column = NextField(field, element);
-    for (WORD guard = 0; guard < fieldCount && TypeLength(definitions[field]) == 0; ++guard) {
+    for (WORD guard = 0; guard < fieldCount && !Shown(definitions[field]); ++guard) {
         if (field == 0 && element == 0) break;
         element = definitions[field].elementCount - 1;
         column = NextField(field, element);
@@ -223,7 +242,7 @@ DWORD C_USER::NextShown(WORD& field, WORD& element) {
 
 DWORD C_USER::PrevShown(WORD& field, WORD& element) {
     DWORD column = PrevField(field, element);
-    for (WORD guard = 0; guard < fieldCount && TypeLength(definitions[field]) == 0; ++guard) {
+    for (WORD guard = 0; guard < fieldCount && !Shown(definitions[field]); ++guard) {
         element = 0;
         column = PrevField(field, element);
     }

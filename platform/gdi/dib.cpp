@@ -1,6 +1,7 @@
 // Device-independent bitmaps: header checks, row decoding for 1, 4, 8, 16, 24 and 32 bits
-// per pixel, drawing them (SetDIBitsToDevice, StretchDIBits), converting to and from
-// bitmaps, and whole .bmp files. Every call reads only the rows and bytes it draws.
+// per pixel and of run-length (RLE8, RLE4) pictures, drawing them (SetDIBitsToDevice,
+// StretchDIBits), converting to and from bitmaps, and whole .bmp files. Every call reads only
+// the rows and bytes it draws; a run-length picture no more than its stated image size.
 #include "gdi/gdi_internal.h"
 
 #include <algorithm>
@@ -44,7 +45,20 @@ void InitSurface(zqp::Surface* s, int w, int h, uint32_t fill) {
     s->tags.assign((size_t)w * h, 0);
 }
 
-bool ParseDib(const BITMAPINFO* info, UINT colorUse, const Dc* dc, size_t available, DibFormat* f) {
+} // namespace zqg
+
+namespace {
+
+// A run-length picture as the header describes it; its bits hold `size` bytes.
+struct Rle {
+    DWORD compression = BI_RGB; // BI_RLE8, BI_RLE4, or BI_RGB for pixels stored row by row
+    size_t size = 0;            // biSizeImage: the only bound on the encoded bytes
+};
+
+// ParseDib that also accepts a run-length picture (RLE8 of 8 bits, RLE4 of 4 bits, stored
+// bottom row first), whose compression and encoded size go into `rle`.
+bool ParseDibHeader(const BITMAPINFO* info, UINT colorUse, const Dc* dc, size_t available,
+                    DibFormat* f, Rle* rle) {
     if (!info || available < 4 || (colorUse != DIB_RGB_COLORS && colorUse != DIB_PAL_COLORS))
         return false;
     const uint8_t* base = (const uint8_t*)info;
@@ -72,6 +86,12 @@ bool ParseDib(const BITMAPINFO* info, UINT colorUse, const Dc* dc, size_t availa
         compression = h.biCompression;
         clrUsed = h.biClrUsed;
         entry = 4;
+        if (rle && (compression == BI_RLE8 || compression == BI_RLE4)) {
+            if (bpp != (compression == BI_RLE8 ? 8 : 4) || height < 0) return false;
+            rle->compression = compression;
+            rle->size = h.biSizeImage;
+            compression = BI_RGB; // the colour table is read as for stored rows
+        }
     } else {
         return false;
     }
@@ -97,7 +117,7 @@ bool ParseDib(const BITMAPINFO* info, UINT colorUse, const Dc* dc, size_t availa
             f->mask[0] = 0xFF0000, f->mask[1] = 0x00FF00, f->mask[2] = 0x0000FF;
         }
     } else {
-        return false; // run-length compressed pictures are not drawn
+        return false; // other compressions are not drawn
     }
     for (int c = 0; c < 3; ++c)
         MaskInfo(f->mask[c], &f->shift[c], &f->bits[c]);
@@ -125,6 +145,75 @@ bool ParseDib(const BITMAPINFO* info, UINT colorUse, const Dc* dc, size_t availa
     }
     f->headerBytes = offset;
     return true;
+}
+
+// Decodes a run-length picture into one index byte per pixel, rows bottom first and padded to
+// 32 bits like stored rows, so that it is drawn as an 8-bit picture with the same colour table.
+// Reads only the `size` encoded bytes and writes only inside the picture; pixels the encoding
+// skips (by a delta, an early end of line or of the picture) keep index 0. False when the
+// picture is too large to decode.
+bool DecodeRle(const uint8_t* src, size_t size, bool rle4, DibFormat* f,
+               std::vector<uint8_t>* out) {
+    if ((long long)f->width * f->height > kMaxPixels) return false;
+    const size_t stride = (((size_t)f->width * 8 + 31) / 32) * 4;
+    out->assign(stride * (size_t)f->height, 0);
+    long long x = 0, y = 0;
+    auto put = [&](uint8_t index) {
+        if (x < f->width && y < f->height) (*out)[(size_t)y * stride + (size_t)x] = index;
+        ++x;
+    };
+    size_t i = 0;
+    while (i + 2 <= size && y < f->height) {
+        const uint8_t count = src[i], value = src[i + 1];
+        i += 2;
+        if (count > 0) {
+            // A run: one index, or for 4 bits two indexes taking turns.
+            for (int k = 0; k < count; ++k)
+                put(rle4 ? ((k & 1) ? value & 0x0F : value >> 4) : value);
+            continue;
+        }
+        if (value == 0) { // end of line
+            x = 0;
+            ++y;
+        } else if (value == 1) { // end of picture
+            break;
+        } else if (value == 2) { // delta: right and up
+            if (i + 2 > size) break;
+            x += src[i];
+            y += src[i + 1];
+            i += 2;
+        } else { // `value` pixels stored as they are, padded to a 16-bit boundary
+            const size_t bytes = rle4 ? ((size_t)value + 1) / 2 : value;
+            const size_t have = std::min(bytes, size - i);
+            for (size_t k = 0; k < (size_t)value; ++k) {
+                const size_t at = rle4 ? k / 2 : k;
+                if (at >= have) break;
+                put(rle4 ? ((k & 1) ? src[i + at] & 0x0F : src[i + at] >> 4) : src[i + at]);
+            }
+            i += std::min(size - i, (bytes + 1) & ~(size_t)1);
+        }
+    }
+    f->bpp = 8;
+    f->stride = stride;
+    return true;
+}
+
+// The pixel rows a drawing call works on: the caller's bits, or for a run-length picture its
+// decoded rows (then all of them, from the picture's bottom row).
+const uint8_t* DrawnRows(const void* bits, const Rle& rle, DibFormat* f,
+                         std::vector<uint8_t>* decoded) {
+    if (rle.compression == BI_RGB) return (const uint8_t*)bits;
+    if (!DecodeRle((const uint8_t*)bits, rle.size, rle.compression == BI_RLE4, f, decoded))
+        return nullptr;
+    return decoded->data();
+}
+
+} // namespace
+
+namespace zqg {
+
+bool ParseDib(const BITMAPINFO* info, UINT colorUse, const Dc* dc, size_t available, DibFormat* f) {
+    return ParseDibHeader(info, colorUse, dc, available, f, nullptr);
 }
 
 void DecodeDibRow(const DibFormat& f, const uint8_t* row, int x0, int n, uint32_t* out) {
@@ -210,9 +299,15 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, int width, int height, int 
                       UINT colorUse) {
     Canvas cv;
     DibFormat f;
-    if (!bits || !Resolve(hdc, &cv) || !ParseDib(info, colorUse, cv.dc, SIZE_MAX, &f)) return 0;
+    Rle rle;
+    if (!bits || !Resolve(hdc, &cv) || !ParseDibHeader(info, colorUse, cv.dc, SIZE_MAX, &f, &rle))
+        return 0;
     if (numScans == 0 || width <= 0 || height <= 0 || (long long)startScan >= f.height) return 0;
-    const uint8_t* src = (const uint8_t*)bits;
+    // A run-length picture's bits encode it whole; the scan lines asked for are taken from it.
+    std::vector<uint8_t> rleRows;
+    const uint8_t* src = DrawnRows(bits, rle, &f, &rleRows);
+    if (!src) return 0;
+    if (rle.compression != BI_RGB) src += (size_t)startScan * f.stride;
     long long colA = std::max<long long>(xSrc, 0);
     long long colB = std::min<long long>((long long)xSrc + width, f.width);
     long long rowA = std::max<long long>({(long long)ySrc, (long long)startScan, 0});
@@ -244,11 +339,15 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int widthDest, int heightDest, 
                   UINT colorUse, DWORD rop) {
     Canvas cv;
     DibFormat f;
-    if (!bits || !Resolve(hdc, &cv) || !ParseDib(info, colorUse, cv.dc, SIZE_MAX, &f)) return 0;
+    Rle rle;
+    if (!bits || !Resolve(hdc, &cv) || !ParseDibHeader(info, colorUse, cv.dc, SIZE_MAX, &f, &rle))
+        return 0;
     if (!widthDest || !heightDest || !widthSrc || !heightSrc) return 0;
     uint32_t pattern = 0;
     if (RopUsesPattern(rop)) BrushPixel(cv.dc, cv.dc->st.brush, &pattern);
-    const uint8_t* src = (const uint8_t*)bits;
+    std::vector<uint8_t> rleRows;
+    const uint8_t* src = DrawnRows(bits, rle, &f, &rleRows);
+    if (!src) return 0;
     long long dW = std::llabs((long long)widthDest), dH = std::llabs((long long)heightDest);
     long long sW = std::llabs((long long)widthSrc), sH = std::llabs((long long)heightSrc);
     long long dX0 = std::min<long long>(xDest, (long long)xDest + widthDest) + cv.dx;

@@ -211,6 +211,70 @@ TEST(GdiDib, ReadsOnlyTheRowsItDraws) {
     }
 }
 
+// A run-length picture 5 x 4 with runs, pixels stored as they are, a delta, ends of line and
+// of picture, drawn by both calls from bits of exactly its image size.
+TEST(GdiDib, RunLengthPicturesDrawWithinTheirBits) {
+    const COLORREF colours[4] = {RGB(9, 9, 9), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    // Stored rows, bottom first; row 2 is skipped by the delta and keeps index 0.
+    const int whole[4][5] = {{1, 1, 1, 1, 1}, {2, 3, 1, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 3, 3, 3}};
+    // Cut inside row 1's stored pixels: only what the bytes hold is drawn.
+    const int cut8[4][5] = {{1, 1, 1, 1, 1}, {2, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}};
+    const int cut4[4][5] = {{1, 1, 1, 1, 1}, {2, 3, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}};
+    struct Case {
+        const char* what;
+        DWORD compression;
+        std::vector<uint8_t> bits;
+        const int (*rows)[5];
+        bool stretch;
+    } cases[] = {
+        {"RLE8",
+         BI_RLE8,
+         {5, 1, 0, 0, 0, 3, 2, 3, 1, 0, 2, 0, 0, 0, 0, 2, 2, 1, 3, 3, 0, 1},
+         whole,
+         false},
+        {"RLE8 cut", BI_RLE8, {5, 1, 0, 0, 0, 3, 2}, cut8, false},
+        {"RLE4",
+         BI_RLE4,
+         {5, 0x11, 0, 0, 0, 3, 0x23, 0x10, 2, 0, 0, 0, 0, 2, 2, 1, 3, 0x33, 0, 1},
+         whole,
+         true},
+        {"RLE4 cut", BI_RLE4, {5, 0x11, 0, 0, 0, 3, 0x23}, cut4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 4 * sizeof(RGBQUAD));
+        BITMAPINFOHEADER h{};
+        h.biSize = sizeof h;
+        h.biWidth = 5;
+        h.biHeight = 4;
+        h.biPlanes = 1;
+        h.biBitCount = c.compression == BI_RLE8 ? 8 : 4;
+        h.biCompression = c.compression;
+        h.biSizeImage = (DWORD)c.bits.size();
+        h.biClrUsed = 4;
+        std::memcpy(info.data(), &h, sizeof h);
+        for (int i = 0; i < 4; ++i) {
+            RGBQUAD q{GetBValue(colours[i]), GetGValue(colours[i]), GetRValue(colours[i]), 0};
+            std::memcpy(info.data() + sizeof h + 4 * i, &q, 4);
+        }
+        GuardedBits g(c.bits.data(), c.bits.size()); // a read past the image size faults
+        ASSERT_NE(g.data, nullptr);
+        MemDC m(5, 4, RGB(7, 7, 7));
+        const auto* bi = (const BITMAPINFO*)info.data();
+        if (c.stretch)
+            EXPECT_GT(
+                StretchDIBits(m.dc, 0, 0, 5, 4, 0, 0, 5, 4, g.data, bi, DIB_RGB_COLORS, SRCCOPY),
+                0);
+        else
+            EXPECT_EQ(SetDIBitsToDevice(m.dc, 0, 0, 5, 4, 0, 0, 0, 4, g.data, bi, DIB_RGB_COLORS),
+                      4);
+        for (int r = 0; r < 4; ++r)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(m.At(x, 3 - r), colours[c.rows[r][x]])
+                    << "stored row " << r << " x " << x;
+    }
+}
+
 TEST(GdiDib, HeadersThatMakeNoSenseDrawNothing) {
     struct Case {
         const char* what;

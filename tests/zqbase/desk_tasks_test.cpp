@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using zqbt::Stepper;
@@ -70,7 +72,7 @@ TEST_F(DeskTasks, EndThreadByObjectAndById) {
     }
 }
 
-TEST_F(DeskTasks, SixteenthTaskIsIgnored) {
+TEST_F(DeskTasks, SixteenthTaskStaysOutOfTheTable) {
     std::vector<Stepper*> s;
     for (int i = 0; i < 16; ++i) {
         s.push_back(new Stepper(&log, "T"));
@@ -82,6 +84,46 @@ TEST_F(DeskTasks, SixteenthTaskIsIgnored) {
     EXPECT_EQ(s[0]->steps, 2); // 15 tasks, so the 16th step is the first task's second
     for (Stepper* p : s)
         delete p;
+}
+
+TEST_F(DeskTasks, StartRequestsBeyondTheTableWaitInOrder) {
+    std::vector<std::unique_ptr<Stepper>> s;
+    for (int i = 0; i < 18; ++i) {
+        s.push_back(std::make_unique<Stepper>(&log, "T"));
+        desk->BeginThread(s.back().get(), WORD(i + 1));
+    }
+    auto full = [&] {
+        std::vector<C_OBJ*> t;
+        for (int i = 0; i < DESK_MAX_TASKS; ++i)
+            t.push_back(s[size_t(i)].get());
+        return t;
+    };
+    ASSERT_EQ(Table(), full());
+    desk->EndThread(s[17].get(), 0); // a waiting request goes with its object
+    desk->EndThread(s[3].get(), 4);  // the first waiting request takes the freed entry
+    EXPECT_EQ(desk->tasks[14].obj, s[15].get());
+    EXPECT_EQ(desk->tasks[14].taskId, 16);
+    desk->EndThread(s[0].get(), 0);
+    EXPECT_EQ(desk->tasks[14].obj, s[16].get());
+    desk->EndThread(s[1].get(), 0); // nothing waits any more: the last entry stays free
+    EXPECT_EQ(Table().size(), size_t(DESK_MAX_TASKS - 1));
+    Steps(DESK_MAX_TASKS - 1);
+    EXPECT_EQ(s[15]->steps, 1);
+    EXPECT_EQ(s[16]->steps, 1);
+    EXPECT_EQ(s[17]->steps, 0);
+}
+
+// A step that shows a message box runs a modal loop whose idle time runs further steps.
+TEST_F(DeskTasks, StepInAModalLoopHandsIdleTimeToTheNextTask) {
+    Stepper a(&log, "A"), b(&log, "B"), c(&log, "C");
+    a.onStep = [&](WORD) {
+        if (a.steps == 1) desk->ExecuteAThread(); // as WM_ENTERIDLE does
+    };
+    desk->BeginThread(&a, 1);
+    desk->BeginThread(&b, 2);
+    desk->BeginThread(&c, 3);
+    Steps(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"A1", "B2", "C3", "A1"}));
 }
 
 TEST_F(DeskTasks, BaseTaskBodyEndsItselfAtItsFirstStep) {

@@ -255,6 +255,19 @@ TEST(ObjectTree, AddToCBoxMovesTheTextToTheTop) {
     }
 }
 
+TEST(ObjectTree, AddToCBoxRefusesAMissingOrOtherItemAtOnce) {
+    ComboWindow w;
+    HWND edit = CreateWindow("EDIT", "kept", WS_CHILD | WS_VISIBLE, 0, 120, 200, 20, w.owner.hWnd,
+                             HMENU(51), zqh::AppInstance(), nullptr);
+    ASSERT_NE(edit, 0);
+    std::string text = "a.txt";
+    EXPECT_EQ(w.owner.AddToCBox(text.data(), 99, 0), CB_ERR); // no such item
+    EXPECT_EQ(w.owner.AddToCBox(text.data(), 51, 0), CB_ERR); // not a combo box
+    char shown[16] = {};
+    GetWindowText(edit, shown, sizeof shown);
+    EXPECT_STREQ(shown, "kept");
+}
+
 TEST(ObjectTree, AddToCBoxReadsItemsLongerThanItsBuffer) {
     ComboWindow w;
     if (w.combo == 0) GTEST_SKIP() << "no combo-box control in this build";

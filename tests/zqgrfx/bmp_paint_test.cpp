@@ -340,3 +340,59 @@ TEST_F(BmpPaint, PicturesWrittenByImageMagick) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BmpPaint, AnImageSizePaddedBeyondItsRowsDrawsUnsheared) {
+    // Rows of 20 bytes, but an image size of 92 (23 a row): the rows are still 20 bytes long.
+    BmpFile f = Picture(6, 4, 24);
+    f.pixels += std::string(12, '\x7F');
+    f.sizeImage = 92;
+    Open(f.Bytes(), 6, 4, 50); // bands of two rows
+    EXPECT_EQ(+s.recordLength, 20);
+    ExpectPicture(24, 6, 4, "padded image size");
+}
+
+TEST_F(BmpPaint, ARunLengthPictureObjectDrawsItsPixelsWhileTheViewKeepsItsMessage) {
+    for (int bits : {8, 4}) {
+        SCOPED_TRACE(bits);
+        // The pattern's rows, each stored as it is ("absolute" runs), then the end of picture.
+        BmpFile f = Picture(6, 4, bits);
+        f.compression = bits == 8 ? BI_RLE8 : BI_RLE4;
+        f.pixels.clear();
+        for (int stored = 0; stored < 4; ++stored) {
+            const int y = 3 - stored;
+            f.pixels += std::string{'\0', '\6'};
+            std::string run;
+            for (int x = 0; x < 6; ++x) {
+                const int i = (x + 3 * y) % (1 << bits);
+                if (bits == 8)
+                    run += char(i);
+                else if (x % 2 == 0)
+                    run += char(i << 4);
+                else
+                    run.back() = char(run.back() | i);
+            }
+            if (run.size() % 2) run += '\0';
+            f.pixels += run + std::string(2, '\0'); // end of line
+        }
+        f.pixels += std::string{'\0', '\1'};
+        f.sizeImage = uint32_t(f.pixels.size());
+        Open(f.Bytes(), 320, 32);
+        EXPECT_EQ(w->Row0(), bits == 8 ? "8 bit RLE is not currently supported"
+                                       : "4 bit RLE is not currently supported");
+
+        BmpWindow other(6, 4);
+        other.Paint();
+        C_BMP picture(other.hwnd, path.c_str(), 0);
+        ASSERT_NE(picture.hBits, 0);
+        HDC dc = GetDC(other.hwnd);
+        picture.Display(dc, 0, RECT{0, 0, 6, 4});
+        ReleaseDC(other.hwnd, dc);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x)
+                EXPECT_EQ(other.Pixel(x, y), zqbt::Expected(bits, x, y)) << x << "," << y;
+    }
+}
+
+} // namespace

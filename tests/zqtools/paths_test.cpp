@@ -82,6 +82,45 @@ TEST_F(Paths, BuildPath) {
     }
 }
 
+TEST_F(Paths, BuildPathResolvesEveryDotStepWhereItStands) {
+    std::filesystem::create_directories(root + "/c/TOP");
+    struct Case {
+        const char* drive; // before
+        const char* dir;   // before
+        const char* path;
+        int result;
+        const char* after; // dir afterwards; unchanged on failure
+    } cases[] = {
+        {"C:", "\\WORK", "..\\TOP", 1, "\\TOP"},
+        {"C:", "\\WORK\\SUB", "...\\TOP", 1, "\\TOP"},
+        {"C:", "\\WORK\\SUB", "..\\..\\TOP", 1, "\\TOP"},
+        {"C:", "\\WORK\\SUB", "C:..\\..\\TOP", 1, "\\TOP"},
+        {"C:", "\\WORK", "SUB\\..", 1, "\\WORK"},
+        {"C:", "\\WORK", "SUB\\.\\..\\OTHER", 1, "\\WORK\\OTHER"},
+        {"C:", "\\WORK", "..\\", 1, "\\"},
+        // Never above the root, wherever the steps stand.
+        {"C:", "\\WORK", "..\\..\\..\\TOP", 1, "\\TOP"},
+        {"C:", "\\WORK", "\\WORK\\SUB\\....\\..\\TOP", 1, "\\TOP"},
+        // A drive that is not a letter and a colon names nothing.
+        {"", "\\WORK", "SUB", 0, "\\WORK"},
+        {"1:", "\\WORK", "SUB", 0, "\\WORK"},
+        {"CX", "\\WORK", "", 0, "\\WORK"},
+        {"C:", "\\WORK", "?:\\WORK", 0, "\\WORK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.drive) + " " + c.dir + " + " + c.path);
+        char drive[3] = {};
+        strcpy(drive, c.drive);
+        char dir[128];
+        strcpy(dir, c.dir);
+        char path[128];
+        strcpy(path, c.path);
+        EXPECT_EQ(BuildPath(drive, dir, path), c.result);
+        EXPECT_STREQ(dir, c.after);
+        EXPECT_STREQ(drive, c.drive);
+    }
+}
+
 TEST_F(Paths, BuildPathRefusesWhatDoesNotFitTheWorkBuffer) {
     char drive[3] = "C:";
     char dir[128] = "\\WORK\\SUB";
@@ -118,10 +157,13 @@ TEST_F(Paths, SplitPathAndName) {
         {"..\\OTHER   ", 1, "C:\\WORK\\OTHER", "-", "..\\OTHER"},
         {"  ..", 1, "C:\\WORK", "-", "  .."},
         {"*.*", 1, "C:\\WORK\\SUB", "*.*", ""},
-        {"\\A.TXT", 1, "C:\\WORK\\SUB", "\\A.TXT", ""}, // cut to an empty path: current dir
+        // A name right after the root's backslash lies in the root, not the current directory.
+        {"\\A.TXT", 1, "C:\\", "\\A.TXT", "\\"},
+        {"C:\\A.TXT", 1, "C:\\", "\\A.TXT", "C:\\"},
+        {"D:\\A.TXT", 1, "D:\\", "\\A.TXT", "D:\\"},
         {"D:X.DAT", 1, "C:\\WORK\\SUB", "D:X.DAT", ""}, // taken whole as the name
         {"NOPE\\X.TXT", 0, "C:\\WORK\\SUB", "\\X.TXT", "NOPE"},
-        {"E:\\X.TXT", 0, "C:\\WORK\\SUB", "\\X.TXT", "E:"},
+        {"E:\\X.TXT", 0, "C:\\WORK\\SUB", "\\X.TXT", "E:\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -119,10 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0, 6},
                    {0x8002, 2, 1},
                    {0x000F, 0x00F0, 0}},
-        // Empty elements: text of size 0 becomes one byte, a count of 0 becomes 1.
+        // Empty definitions (text of size 0, a count of 0) describe no byte: like unknown
+        // types they take none, are not aligned and close an open bit-field word.
         LayoutCase{
-            "textSizeZero", {{6, 1, 0}, {7, 2, 0}, {8, 1, 0}}, 0, 4, {0, 1, 3}, {1, 1, 1}, {}},
-        LayoutCase{"countZero", {{3, 0}, {1}}, 0, 3, {0, 2}, {2, 1}, {}},
+            "textSizeZero", {{6, 1, 0}, {7, 2, 0}, {8, 1, 0}}, 0, 0, {0, 0, 0}, {0, 0, 0}, {}},
+        LayoutCase{"countZero", {{3, 0}, {1}}, 0, 1, {0, 0}, {2, 1}, {}},
+        LayoutCase{"countZeroNotAligned", {{0}, {3, 0}, {1}}, 1, 2, {0, 1, 1}, {1, 2, 1}, {}},
+        LayoutCase{"countZeroBitsCloseTheWord",
+                   {{11, 1, 3}, {11, 0, 5}, {11, 1, 4}},
+                   0,
+                   4,
+                   {0, 2, 2},
+                   {2, 2, 2},
+                   {0x0007, 0, 0x000F}},
         // Unknown types take no bytes.
         LayoutCase{"unknownType", {{1}, {42}, {1}}, 0, 2, {0, 1, 1}, {1, 0, 1}, {}},
         // A definition that would carry the record past 65535 bytes ends the layout.

@@ -252,6 +252,38 @@ TEST_F(UserView, TheCursorWalksRepeatedBitFieldsWordByWord) {
     }
 }
 
+TEST_F(UserView, SetByteFindsTheElementOfARepeatedBitFieldWord) {
+    // A (3 bits, 3 elements) shares its words with B (5 bits, 1 element): the third word is
+    // A's alone; then a byte C at offset 6.
+    Open(60, 3, {{11, 3, 3, "A"}, {11, 1, 5, "B"}, {1, 1, 0, "C"}}, 0, zqvt::Counting(21), 6);
+    ASSERT_EQ(+s.recordLength, 7);
+    ASSERT_EQ(+s.currentField, 2);
+    struct {
+        DWORD byte;
+        WORD field, element;
+        DWORD cursor;
+    } cases[] = {{7 + 4, 0, 2, 7 + 4}, {7 + 6, 2, 0, 7 + 6}, {7 + 5, 0, 2, 7 + 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.byte);
+        view->SetByte(w->hwnd, c.byte);
+        w->Update();
+        EXPECT_EQ(+s.currentField, c.field);
+        EXPECT_EQ(+s.currentElement, c.element);
+        EXPECT_EQ(+s.cursorByte, c.cursor);
+    }
+}
+
+TEST_F(UserView, AFieldWithoutElementsTakesNoBytesAndIsNotShown) {
+    Open(40, 3, {{1, 1, 0, "a"}, {3, 0, 0, "none"}, {1, 1, 0, "b"}}, 0, "\x01\x02\x03\x04");
+    EXPECT_EQ(+s.recordLength, 2);
+    EXPECT_EQ(Row(0), "  1  2");
+    EXPECT_EQ(Row(1), "  3  4");
+    Right();
+    EXPECT_EQ(+s.currentField, 2);
+    Left();
+    EXPECT_EQ(+s.currentField, 0);
+}
+
 TEST_F(UserView, AStartingCursorIsMovedToTheStartOfItsElement) {
     Open(40, 3, {{1}, {4}, {1}}, 0, zqvt::Counting(18), 6 + 3);
     EXPECT_EQ(+s.currentField, 1);
