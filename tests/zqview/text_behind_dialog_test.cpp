@@ -113,7 +113,7 @@ TEST_F(TextBehindDialog, IndexIsFinishedWhenItsRequestMeetsAModalDialog) {
         desk->Go(); // the application's loop, until nothing is left to do
         EXPECT_FALSE(Indexing());
         EXPECT_EQ(Entries(), DWORD(c.lines));
-        EXPECT_EQ(settings.lineCount, DWORD(c.lines));
+        EXPECT_EQ(DWORD(settings.lineCount), DWORD(c.lines));
     }
 }
 
