@@ -432,8 +432,10 @@ std::vector<HWND> Arrangeable(ClientState* st) {
     return out;
 }
 
+// The arrangements fill the whole area, so the scroll bars go first; none is needed after.
 void Tile(HWND client, ClientState* st, WPARAM how) {
     if (st->maximized) Restore(client, st, st->maximized);
+    ShowScrollBar(client, SB_BOTH, FALSE);
     std::vector<HWND> list = Arrangeable(st);
     if (how & MDITILE_SKIPDISABLED)
         list.erase(
@@ -456,6 +458,7 @@ void Tile(HWND client, ClientState* st, WPARAM how) {
 
 void Cascade(HWND client, ClientState* st) {
     if (st->maximized) Restore(client, st, st->maximized);
+    ShowScrollBar(client, SB_BOTH, FALSE);
     std::vector<HWND> list = Arrangeable(st);
     // The active window ends on top.
     auto it = std::find(list.begin(), list.end(), st->active);

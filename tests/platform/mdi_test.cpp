@@ -335,6 +335,10 @@ TEST_F(MdiTest, ScrollBarsMoveTheDocuments) {
     SendMessage(client, WM_HSCROLL, SB_ENDSCROLL, 0);
     EXPECT_EQ(InClient(a).left, 0);
     EXPECT_EQ(Bars(), "H0..200");
+    SendMessage(client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+    zqh::RunUntilIdle();
+    EXPECT_EQ(Bars(), "none");
+    EXPECT_GE(InClient(b).bottom, area.bottom - 1) << "tiled over the whole area, bars gone first";
 }
 
 TEST_F(MdiTest, MaximizedDocumentHidesItsCaptionAndLendsTheFrameItsTitle) {
