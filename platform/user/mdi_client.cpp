@@ -151,7 +151,7 @@ void DecorateFrame(HWND client, ClientState* st) {
     // A title we did not give the frame is the application's new one.
     if (shown != st->shownTitle) st->frameTitle = shown;
     std::string title = st->frameTitle;
-    if (st->maximized) title += " - [" + WindowTextOf(st->maximized) + "]";
+    if (st->maximized) title += (title.empty() ? "[" : " - [") + WindowTextOf(st->maximized) + "]";
     st->shownTitle = title;
     if (title != shown) DefWindowProc(frame, WM_SETTEXT, 0, (LPARAM)title.c_str());
 
