@@ -1,6 +1,8 @@
 // The four exported procedures: they find the object bound to a window, bind it on
 // WM_CREATE or WM_INITDIALOG, hand it every message and, on WM_DESTROY, unbind it, let it
-// handle the message and have its parent delete it.
+// handle the message and have its parent delete it. An idle-task request that a modal loop
+// dispatches to a window starts its task here instead of being lost.
+#include "desk.h"
 #include "msg.h"
 #include "win_internal.h"
 #include "wndprocs_internal.h"
@@ -9,6 +11,74 @@
 #include <vector>
 
 namespace {
+
+// ---- idle-task requests that reach a window
+// The desk's loop takes MSG_BEGIN_THREAD out of the queue itself; a modal loop (dialog box,
+// message box, menu) dispatches it to the window like any other message. The window
+// procedure then starts the task, and the message goes nowhere else. A modal loop runs the
+// tasks only while it waits (WM_ENTERIDLE), so when it ran inside a handler, the request is
+// handed back to the desk's loop once that handler has returned: the desk then runs the task
+// to its end as if the request had reached it in the first place.
+
+int& Depth() { // procedure calls in progress
+    static int depth = 0;
+    return depth;
+}
+
+struct HandBack {
+    C_DESK* desk;
+    HWND hWnd;
+    C_OBJ* obj;
+    WORD taskId;
+};
+
+std::vector<HandBack>& HandBacks() {
+    static std::vector<HandBack> list;
+    return list;
+}
+
+bool HasTask(const C_DESK* desk, const C_OBJ* obj, WORD taskId) {
+    for (const TASK_ENTRY& t : desk->tasks) {
+        if (!t.obj) break;
+        if (t.obj == obj && t.taskId == taskId) return true;
+    }
+    return false;
+}
+
+// Back in the loop that dispatched the outermost message: tasks that are still unfinished
+// are ended and asked for again, which the desk's loop takes out and runs.
+void HandBackTasks() {
+    std::vector<HandBack> list;
+    list.swap(HandBacks());
+    for (const HandBack& h : list) {
+        if (!HasTask(h.desk, h.obj, h.taskId) || !IsWindow(h.hWnd)) continue;
+        if (PostMessage(h.hWnd, MSG_BEGIN_THREAD, h.taskId, reinterpret_cast<LPARAM>(h.obj)))
+            h.desk->EndThread(h.obj, h.taskId);
+    }
+}
+
+// Counts the procedure calls in progress; the outermost one hands the tasks back on return.
+class Nesting {
+  public:
+    Nesting() { ++Depth(); }
+    ~Nesting() {
+        if (--Depth() == 0 && !HandBacks().empty()) HandBackTasks();
+    }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+};
+
+// Starts the task that a request names; false when the message is no such request.
+bool StartTask(HWND hWnd, C_OBJ* bound, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != MSG_BEGIN_THREAD || lParam == 0) return false;
+    C_DESK* desk = bound->Desk();
+    if (!desk) return false;
+    auto* obj = reinterpret_cast<C_OBJ*>(lParam);
+    desk->BeginThread(obj, (WORD)wParam);
+    // Depth 1 is this call: deeper means a handler's modal loop dispatched the request.
+    if (Depth() > 1) HandBacks().push_back(HandBack{desk, hWnd, obj, (WORD)wParam});
+    return true;
+}
 
 // Objects unbound on WM_DESTROY whose deletion waits for their window's WM_NCDESTROY.
 struct Deferred {
@@ -81,6 +151,7 @@ LRESULT Deliver(HWND hWnd, C_OBJ* obj, UINT msg, WPARAM wParam, LPARAM lParam, U
 
 template <typename FindOnCreate>
 LRESULT WindowProcedure(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, FindOnCreate find) {
+    Nesting nesting;
     if (msg == WM_NCDESTROY) FinishDeferred(hWnd);
     C_OBJ* obj = BoundWindowObject(hWnd);
     if (!obj) {
@@ -91,11 +162,16 @@ LRESULT WindowProcedure(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, FindO
         BindWindowObject(hWnd, obj);
     }
     if (!obj) return DefWindowProc(hWnd, msg, wParam, lParam);
+    if (msg == MSG_BEGIN_THREAD) {
+        StartTask(hWnd, obj, msg, wParam, lParam);
+        return 0;
+    }
     return Deliver(hWnd, obj, msg, wParam, lParam, [hWnd] { BindWindowObject(hWnd, nullptr); });
 }
 
 template <typename FindOnInit>
 LRESULT DialogProcedure(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam, FindOnInit find) {
+    Nesting nesting;
     if (msg == WM_NCDESTROY) FinishDeferred(hDlg);
     C_OBJ* obj = BoundDialogObject(hDlg);
     if (!obj) {
@@ -106,6 +182,8 @@ LRESULT DialogProcedure(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam, FindO
         BindDialogObject(hDlg, obj);
     }
     if (!obj) return FALSE;
+    // To a dialog the number is also DM_SETDEFID, which carries no object and goes on as usual.
+    if (StartTask(hDlg, obj, msg, wParam, lParam)) return TRUE;
     return Deliver(hDlg, obj, msg, wParam, lParam, [hDlg] { BindDialogObject(hDlg, nullptr); });
 }
 

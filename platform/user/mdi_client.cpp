@@ -1,5 +1,7 @@
 // The "MDICLIENT" window: it creates, activates, cycles, maximizes, restores, arranges and
-// destroys the document windows inside it, and keeps the window menu's list of them.
+// destroys the document windows inside it, keeps the window menu's list of them, shows its
+// scroll bars only while a document lies outside its area, and, while a document is
+// maximized, gives the frame that document's title and a Restore item on its menu bar.
 #include "user/dlg_internal.h"
 
 #include <algorithm>
@@ -11,6 +13,11 @@ namespace zqd {
 namespace {
 
 constexpr size_t kMenuListMax = 9; // the window menu lists the first nine documents
+// Posted to the client itself when the documents' layout has to be looked at again; a number
+// of the system range, which applications leave alone.
+constexpr UINT kArrangeDue = 0x003F;
+constexpr int kScrollLine = 16; // pixels per arrow click
+constexpr const char* kRestoreText = "Restore";
 
 struct ClientState {
     HMENU windowMenu = 0;
@@ -21,6 +28,14 @@ struct ClientState {
     std::map<HWND, RECT> restore; // a maximized child's rectangle before, client coordinates
     int listedItems = 0;          // items we appended to windowMenu (separator included)
     int cascadeNext = 0;
+    bool wantHorz = false; // created with WS_HSCROLL: may show the bar when it is needed
+    bool wantVert = false;
+    bool arrangePending = false; // a kArrangeDue is on its way
+    bool arranging = false;      // inside Arrange: the size changes it makes ask for nothing
+    bool scrolling = false;      // moving the documents for a scroll bar
+    std::string frameTitle;      // the frame's own title, without a document's
+    std::string shownTitle;      // the title we last gave the frame
+    HMENU restoreMenu = 0;       // the frame menu that holds our Restore item
 };
 
 StateTable<ClientState>& States() {
@@ -49,6 +64,15 @@ RECT RectInClient(HWND client, HWND child) {
     ScreenToClient(client, &tl);
     ScreenToClient(client, &br);
     return RECT{tl.x, tl.y, br.x, br.y};
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void ScheduleArrange(HWND client, ClientState* st) {
+    if (st->arrangePending || st->arranging || st->scrolling) return;
+    st->arrangePending = PostMessage(client, kArrangeDue, 0, 0) != 0;
 }
 
 // Drops children that were destroyed behind our back.
@@ -94,6 +118,181 @@ void RebuildList(HWND client, ClientState* st) {
     if (frame) DrawMenuBar(frame);
 }
 
+// Where a maximized document lies: its border and caption outside the client's area, so that
+// only its client area (and any scroll bars of its own) shows.
+RECT MaxRect(HWND client, HWND child) {
+    RECT area = ClientArea(client);
+    DWORD style = StyleOf(child), ex = (DWORD)GetWindowLong(child, GWL_EXSTYLE);
+    int border = 0;
+    if (style & WS_THICKFRAME)
+        border = GetSystemMetrics(SM_CXFRAME);
+    else if ((style & WS_CAPTION) == WS_DLGFRAME || (ex & WS_EX_DLGMODALFRAME))
+        border = GetSystemMetrics(SM_CXDLGFRAME);
+    else if (style & (WS_BORDER | WS_DLGFRAME))
+        border = GetSystemMetrics(SM_CXBORDER);
+    int top = border + ((style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0);
+    return RECT{-border, -top, area.right + border, area.bottom + border};
+}
+
+void PlaceMaximized(HWND client, HWND child) {
+    RECT want = MaxRect(client, child);
+    if (!SameRect(RectInClient(client, child), want))
+        MoveWindow(child, want.left, want.top, want.right - want.left, want.bottom - want.top,
+                   TRUE);
+}
+
+// The frame follows the maximized document: "Frame - [Document]" as its title, and a Restore
+// item at the right end of its menu bar (the documents' own caption, with its buttons, is out
+// of sight). Both go back when no document is maximized.
+void DecorateFrame(HWND client, ClientState* st) {
+    HWND frame = GetParent(client);
+    if (!frame || !IsWindow(frame)) return;
+    std::string shown = WindowTextOf(frame);
+    // A title we did not give the frame is the application's new one.
+    if (shown != st->shownTitle) st->frameTitle = shown;
+    std::string title = st->frameTitle;
+    if (st->maximized) title += (title.empty() ? "[" : " - [") + WindowTextOf(st->maximized) + "]";
+    st->shownTitle = title;
+    if (title != shown) DefWindowProc(frame, WM_SETTEXT, 0, (LPARAM)title.c_str());
+
+    HMENU bar = GetMenu(frame);
+    HMENU want = st->maximized ? bar : 0;
+    if (st->restoreMenu == want) return;
+    if (st->restoreMenu && IsMenu(st->restoreMenu)) {
+        // Ours is the last top-level item with that command; the pop-ups are not searched.
+        for (int i = GetMenuItemCount(st->restoreMenu) - 1; i >= 0; --i) {
+            if (GetMenuItemID(st->restoreMenu, i) == SC_RESTORE) {
+                DeleteMenu(st->restoreMenu, (UINT)i, MF_BYPOSITION);
+                break;
+            }
+        }
+    }
+    st->restoreMenu = 0;
+    if (want && AppendMenu(want, MF_STRING | MF_HELP, SC_RESTORE, kRestoreText))
+        st->restoreMenu = want;
+    DrawMenuBar(frame);
+}
+
+// The scroll bars for documents that are not maximized: a bar shows only when a document lies
+// (partly) outside the area, and its range reaches from the leftmost (topmost) document edge
+// to the rightmost (lowest). Position 0 is always where the area is now.
+void SetBars(HWND client, ClientState* st) {
+    DWORD style = StyleOf(client);
+    int cxV = GetSystemMetrics(SM_CXVSCROLL), cyH = GetSystemMetrics(SM_CYHSCROLL);
+    RECT area = ClientArea(client);
+    // The area without any bar: the bars take their room from the right and the bottom.
+    int width = area.right + ((style & WS_VSCROLL) ? cxV : 0);
+    int height = area.bottom + ((style & WS_HSCROLL) ? cyH : 0);
+    RECT ext{};
+    bool any = false;
+    for (HWND h : st->children) {
+        if (!IsWindowVisible(h)) continue;
+        RECT r = RectInClient(client, h);
+        ext = any ? RECT{std::min(ext.left, r.left), std::min(ext.top, r.top),
+                         std::max(ext.right, r.right), std::max(ext.bottom, r.bottom)}
+                  : r;
+        any = true;
+    }
+    bool horz = false, vert = false;
+    // One bar takes room from the other direction; three passes settle both.
+    for (int pass = 0; any && pass < 3; ++pass) {
+        int w = width - (vert ? cxV : 0), hgt = height - (horz ? cyH : 0);
+        horz = st->wantHorz && (ext.left < 0 || ext.right > w);
+        vert = st->wantVert && (ext.top < 0 || ext.bottom > hgt);
+    }
+    int w = width - (vert ? cxV : 0), hgt = height - (horz ? cyH : 0);
+    struct Bar {
+        int bar;
+        bool show;
+        int lo, hi;
+    } bars[] = {{SB_HORZ, horz, std::min(ext.left, 0), std::max(ext.right - w, 0)},
+                {SB_VERT, vert, std::min(ext.top, 0), std::max(ext.bottom - hgt, 0)}};
+    for (const Bar& b : bars) {
+        if (!IsWindow(client)) return;
+        if (b.show) {
+            SetScrollRange(client, b.bar, b.lo, b.hi, FALSE);
+            SetScrollPos(client, b.bar, 0, TRUE);
+        } else {
+            ShowScrollBar(client, b.bar, FALSE);
+        }
+    }
+}
+
+// The documents' layout after a change: a maximized document covers the area, with no scroll
+// bars; otherwise the bars follow the documents. The frame follows either way.
+void Arrange(HWND client) {
+    ClientState* st = States().Get(client);
+    if (!st || st->arranging) return;
+    Prune(st);
+    st->arrangePending = false;
+    st->arranging = true;
+    if (st->maximized) {
+        ShowScrollBar(client, SB_BOTH, FALSE);
+        if ((st = States().Get(client)) && st->maximized) PlaceMaximized(client, st->maximized);
+    } else {
+        SetBars(client, st);
+    }
+    if (!(st = States().Get(client))) return;
+    st->arranging = false;
+    DecorateFrame(client, st);
+}
+
+// A scroll bar moved: the documents move the other way, and the bar's position follows. The
+// range is set anew once the scrolling ends (SB_ENDSCROLL), or at the next layout.
+void ScrollDocuments(HWND client, ClientState* st, int bar, WPARAM code, LPARAM lParam) {
+    if (st->maximized || !(StyleOf(client) & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL))) return;
+    if (code == SB_ENDSCROLL) {
+        Arrange(client);
+        return;
+    }
+    int lo = 0, hi = 0;
+    GetScrollRange(client, bar, &lo, &hi);
+    int pos = GetScrollPos(client, bar);
+    RECT area = ClientArea(client);
+    int page = std::max(1, bar == SB_HORZ ? area.right : area.bottom);
+    int target;
+    switch (code) {
+    case SB_LINEUP:
+        target = pos - kScrollLine;
+        break;
+    case SB_LINEDOWN:
+        target = pos + kScrollLine;
+        break;
+    case SB_PAGEUP:
+        target = pos - page;
+        break;
+    case SB_PAGEDOWN:
+        target = pos + page;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        target = (SHORT)LOWORD(lParam); // positions left of the area are negative
+        break;
+    case SB_TOP:
+        target = lo;
+        break;
+    case SB_BOTTOM:
+        target = hi;
+        break;
+    default:
+        return;
+    }
+    target = std::clamp(target, std::min(lo, hi), std::max(lo, hi));
+    int d = target - pos;
+    if (d == 0) return;
+    st->scrolling = true;
+    std::vector<HWND> docs = st->children;
+    for (HWND h : docs) {
+        if (!IsWindow(h)) continue;
+        RECT r = RectInClient(client, h);
+        int x = r.left - (bar == SB_HORZ ? d : 0), y = r.top - (bar == SB_VERT ? d : 0);
+        SetWindowPos(h, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (!(st = States().Get(client))) return;
+    st->scrolling = false;
+    SetScrollPos(client, bar, target, TRUE);
+}
+
 void Maximize(HWND client, ClientState* st, HWND child) {
     if (!Holds(st, child) || st->maximized == child) return;
     if (st->maximized) {
@@ -109,6 +308,7 @@ void Maximize(HWND client, ClientState* st, HWND child) {
     st->restore[child] = RectInClient(client, child);
     st->maximized = child;
     ShowWindow(child, SW_SHOWMAXIMIZED);
+    Arrange(client);
 }
 
 void Restore(HWND client, ClientState* st, HWND child) {
@@ -123,7 +323,7 @@ void Restore(HWND client, ClientState* st, HWND child) {
         st->restore.erase(it);
         MoveWindow(child, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     }
-    (void)client;
+    Arrange(client);
 }
 
 void Activate(HWND client, ClientState* st, HWND child) {
@@ -192,7 +392,10 @@ LRESULT Create(HWND client, ClientState* st, const MDICREATESTRUCT* mcs) {
             Maximize(client, st, child);
         else if (mcs->style & WS_MINIMIZE)
             ShowWindow(child, SW_SHOWMINNOACTIVE);
-        RebuildList(client, st);
+        if ((st = States().Get(client))) {
+            RebuildList(client, st);
+            ScheduleArrange(client, st);
+        }
     }
     return child;
 }
@@ -218,6 +421,7 @@ void Destroy(HWND client, ClientState* st, HWND child) {
     if ((st = States().Get(client))) {
         Prune(st);
         RebuildList(client, st);
+        Arrange(client);
     }
 }
 
@@ -228,8 +432,10 @@ std::vector<HWND> Arrangeable(ClientState* st) {
     return out;
 }
 
+// The arrangements fill the whole area, so the scroll bars go first; none is needed after.
 void Tile(HWND client, ClientState* st, WPARAM how) {
     if (st->maximized) Restore(client, st, st->maximized);
+    ShowScrollBar(client, SB_BOTH, FALSE);
     std::vector<HWND> list = Arrangeable(st);
     if (how & MDITILE_SKIPDISABLED)
         list.erase(
@@ -252,6 +458,7 @@ void Tile(HWND client, ClientState* st, WPARAM how) {
 
 void Cascade(HWND client, ClientState* st) {
     if (st->maximized) Restore(client, st, st->maximized);
+    ShowScrollBar(client, SB_BOTH, FALSE);
     std::vector<HWND> list = Arrangeable(st);
     // The active window ends on top.
     auto it = std::find(list.begin(), list.end(), st->active);
@@ -297,10 +504,21 @@ HWND MdiClientOf(HWND child) {
     return parent && States().Get(parent) ? parent : 0;
 }
 
+RECT MdiMaximizedRect(HWND client, HWND child) {
+    return MaxRect(client, child);
+}
+
+void MdiNoteGeometry(HWND child) {
+    HWND client = MdiClientOf(child);
+    if (ClientState* st = client ? States().Get(client) : nullptr) ScheduleArrange(client, st);
+}
+
 void MdiNoteSize(HWND child, WPARAM sizeType) {
     HWND client = MdiClientOf(child);
     ClientState* st = client ? States().Get(client) : nullptr;
     if (!st || !Holds(st, child)) return;
+    // The caption, the frame's title and the scroll bars follow once the change is complete.
+    ScheduleArrange(client, st);
     if (sizeType == SIZE_MAXIMIZED && st->maximized != child) {
         // Only one document is maximized at a time.
         if (st->maximized && IsWindow(st->maximized)) {
@@ -318,6 +536,24 @@ LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ClientState* st = States().Get(hwnd);
     if (!st && msg != WM_NCDESTROY) st = States().Create(hwnd);
     switch (msg) {
+    case WM_NCCREATE: {
+        // The scroll-bar styles say that the client may show bars; it shows them only when a
+        // document lies outside its area, so it starts without.
+        auto* cs = (CREATESTRUCT*)lParam;
+        DWORD style = cs ? (DWORD)cs->style : StyleOf(hwnd);
+        st->wantHorz = (style & WS_HSCROLL) != 0;
+        st->wantVert = (style & WS_VSCROLL) != 0;
+        SetWindowLong(hwnd, GWL_STYLE, (LONG)(StyleOf(hwnd) & ~(DWORD)(WS_HSCROLL | WS_VSCROLL)));
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+    case kArrangeDue:
+        Arrange(hwnd);
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        Prune(st);
+        ScrollDocuments(hwnd, st, msg == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam, lParam);
+        return 0;
     case WM_CREATE: {
         auto* cs = (CREATESTRUCT*)lParam;
         if (cs && cs->lpCreateParams) {
@@ -379,15 +615,15 @@ LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         Prune(st);
         RebuildList(hwnd, st);
+        // A document's or the frame's new title, or a new frame menu for the Restore item.
+        if ((st = States().Get(hwnd))) DecorateFrame(hwnd, st);
         return old;
     }
     case WM_SIZE:
-        if (st->maximized) {
-            // A maximized document follows the client area; its frame stays outside it.
-            int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
-            MoveWindow(st->maximized, -fx, -fy, LOWORD(lParam) + 2 * fx, HIWORD(lParam) + 2 * fy,
-                       TRUE);
-        }
+        Prune(st);
+        // A maximized document follows the client area; its frame stays outside it.
+        if (st->maximized) PlaceMaximized(hwnd, st->maximized);
+        if ((st = States().Get(hwnd))) ScheduleArrange(hwnd, st);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_SETFOCUS:
         Prune(st);

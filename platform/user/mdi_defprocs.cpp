@@ -1,6 +1,15 @@
 // The default procedures of an MDI frame and of its document windows, and the keyboard
-// interface of the documents (Ctrl+F4 closes, Ctrl+F6 / Ctrl+Shift+F6 cycle).
+// interface of the documents (Ctrl+F4 closes, Ctrl+F5 restores, Ctrl+F10 maximizes,
+// Ctrl+F6 / Ctrl+Shift+F6 cycle).
 #include "user/dlg_internal.h"
+
+// Defined in mdi_client.cpp beside the client's state.
+namespace zqd {
+// Where a maximized document lies in its client: caption and border out of sight.
+RECT MdiMaximizedRect(HWND client, HWND child);
+// A document moved, was sized, shown or hidden: the client's layout is looked at again.
+void MdiNoteGeometry(HWND child);
+} // namespace zqd
 
 using namespace zqd;
 
@@ -35,6 +44,21 @@ LRESULT DefFrameProc(HWND hwnd, HWND hwndMDIClient, UINT msg, WPARAM wParam, LPA
         if (client) {
             SetFocus(hwndMDIClient);
             return 0;
+        }
+        break;
+    case WM_NCACTIVATE:
+        // The active document's caption shows the frame's activation state.
+        if (client) {
+            HWND active = MdiActiveChild(hwndMDIClient);
+            if (active) SendMessage(active, WM_NCACTIVATE, wParam, 0);
+        }
+        break;
+    case WM_SETTEXT:
+        if (client) {
+            LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+            // The client takes it as the frame's own title and adds a maximized document's.
+            SendMessage(hwndMDIClient, WM_MDISETMENU, TRUE, 0);
+            return r;
         }
         break;
     default:
@@ -81,11 +105,9 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETMINMAXINFO: {
         LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
         if (auto* mmi = (MINMAXINFO*)lParam) {
-            RECT rc;
-            GetClientRect(client, &rc);
-            int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
-            mmi->ptMaxSize = POINT{rc.right + 2 * fx, rc.bottom + 2 * fy};
-            mmi->ptMaxPosition = POINT{-fx, -fy};
+            RECT m = MdiMaximizedRect(client, hwnd);
+            mmi->ptMaxSize = POINT{m.right - m.left, m.bottom - m.top};
+            mmi->ptMaxPosition = POINT{m.left, m.top};
         }
         return r;
     }
@@ -96,7 +118,14 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return r;
     }
     case WM_SIZE:
-        if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED) MdiNoteSize(hwnd, wParam);
+        if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED)
+            MdiNoteSize(hwnd, wParam);
+        else
+            MdiNoteGeometry(hwnd);
+        break;
+    case WM_MOVE:
+    case WM_SHOWWINDOW:
+        MdiNoteGeometry(hwnd);
         break;
     default:
         break;
@@ -113,6 +142,10 @@ BOOL TranslateMDISysAccel(HWND hwndMDIClient, LPMSG msg) {
     UINT command = 0;
     if (msg->wParam == VK_F4)
         command = SC_CLOSE;
+    else if (msg->wParam == VK_F5)
+        command = SC_RESTORE; // the way back from a maximized document, whose caption is hidden
+    else if (msg->wParam == VK_F10)
+        command = SC_MAXIMIZE;
     else if (msg->wParam == VK_F6)
         command = GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW;
     if (!command) return FALSE;

@@ -4,6 +4,7 @@
 
 #include "gdi/gdi.h"
 #include "internal/menus.h"
+#include "user/dlg_internal.h"
 
 #include <algorithm>
 
@@ -87,6 +88,16 @@ RECT ThumbOf(const Window* w, int bar, const RECT& r) {
     return RECT{r.left + off, r.top, r.left + off + kScrollSize, r.bottom};
 }
 
+// A top-level window's caption is active with the window; an MDI document's when it is its
+// client's active document and its frame is the active window.
+bool CaptionActive(Window* w) {
+    if (!(w->style & WS_CHILD)) return GetActiveWindow() == w->handle;
+    HWND client = zqd::MdiClientOf(w->handle);
+    if (!client || zqd::MdiActiveChild(client) != w->handle) return false;
+    Window* top = TopLevelOf(w);
+    return top && GetActiveWindow() == top->handle;
+}
+
 void FillSys(HDC dc, const RECT& r, int color) {
     if (zqp::RectEmpty(r)) return;
     FillRect(dc, &r, GetSysColorBrush(color));
@@ -141,7 +152,7 @@ void PaintNonClient(Window* w) {
         FrameRect(dc, &all, GetSysColorBrush(COLOR_WINDOWFRAME));
     }
     if (!zqp::RectEmpty(l.caption)) {
-        bool active = GetActiveWindow() == w->handle;
+        bool active = CaptionActive(w);
         FillSys(dc, l.caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
         HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
         SetBkMode(dc, TRANSPARENT);

@@ -1,8 +1,10 @@
 // The MDI client: documents created through WM_MDICREATE, activation messages to both sides,
-// cycling, maximizing, the window menu, destruction, and the frame and child defaults.
+// cycling, maximizing, the window menu, destruction, the frame and child defaults, scroll bars
+// that follow the documents, a maximized document in the frame, and caption colours.
 #include "dlg_fixture.h"
 
 #include <string>
+#include <tuple>
 
 using zqdlg::DialogTest;
 
@@ -64,6 +66,52 @@ class MdiTest : public DialogTest {
         return (HWND)SendMessage(client, WM_MDICREATE, 0, (LPARAM)&mcs);
     }
     HWND Active() { return (HWND)LOWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)); }
+    // A client as a frame makes it, with both scroll-bar styles, fitted to the frame.
+    void ScrollingClient() {
+        DestroyWindow(client);
+        CLIENTCREATESTRUCT ccs{windowMenu, 1};
+        client = CreateWindow("MDICLIENT", nullptr,
+                              WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0,
+                              0, 0, 0, frame, 0, zqh::AppInstance(), &ccs);
+        g_client = client;
+        DefFrameProc(frame, client, WM_SIZE, SIZE_RESTORED, 0);
+        zqh::RunUntilIdle();
+    }
+    // The client's bars as "H" and "V", with their ranges.
+    std::string Bars() {
+        std::string out;
+        DWORD style = (DWORD)GetWindowLong(client, GWL_STYLE);
+        for (auto [bar, bit, name] :
+             {std::tuple{SB_HORZ, WS_HSCROLL, "H"}, std::tuple{SB_VERT, WS_VSCROLL, "V"}}) {
+            if (!(style & bit)) continue;
+            int lo = 0, hi = 0;
+            GetScrollRange(client, bar, &lo, &hi);
+            out += std::string(out.empty() ? "" : " ") + name + std::to_string(lo) + ".." +
+                   std::to_string(hi);
+        }
+        return out.empty() ? "none" : out;
+    }
+    RECT InClient(HWND doc) {
+        RECT r;
+        GetWindowRect(doc, &r);
+        POINT a{r.left, r.top}, b{r.right, r.bottom};
+        ScreenToClient(client, &a);
+        ScreenToClient(client, &b);
+        return RECT{a.x, a.y, b.x, b.y};
+    }
+    std::string Title(HWND h) {
+        char text[128] = "";
+        GetWindowText(h, text, sizeof text);
+        return text;
+    }
+    // The last item of the frame's menu bar, as "id text".
+    std::string LastBarItem() {
+        HMENU bar = GetMenu(frame);
+        int n = GetMenuItemCount(bar);
+        char text[64] = "";
+        GetMenuString(bar, (UINT)(n - 1), text, sizeof text, MF_BYPOSITION);
+        return std::to_string(GetMenuItemID(bar, n - 1)) + " " + text;
+    }
     std::vector<std::string> MenuList() {
         std::vector<std::string> out;
         for (int i = 0; i < GetMenuItemCount(windowMenu); ++i) {
@@ -222,6 +270,139 @@ TEST_F(MdiTest, TileAndCascadeArrangeTheDocuments) {
     GetWindowRect(b, &rb);
     EXPECT_EQ(rb.left - ra.left, rb.top - ra.top);
     EXPECT_NE(ra.left, rb.left);
+}
+
+TEST_F(MdiTest, ScrollBarsShowOnlyWhileADocumentLiesOutsideTheArea) {
+    ScrollingClient();
+    RECT area;
+    GetClientRect(client, &area);
+    RECT frameArea;
+    GetClientRect(frame, &frameArea);
+    EXPECT_EQ(Bars(), "none") << "an empty work area";
+    EXPECT_EQ(area.right, frameArea.right);
+    HWND a = Doc("a"), b = Doc("b");
+    MoveWindow(a, 10, 10, 200, 150, TRUE);
+    MoveWindow(b, 40, 40, 200, 150, TRUE);
+    zqh::RunUntilIdle();
+    EXPECT_EQ(Bars(), "none") << "both documents inside";
+
+    int sb = GetSystemMetrics(SM_CXVSCROLL);
+    MoveWindow(b, area.right - 50, 40, 200, 150, TRUE);
+    zqh::RunUntilIdle();
+    EXPECT_EQ(Bars(), "H0.." + std::to_string(area.right - 50 + 200 - area.right))
+        << "b reaches past the right edge";
+    MoveWindow(a, -30, area.bottom - 100, 200, 150, TRUE);
+    zqh::RunUntilIdle();
+    // With both bars the area is a bar narrower and lower.
+    EXPECT_EQ(Bars(), "H-30.." + std::to_string(area.right - 50 + 200 - (area.right - sb)) +
+                          " V0.." + std::to_string(area.bottom + 50 - (area.bottom - sb)));
+
+    SendMessage(client, WM_MDIMAXIMIZE, (WPARAM)a, 0);
+    zqh::RunUntilIdle();
+    EXPECT_EQ(Bars(), "none") << "beside a maximized document";
+    RECT inner;
+    GetClientRect(client, &inner);
+    EXPECT_EQ(inner.right, area.right);
+    SendMessage(client, WM_MDIRESTORE, (WPARAM)a, 0);
+    zqh::RunUntilIdle();
+    EXPECT_NE(Bars(), "none") << "restored: a and b lie outside again";
+    SendMessage(client, WM_MDIDESTROY, (WPARAM)a, 0);
+    SendMessage(client, WM_MDIDESTROY, (WPARAM)b, 0);
+    zqh::RunUntilIdle();
+    EXPECT_EQ(Bars(), "none");
+}
+
+TEST_F(MdiTest, ScrollBarsMoveTheDocuments) {
+    ScrollingClient();
+    RECT area;
+    GetClientRect(client, &area);
+    HWND a = Doc("a"), b = Doc("b");
+    MoveWindow(a, 0, 0, 200, 100, TRUE);
+    MoveWindow(b, area.right - 100, 20, 300, 100, TRUE); // 200 pixels past the right edge
+    zqh::RunUntilIdle();
+    ASSERT_EQ(Bars(), "H0..200");
+    SendMessage(client, WM_HSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(InClient(a).left, -16) << "an arrow moves by a line";
+    EXPECT_EQ(GetScrollPos(client, SB_HORZ), 16);
+    SendMessage(client, WM_HSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(InClient(b).right, area.right) << "a page stops at the end of the range";
+    EXPECT_EQ(InClient(a).left, -200);
+    SendMessage(client, WM_HSCROLL, SB_ENDSCROLL, 0);
+    EXPECT_EQ(Bars(), "H-200..0") << "the range now reaches back to a";
+    SendMessage(client, WM_HSCROLL, SB_THUMBPOSITION, MAKELPARAM((WORD)(SHORT)-50, 0));
+    EXPECT_EQ(InClient(a).left, -150);
+    SendMessage(client, WM_HSCROLL, SB_TOP, 0);
+    SendMessage(client, WM_HSCROLL, SB_ENDSCROLL, 0);
+    EXPECT_EQ(InClient(a).left, 0);
+    EXPECT_EQ(Bars(), "H0..200");
+    SendMessage(client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+    zqh::RunUntilIdle();
+    EXPECT_EQ(Bars(), "none");
+    EXPECT_GE(InClient(b).bottom, area.bottom - 1) << "tiled over the whole area, bars gone first";
+}
+
+TEST_F(MdiTest, MaximizedDocumentHidesItsCaptionAndLendsTheFrameItsTitle) {
+    DefFrameProc(frame, client, WM_SIZE, SIZE_RESTORED, 0);
+    int items = GetMenuItemCount(GetMenu(frame));
+    HWND a = Doc("alpha"), b = Doc("beta");
+    SendMessage(client, WM_MDIMAXIMIZE, (WPARAM)b, 0);
+    POINT docOrigin{0, 0}, clientOrigin{0, 0};
+    ClientToScreen(b, &docOrigin);
+    ClientToScreen(client, &clientOrigin);
+    EXPECT_EQ(docOrigin.x, clientOrigin.x);
+    EXPECT_EQ(docOrigin.y, clientOrigin.y) << "the caption lies above the client's area";
+    RECT inner, area;
+    GetClientRect(b, &inner);
+    GetClientRect(client, &area);
+    EXPECT_TRUE(EqualRect(&inner, &area));
+    EXPECT_EQ(Title(frame), "frame - [beta]");
+    EXPECT_EQ(LastBarItem(), std::to_string(SC_RESTORE) + " Restore");
+
+    SetWindowText(b, "beta2");
+    EXPECT_EQ(Title(frame), "frame - [beta2]") << "the document renamed";
+    SetWindowText(frame, "viewer");
+    EXPECT_EQ(Title(frame), "viewer - [beta2]") << "the frame renamed";
+    SendMessage(client, WM_MDINEXT, 0, 0);
+    EXPECT_EQ(Title(frame), "viewer - [alpha]") << "maximized mode went over to alpha";
+
+    // The Restore item, as the menu bar sends it, and Ctrl+F5 both restore.
+    SendMessage(frame, WM_COMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsZoomed(a));
+    EXPECT_EQ(Title(frame), "viewer");
+    EXPECT_EQ(GetMenuItemCount(GetMenu(frame)), items) << "the Restore item is gone";
+    SendMessage(client, WM_MDIMAXIMIZE, (WPARAM)a, 0);
+    zqh::KeyDown(VK_F5, false, true);
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+        if (!TranslateMDISysAccel(client, &m)) DispatchMessage(&m);
+    EXPECT_FALSE(IsZoomed(a)) << "Ctrl+F5";
+    EXPECT_EQ(Title(frame), "viewer");
+    EXPECT_EQ(GetMenuItemCount(GetMenu(frame)), items);
+}
+
+TEST_F(MdiTest, OnlyTheActiveDocumentOfTheActiveFrameHasAnActiveCaption) {
+    HWND a = Doc("a"), b = Doc("b");
+    zqh::RunUntilIdle();
+    int f = GetSystemMetrics(SM_CXFRAME);
+    auto caption = [&](HWND doc) {
+        HDC dc = GetWindowDC(doc);
+        COLORREF c = GetPixel(dc, f + 2, f + 2);
+        ReleaseDC(doc, dc);
+        return c == GetSysColor(COLOR_ACTIVECAPTION)     ? "active"
+               : c == GetSysColor(COLOR_INACTIVECAPTION) ? "inactive"
+                                                         : "other";
+    };
+    ASSERT_EQ(GetActiveWindow(), frame);
+    EXPECT_STREQ(caption(b), "active");
+    EXPECT_STREQ(caption(a), "inactive");
+    SendMessage(client, WM_MDIACTIVATE, (WPARAM)a, 0);
+    EXPECT_STREQ(caption(a), "active");
+    EXPECT_STREQ(caption(b), "inactive");
+    HWND other = Owner(100, 100);
+    ASSERT_EQ(GetActiveWindow(), other);
+    EXPECT_STREQ(caption(a), "inactive") << "its frame is no longer active";
+    SetActiveWindow(frame);
+    EXPECT_STREQ(caption(a), "active");
 }
 
 } // namespace
