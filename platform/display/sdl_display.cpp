@@ -266,6 +266,9 @@ int Open() {
         return Fail(ZQ_LIVE_DISABLED, "ZQ_DISPLAY=headless asks for the headless display");
     // Ctrl+C in the terminal ends the program as usual, rather than becoming a close request.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window system's own shared-memory images, not a GL texture: the screen is a plain
+    // picture, and GL would load a driver, start threads and recreate the window.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::string why = "no window system answered (" + Where() + "): " + SDL_GetError();
         return Fail(ZQ_LIVE_NO_DISPLAY, why);
