@@ -105,10 +105,10 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE:
         g_frame = hwnd;
-        g_edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 0,
-                              0, 10, 10, hwnd, (HMENU)kEditId, zqh::AppInstance(), nullptr);
-        g_pane = CreateWindow("ZqLivePane", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
-                              0, 0, 10, 10, hwnd, 0, zqh::AppInstance(), nullptr);
+        g_edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 0, 0,
+                              10, 10, hwnd, (HMENU)kEditId, zqh::AppInstance(), nullptr);
+        g_pane = CreateWindow("ZqLivePane", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0,
+                              0, 10, 10, hwnd, 0, zqh::AppInstance(), nullptr);
         SetScrollRange(g_pane, SB_VERT, 0, 10000, FALSE);
         SetScrollRange(g_pane, SB_HORZ, 0, 10000, FALSE);
         g_settings.offsetRadix = 16;
@@ -164,8 +164,8 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     if (!RegisterWindowClass("ZqLiveFrame", FrameProc, LTGRAY_BRUSH) ||
         !RegisterWindowClass("ZqLivePane", PaneProc, WHITE_BRUSH))
         return 3;
-    HWND frame = CreateWindow("ZqLiveFrame", "ZQ live test", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
-                              0, 0, instance, nullptr);
+    HWND frame = CreateWindow("ZqLiveFrame", "ZQ live test", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0,
+                              0, instance, nullptr);
     if (!frame) return 3;
     ShowWindow(frame, show == SW_SHOWNORMAL ? SW_SHOWMAXIMIZED : show);
     g_desk->Go();
