@@ -226,6 +226,34 @@ TEST_F(LiveTest, ResponsiveWhileIndexing) {
     EXPECT_TRUE(host.WaitLine("edit xyz", 3000)) << "the edit control did not get the keys";
 }
 
+// On a screen of high density the window shows each screen pixel as a whole block.
+TEST_F(LiveTest, ScaledByAWholeFactor) {
+    TempDir dir;
+    std::string file = WriteText(dir.Path("small.txt"), 20000);
+    Env env = HostEnv(dir);
+    env["ZQ_SCALE"] = "2";
+    Process host;
+    ASSERT_TRUE(host.Start({ZQ_LIVE_HOST, file}, env));
+    ASSERT_TRUE(host.WaitLine("indexed ", 30000)) << "stderr: " << host.Stderr();
+    std::string window = FindWindow(host, 10000);
+    ASSERT_FALSE(window.empty());
+    // 90 % of the 1280 x 1024 desktop, in blocks of 2 x 2.
+    std::string size;
+    for (const std::string& l : host.Lines())
+        if (l.rfind("size ", 0) == 0) size = l;
+    EXPECT_EQ(size, "size 576 460");
+    Xdo({"windowfocus", "--sync", window});
+    Xdo({"key", "F12"});
+    ASSERT_TRUE(host.WaitLine("png ", 10000));
+    SleepMs(200);
+    Image shot, png;
+    ASSERT_TRUE(Capture(window, &shot));
+    RunResult big =
+        live::Run({"convert", dir.Path("screen.png"), "-scale", "200%", "-depth", "8", "ppm:-"});
+    ASSERT_TRUE(ParsePpm(big.out, &png));
+    EXPECT_EQ(DifferentPixels(shot, png), 0u);
+}
+
 // A small file, indexed: the program sleeps; the window is the screen; every key types what
 // it says; the wheel reaches the window under the mouse; the screen follows the window.
 TEST_F(LiveTest, IdleKeysWheelResizeAndClose) {
@@ -270,6 +298,14 @@ TEST_F(LiveTest, IdleKeysWheelResizeAndClose) {
     EXPECT_TRUE(host.WaitLine("edit-rect 4 24 792 24", 5000));
     EXPECT_TRUE(host.WaitLine("size 800 600", 5000));
     ExpectScreenshotIsScreen(host, window, dir);
+
+    // The native window carries the frame's caption.
+    EXPECT_EQ(Xdo({"getwindowname", window}), "ZQ live test\n");
+
+    // Left Alt makes system keys with bit 29 set, and system characters.
+    Xdo({"key", "alt+x"});
+    EXPECT_TRUE(host.WaitLine("syskey 88 1", 3000));
+    EXPECT_TRUE(host.WaitLine("syschar x", 3000));
 
     // Alt+F4 with the focus in the edit control closes the program, which ends well.
     Xdo({"key", "alt+F4"});
