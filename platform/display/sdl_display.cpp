@@ -224,8 +224,9 @@ void Handle(const SDL_Event& e) {
     default:
         return;
     }
-    // Input wants to be seen soon.
+    // Input wants to be seen soon; what it did synchronously (activation) may have drawn.
     g.frame = kFrameMin;
+    g.dirty = true;
 }
 
 void Pump() {
@@ -340,7 +341,6 @@ void zqp::LivePoll() {
 
 bool zqp::LiveWait(bool hasTimer, DWORD due) {
     if (!g.open || g.closed) return false;
-    if (g.pumping) return false; // a handler inside the pump waits: let the headless path act
     int timeout = -1;
     if (hasTimer) timeout = std::max(0, (int)(LONG)(due - Clock()));
     if (g.dirty) {
@@ -354,6 +354,9 @@ bool zqp::LiveWait(bool hasTimer, DWORD due) {
         }
     }
     SDL_Event e;
+    // A handler that the pump called may wait too (a message box on activation): the wait
+    // nests, as modal loops do, and the outer pump goes on with what is left afterwards.
+    bool outer = g.pumping;
     g.pumping = true;
     int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
     if (got) {
@@ -361,7 +364,7 @@ bool zqp::LiveWait(bool hasTimer, DWORD due) {
         while (SDL_PollEvent(&e))
             Handle(e);
     }
-    g.pumping = false;
+    g.pumping = outer;
     g.lastPoll = SDL_GetTicks64();
     FollowRealTime();
     g.justWoke = true;

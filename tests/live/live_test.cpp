@@ -198,19 +198,21 @@ TEST_F(LiveTest, ResponsiveWhileIndexing) {
     Rect edit = ParseRect(*line);
     Xdo({"windowfocus", "--sync", window});
 
+    // Only the edit control is taken, so that screenshots follow each other closely.
+    std::string crop = std::to_string(edit.w) + "x" + std::to_string(edit.h) + "+" +
+                       std::to_string(edit.x) + "+" + std::to_string(edit.y);
     double worst = 0;
     for (const char* key : {"x", "y", "z"}) {
         SCOPED_TRACE(key);
         Image before;
-        ASSERT_TRUE(Capture(window, &before));
-        auto field = before.Crop(edit.x, edit.y, edit.w, edit.h);
+        ASSERT_TRUE(Capture(window, &before, crop));
         auto sent = Clock::now();
         Xdo({"key", key});
         double shown = -1;
         while (MsSince(sent) < 5000) {
             double at = MsSince(sent);
             Image now;
-            if (Capture(window, &now) && now.Crop(edit.x, edit.y, edit.w, edit.h) != field) {
+            if (Capture(window, &now, crop) && now.rgb != before.rgb) {
                 shown = at;
                 break;
             }
