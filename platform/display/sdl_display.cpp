@@ -245,13 +245,16 @@ bool IsInvisibleDriver(const char* driver) {
            strcmp(driver, "evdev") == 0;
 }
 
+// The variables that decide where SDL looks for a window system, for the failure message.
 std::string Where() {
     const char* x = getenv("DISPLAY");
     const char* w = getenv("WAYLAND_DISPLAY");
+    const char* d = getenv("SDL_VIDEODRIVER");
     std::string s = "DISPLAY=";
     s += x && *x ? x : "(unset)";
     s += ", WAYLAND_DISPLAY=";
     s += w && *w ? w : "(unset)";
+    if (d && *d) s += std::string(", SDL_VIDEODRIVER=") + d;
     return s;
 }
 
@@ -276,8 +279,8 @@ int Open() {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (IsInvisibleDriver(driver)) {
-        std::string why = "no window system answered (" + Where() + "); only the invisible \"" +
-                          (driver ? driver : "?") + "\" video driver started";
+        std::string why = std::string("only the invisible \"") + (driver ? driver : "?") +
+                          "\" video driver started, no window system (" + Where() + ")";
         SDL_Quit();
         return Fail(ZQ_LIVE_NO_DISPLAY, why);
     }
