@@ -160,6 +160,21 @@ bool CloseTopWindow() {
     return false;
 }
 
+// The second press of a double click (the window system's own time and distance) is a
+// double-click message for windows whose class asks for them, inside their client area.
+bool WantsDoubleClick(HWND h, POINT client) {
+    if (GetCapture() || !(GetClassWord(h, GCW_STYLE) & CS_DBLCLKS)) return false;
+    RECT r;
+    GetClientRect(h, &r);
+    return client.x >= 0 && client.y >= 0 && client.x < r.right && client.y < r.bottom;
+}
+
+void DoubleClick(HWND h, POINT client, bool right) {
+    SetButton(right, true);
+    PostInput(h, right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK, MouseKeyFlags(),
+              MAKELPARAM(client.x, client.y));
+}
+
 void Wheel(const SDL_MouseWheelEvent& e) {
     float notches = e.preciseY;
     if (e.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
@@ -211,10 +226,12 @@ void Handle(const SDL_Event& e) {
         if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
         bool right = e.button.button == SDL_BUTTON_RIGHT;
         if (HWND h = MouseTarget(e.button.x, e.button.y, &c)) {
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                zqh::MouseDown(h, c.x, c.y, right);
-            else
+            if (e.type == SDL_MOUSEBUTTONUP)
                 zqh::MouseUp(h, c.x, c.y, right);
+            else if (e.button.clicks % 2 == 0 && WantsDoubleClick(h, c))
+                DoubleClick(h, c, right);
+            else
+                zqh::MouseDown(h, c.x, c.y, right);
         }
         break;
     }

@@ -2,7 +2,7 @@
 // text view of the file named on the command line, run by the desk's loop so that the view
 // indexes while the window is used. It tells the test what happens, one line at a time on
 // stdout: "edit-rect x y w h", "edit TEXT", "indexed LINES", "wheel DELTA", "size W H",
-// "syskey VK ALT-BIT", "syschar C", "png PATH". F12 writes the screen as a PNG to
+// "syskey VK ALT-BIT", "syschar C", "dblclk", "png PATH". F12 writes the screen as a PNG to
 // $ZQ_LIVE_PNG.
 #include "desk.h"
 #include "display/live.h"
@@ -59,6 +59,7 @@ class KeyFilter : public C_OBJ {
             Say("syskey " + std::to_string(msg.wParam) + " " +
                 std::to_string((msg.lParam >> 29) & 1));
         if (msg.message == WM_SYSCHAR) Say("syschar " + std::string(1, (char)msg.wParam));
+        if (msg.message == WM_LBUTTONDBLCLK) Say("dblclk");
         if (msg.message != WM_KEYDOWN || msg.wParam != VK_F12) return 1;
         const char* path = getenv("ZQ_LIVE_PNG");
         if (path && zqh::WritePng(0, path)) Say(std::string("png ") + path);

@@ -288,6 +288,11 @@ TEST_F(LiveTest, IdleKeysWheelResizeAndClose) {
     EXPECT_TRUE(host.WaitLine("edit C:/a-b.c,d;e'f[g]h\\i=j`kABc12./*-+Z", 5000))
         << "last edit: " << host.Lines().back();
 
+    // Two quick clicks on the edit control (whose class asks for them) are a double click.
+    Xdo({"mousemove", "--window", window, "40", "30"});
+    Xdo({"click", "--repeat", "2", "--delay", "60", "1"});
+    EXPECT_TRUE(host.WaitLine("dblclk", 3000));
+
     // The wheel over the text view: the view leaves it to the frame, as DefWindowProc does.
     Xdo({"mousemove", "--window", window, "300", "400"});
     Xdo({"click", "5"});
