@@ -207,6 +207,9 @@ void Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             zqlive::ReleaseKeys();
             break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            zqlive::SyncLocks();
+            break;
         default:
             break;
         }
@@ -321,6 +324,7 @@ int Open() {
     }
     SDL_SetWindowMinimumSize(g.window, 160 * g.scale, 120 * g.scale);
     SDL_StartTextInput();
+    zqlive::SyncLocks();
     // The window manager may have given another size than asked; the event says which.
     SDL_GetWindowSize(g.window, &w, &h);
     g.open = true;

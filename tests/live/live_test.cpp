@@ -228,12 +228,18 @@ TEST_F(LiveTest, ResponsiveWhileIndexing) {
     EXPECT_TRUE(host.WaitLine("edit xyz", 3000)) << "the edit control did not get the keys";
 }
 
-// On a screen of high density the window shows each screen pixel as a whole block.
+// On a screen of high density the window shows each screen pixel as a whole block; the lock
+// keys' state comes from the window system.
 TEST_F(LiveTest, ScaledByAWholeFactor) {
     TempDir dir;
     std::string file = WriteText(dir.Path("small.txt"), 20000);
     Env env = HostEnv(dir);
     env["ZQ_SCALE"] = "2";
+    // Num Lock is on before the program starts; the program's key state knows it.
+    Xdo({"key", "Num_Lock"});
+    struct Restore {
+        ~Restore() { Xdo({"key", "Num_Lock"}); }
+    } restore;
     Process host;
     ASSERT_TRUE(host.Start({ZQ_LIVE_HOST, file}, env));
     ASSERT_TRUE(host.WaitLine("indexed ", 30000)) << "stderr: " << host.Stderr();
@@ -245,6 +251,8 @@ TEST_F(LiveTest, ScaledByAWholeFactor) {
         if (l.rfind("size ", 0) == 0) size = l;
     EXPECT_EQ(size, "size 576 460");
     Xdo({"windowfocus", "--sync", window});
+    Xdo({"key", "F11"});
+    EXPECT_TRUE(host.WaitLine("locks 0 1", 3000));
     Xdo({"key", "F12"});
     ASSERT_TRUE(host.WaitLine("png ", 10000));
     SleepMs(200);
