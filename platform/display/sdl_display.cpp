@@ -131,6 +131,8 @@ void FollowTitle() {
 void Show() {
     g.lastPresent = SDL_GetTicks64();
     g.dirty = false;
+    // Nobody sees a minimized window; it is shown whole when it comes back (exposed).
+    if (SDL_GetWindowFlags(g.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
     FollowTitle();
     // While the picture changes, frames come often; once it stands still, checks for change
     // come less often, until input arrives.
@@ -173,6 +175,19 @@ void DoubleClick(HWND h, POINT client, bool right) {
     SetButton(right, true);
     PostInput(h, right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK, MouseKeyFlags(),
               MAKELPARAM(client.x, client.y));
+}
+
+// The middle button, in the client area only (the frame has nothing for it).
+void MiddleButton(const SDL_MouseButtonEvent& e) {
+    POINT c;
+    HWND h = MouseTarget(e.x, e.y, &c);
+    bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    SetKeyDown(VK_MBUTTON, down);
+    if (!h) return;
+    RECT r;
+    GetClientRect(h, &r);
+    if (!GetCapture() && (c.x < 0 || c.y < 0 || c.x >= r.right || c.y >= r.bottom)) return;
+    PostInput(h, down ? WM_MBUTTONDOWN : WM_MBUTTONUP, MouseKeyFlags(), MAKELPARAM(c.x, c.y));
 }
 
 void Wheel(const SDL_MouseWheelEvent& e) {
@@ -226,6 +241,10 @@ void Handle(const SDL_Event& e) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+        if (e.button.button == SDL_BUTTON_MIDDLE) {
+            MiddleButton(e.button);
+            break;
+        }
         if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
         bool right = e.button.button == SDL_BUTTON_RIGHT;
         if (HWND h = MouseTarget(e.button.x, e.button.y, &c)) {

@@ -2,7 +2,7 @@
 // text view of the file named on the command line, run by the desk's loop so that the view
 // indexes while the window is used. It tells the test what happens, one line at a time on
 // stdout: "edit-rect x y w h", "edit TEXT", "indexed LINES", "wheel DELTA", "size W H",
-// "syskey VK ALT-BIT", "syschar C", "dblclk", "png PATH", and on F11 "locks CAPS NUM"
+// "syskey VK ALT-BIT", "syschar C", "dblclk", "mbutton", "png PATH", and on F11 "locks CAPS NUM"
 // (GetKeyState's toggle bits). F12 writes the screen as a PNG to $ZQ_LIVE_PNG.
 #include "desk.h"
 #include "display/live.h"
@@ -60,6 +60,7 @@ class KeyFilter : public C_OBJ {
                 std::to_string((msg.lParam >> 29) & 1));
         if (msg.message == WM_SYSCHAR) Say("syschar " + std::string(1, (char)msg.wParam));
         if (msg.message == WM_LBUTTONDBLCLK) Say("dblclk");
+        if (msg.message == WM_MBUTTONDOWN) Say("mbutton");
         if (msg.message == WM_KEYDOWN && msg.wParam == VK_F11) {
             Say("locks " + std::to_string(GetKeyState(VK_CAPITAL) & 1) + " " +
                 std::to_string(GetKeyState(VK_NUMLOCK) & 1));

@@ -300,6 +300,8 @@ TEST_F(LiveTest, IdleKeysWheelResizeAndClose) {
     Xdo({"mousemove", "--window", window, "40", "30"});
     Xdo({"click", "--repeat", "2", "--delay", "60", "1"});
     EXPECT_TRUE(host.WaitLine("dblclk", 3000));
+    Xdo({"click", "2"});
+    EXPECT_TRUE(host.WaitLine("mbutton", 3000));
 
     // The wheel over the text view: the view leaves it to the frame, as DefWindowProc does.
     Xdo({"mousemove", "--window", window, "300", "400"});
