@@ -285,6 +285,19 @@ TEST_F(LiveTest, IdleKeysWheelResizeAndClose) {
 
     Xdo({"windowfocus", "--sync", window});
     ExpectScreenshotIsScreen(host, window, dir);
+    {
+        // The same program on the headless display, at the same size, draws the same.
+        SCOPED_TRACE("headless run");
+        Image shot, headless;
+        ASSERT_TRUE(Capture(window, &shot));
+        Env env = HostEnv(dir);
+        env["ZQ_HEADLESS_PNG"] = dir.Path("headless.png");
+        env["ZQ_HEADLESS_SIZE"] = std::to_string(shot.width) + "x" + std::to_string(shot.height);
+        RunResult r = live::Run({ZQ_LIVE_HOST, file}, env, 30000);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_TRUE(LoadPng(dir.Path("headless.png"), &headless));
+        EXPECT_EQ(DifferentPixels(shot, headless), 0u);
+    }
 
     // Punctuation of a path, Caps Lock, the keypad with Num Lock (and without it, where
     // its keys move the caret instead: End types nothing).
