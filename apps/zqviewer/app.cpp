@@ -30,21 +30,6 @@ void Write(int fd, const std::string& text) {
     }
 }
 
-// The desk, with the batch driver's steps between the idle tasks: a step runs only when no
-// message and no paint is waiting, so each key meets a fully painted window.
-class ViewerDesk : public C_MDIDSK {
-  public:
-    ViewerDesk(HINSTANCE hInstance) : C_MDIDSK(kClassCount, hInstance, 0, 1) {}
-    void ExecuteAThread() override {
-        if (driver && driver->Ready()) {
-            driver->Step();
-            return;
-        }
-        C_MDIDSK::ExecuteAThread();
-    }
-    BatchDriver* driver = nullptr;
-};
-
 // With no idle task running, the desk's loop waits in GetMessage, where the headless display
 // runs scripted actions: one that steps the driver and schedules itself again.
 void ScriptDriver(BatchDriver* driver) {
@@ -240,23 +225,10 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
         return kExitUsage;
     }
 
-    RegisterViewerResources(hInstance);
-    auto* desk = new ViewerDesk(hInstance);
-    desk->Register(kFrameClass, "ZqViewerFrame", MDIGLOBALMSGHANDLER, MAKEINTRESOURCE(IDR_MENU),
-                   MAKEINTRESOURCE(IDI_VIEWER), 0, IDC_ARROW, GRAY_BRUSH);
-    desk->Register(kDocumentClass, "ZqViewerDocument", MDIGLOBALMSGHANDLER, nullptr,
-                   MAKEINTRESOURCE(IDI_VIEWER), CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
-    desk->Register(kClientClass, "ZqViewerClient", GLOBALMSGHANDLER, nullptr, nullptr,
-                   CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
-    desk->SetAccelerator(MAKEINTRESOURCE(IDR_ACCEL));
-
     FramePlacement place = profile.Placement();
     if (batch) place.valid = place.maximized = false; // the run's size decides
-    auto* frame = new ViewerFrame(desk, place, layouts, batch);
-    frame->Go();
-    frame->MakeBars();
-    for (const LayoutError& e : layouts.errors)
-        frame->ReportError(e.Text());
+    ViewerSession session(hInstance, layouts, place, batch, errFd);
+    ViewerFrame* frame = session.Frame();
 
     int status = kExitOk;
     for (const std::string& f : o.files) {
@@ -268,11 +240,12 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     BatchDriver driver(frame, keys, o.marks, o.snapshot);
     if (batch) {
         FitFrame(frame, o.cols, o.rows);
-        desk->driver = &driver;
+        session.Desk()->driver = &driver;
         ScriptDriver(&driver);
     }
-    desk->Go();
+    session.Desk()->Go();
     zqh::ClearScript();
+    session.Desk()->driver = nullptr;
     if (batch) {
         if (o.dump) Write(outFd, driver.Output());
         if (!o.snapshot.empty() && !driver.SnapshotWritten()) {
@@ -280,13 +253,68 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
             status = kExitCannotOpen;
         }
     }
-    // The frame is still there when the run ended from a script: close it as the user would,
+    return status;
+}
+
+// ---------------------------------------------------------------- session
+
+void ViewerDesk::ExecuteAThread() {
+    if (driver && driver->Ready()) {
+        driver->Step();
+        return;
+    }
+    C_MDIDSK::ExecuteAThread();
+}
+
+ViewerSession::ViewerSession(HINSTANCE hInstance, const LayoutSet& layouts,
+                             const FramePlacement& placement, bool batch, int errFd) {
+    RegisterViewerResources(hInstance);
+    desk = new ViewerDesk(hInstance);
+    desk->Register(kFrameClass, "ZqViewerFrame", MDIGLOBALMSGHANDLER, MAKEINTRESOURCE(IDR_MENU),
+                   MAKEINTRESOURCE(IDI_VIEWER), 0, IDC_ARROW, GRAY_BRUSH);
+    desk->Register(kDocumentClass, "ZqViewerDocument", MDIGLOBALMSGHANDLER, nullptr,
+                   MAKEINTRESOURCE(IDI_VIEWER), CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
+    desk->Register(kClientClass, "ZqViewerClient", GLOBALMSGHANDLER, nullptr, nullptr,
+                   CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
+    desk->SetAccelerator(MAKEINTRESOURCE(IDR_ACCEL));
+    frame = new ViewerFrame(desk, placement, layouts, batch);
+    frame->SetErrorOutput(errFd);
+    frame->Go();
+    frame->MakeBars();
+    for (const LayoutError& e : layouts.errors)
+        frame->ReportError(e.Text());
+}
+
+ViewerSession::~ViewerSession() {
+    // The frame is still there when a run ended from a script: close it as the user would,
     // so that every document leaves its memory in the profile.
-    desk->driver = nullptr;
     if (desk->children && IsWindow(desk->children->hWnd)) {
         SendMessage(desk->children->hWnd, WM_CLOSE, 0, 0);
-        if (batch) zqh::RunUntilIdle(1000);
+        Pump();
     }
     delete desk;
-    return status;
+}
+
+ViewerFrame* ViewerSession::Frame() const {
+    return desk->children ? frame : nullptr;
+}
+
+void ViewerSession::Settle(int maxSteps) {
+    for (int i = 0; i < maxSteps; ++i) {
+        MSG msg;
+        if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            if (msg.message == MSG_BEGIN_THREAD) {
+                desk->BeginThread(reinterpret_cast<C_OBJ*>(msg.lParam), WORD(msg.wParam));
+                continue;
+            }
+            if (msg.message == WM_QUIT) return;
+            if (!desk->MessageTranslated(msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+            continue;
+        }
+        if (!desk->tasks[0].obj) return;
+        desk->ExecuteAThread();
+    }
 }

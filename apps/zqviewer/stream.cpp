@@ -231,17 +231,19 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         user->firstElement = 0;
         s.lineWidth = SHORT(width);
     } else if (text) {
-        record = WORD(std::min<DWORD>(C_TEXT::longestPendingLine, 32767));
-        width = record;
+        // Lines are cut where the text view cuts them; 32768 does not fit the 16-bit record
+        // length, so this path keeps its own.
+        width = C_TEXT::longestPendingLine;
     }
     if (record == 0) record = 1;
     s.lineWidth = SHORT(std::min<size_t>(width, 32767));
+    const size_t step = text ? size_t(C_TEXT::longestPendingLine) : record; // bytes of a line
 
     // Whole records per block, about a mebibyte of them.
-    const size_t perBlock = std::max<size_t>(1, (1u << 20) / record);
-    const size_t blockSize = perBlock * record;
-    std::vector<unsigned char> block(blockSize + (text ? record : 0));
-    std::vector<unsigned char> line(std::max<size_t>(width, record) + 16);
+    const size_t perBlock = std::max<size_t>(1, (1u << 20) / step);
+    const size_t blockSize = perBlock * step;
+    std::vector<unsigned char> block(blockSize + (text ? step : 0));
+    std::vector<unsigned char> line(std::max<size_t>(width, step) + 16);
     Output out(fd);
     unsigned long long done = 0;
     bool ok = true;
@@ -275,12 +277,12 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
             size_t at = 0;
             while (at < have && ok) {
                 const unsigned char* start = block.data() + at;
-                size_t left = std::min<size_t>(have - at, record);
+                size_t left = std::min<size_t>(have - at, step);
                 const void* lf = std::memchr(start, '\n', left);
                 size_t n;
                 if (lf)
                     n = size_t(static_cast<const unsigned char*>(lf) - start) + 1;
-                else if (left == record || last)
+                else if (left == step || last)
                     n = left;
                 else
                     break; // the rest of the line is in the next block
@@ -290,7 +292,11 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
                     if (shown && start[shown - 1] == '\r') --shown;
                 }
                 std::memcpy(line.data(), start, shown);
-                view->FormatLine(SHORT(shown), 0, line.data(), SHORT(shown));
+                // The fixed view masks a line; its counts are 16-bit signed, so in halves.
+                for (size_t part = 0; part < shown; part += 16384) {
+                    const SHORT m = SHORT(std::min<size_t>(16384, shown - part));
+                    view->FormatLine(m, 0, line.data() + part, m);
+                }
                 AppendCells(out.Text(), line.data(), shown, true);
                 out.Text() += '\n';
                 at += n;
