@@ -14,10 +14,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#if __has_include("display/live.h")
 #include "display/live.h"
-#define ZQ_VIEWER_HAS_LIVE_CALL 1
-#endif
 
 namespace {
 
@@ -73,7 +70,7 @@ void Pump() {
 
 // Sizes the frame so that the active document, maximized, shows cols x rows cells, and the
 // screen to the frame.
-void FitFrame(ViewerFrame* frame, int cols, int rows) {
+void FitFrame(ViewerFrame* frame, int cols, int rows, bool sizeScreen) {
     DocClient* d = frame->ActiveDocument();
     if (!d) return;
     SendMessage(frame->hWndClient, WM_MDIMAXIMIZE, WPARAM(d->parent->hWnd), 0);
@@ -86,13 +83,13 @@ void FitFrame(ViewerFrame* frame, int cols, int rows) {
         int dw = cols * cell.cx - client.right, dh = rows * cell.cy - client.bottom;
         if (dw == 0 && dh == 0) break;
         int w = outer.right - outer.left + dw, h = outer.bottom - outer.top + dh;
-        zqh::Init("zqviewer", std::max(w, 64), std::max(h, 64));
+        if (sizeScreen) zqh::Init("zqviewer", std::max(w, 64), std::max(h, 64));
         MoveWindow(frame->hWnd, 0, 0, w, h, TRUE);
         Pump();
     }
     RECT outer{};
     GetWindowRect(frame->hWnd, &outer);
-    zqh::Init("zqviewer", outer.right - outer.left, outer.bottom - outer.top);
+    if (sizeScreen) zqh::Init("zqviewer", outer.right - outer.left, outer.bottom - outer.top);
 }
 
 FileMemory ForcedMemory(const Settings& profile, const Options& o, const std::string& file) {
@@ -187,17 +184,10 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     bool live = false;
     if (!batch) {
         std::string why = NoDisplayReason();
-#ifdef ZQ_VIEWER_HAS_LIVE_CALL
         if (why.empty()) {
             live = ZqOpenLiveDisplay(FALSE) == ZQ_LIVE_OPEN;
             if (!live) why = std::string("no live display: ") + ZqLiveDisplayError();
         }
-#else
-        if (why.empty()) {
-            setenv("ZQ_DISPLAY", "sdl", 0);
-            live = true;
-        }
-#endif
         if (!live) {
             if (o.files.empty()) {
                 Write(errFd, "zqviewer: " + why + "; nothing to show without a file\n");
@@ -208,13 +198,15 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
             batch = true;
         }
     }
-    if (batch) {
-        for (const std::string& f : o.files) {
-            HFILE h = _lopen(f.c_str(), OF_READ | OF_SHARE_DENY_NONE);
-            if (h == HFILE_ERROR) {
-                Write(errFd, "zqviewer: " + f + ": Could not open file for reading\n");
-                return kExitCannotOpen;
-            }
+    // A file that cannot be opened ends a batch run; live, the others are still shown.
+    int status = kExitOk;
+    for (const std::string& f : o.files) {
+        HFILE h = _lopen(f.c_str(), OF_READ | OF_SHARE_DENY_NONE);
+        if (h == HFILE_ERROR) {
+            Write(errFd, "zqviewer: " + f + ": Could not open file for reading\n");
+            if (batch) return kExitCannotOpen;
+            status = kExitCannotOpen;
+        } else {
             _lclose(h);
         }
     }
@@ -230,7 +222,6 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     ViewerSession session(hInstance, layouts, place, batch, errFd);
     ViewerFrame* frame = session.Frame();
 
-    int status = kExitOk;
     for (const std::string& f : o.files) {
         FileMemory forced = ForcedMemory(profile, o, f);
         const bool force = batch || o.haveMode || o.haveRecord || o.haveHeader || !o.layout.empty();
@@ -238,8 +229,18 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     }
 
     BatchDriver driver(frame, keys, o.marks, o.snapshot);
+    if (batch || o.haveSize) FitFrame(frame, o.cols, o.rows, batch);
+    if (o.geometry) {
+        Pump();
+        DocClient* d = frame->ActiveDocument();
+        RECT r{};
+        if (d) GetClientRect(d->hWnd, &r);
+        POINT p{0, 0};
+        if (d) ClientToScreen(d->hWnd, &p);
+        Write(outFd, "document " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
+                         std::to_string(r.right) + " " + std::to_string(r.bottom) + "\n");
+    }
     if (batch) {
-        FitFrame(frame, o.cols, o.rows);
         session.Desk()->driver = &driver;
         ScriptDriver(&driver);
     }
