@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
 
 #ifndef WM_MOUSEWHEEL
 #define WM_MOUSEWHEEL 0x020A
@@ -26,6 +27,11 @@ std::string Grouped(unsigned long long v) {
         out += digits[i];
     }
     return out;
+}
+
+unsigned long long DiskSize(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? (unsigned long long)st.st_size : 0;
 }
 
 HFONT MakeFont(WORD size) {
@@ -210,7 +216,9 @@ std::string DocClient::StatusText() const {
             s += name;
         }
     }
-    s += "   Size " + Grouped(d.fileSize) + " bytes";
+    // The bitmap view keeps no file size of its own.
+    const unsigned long long size = mode == Mode::Bitmap ? DiskSize(path) : d.fileSize;
+    s += "   Size " + Grouped(size) + " bytes";
     if (mode == Mode::Text) {
         const auto* t = static_cast<const C_TEXT*>(view);
         const unsigned long long size = d.fileSize;
@@ -222,7 +230,8 @@ std::string DocClient::StatusText() const {
             s += "   " + Grouped(d.lineCount) + " lines";
         }
     }
-    if (d.fileSize == 0xFFFFFFFFu)
+    // The views count in 32 bits: they report a larger file as 4 GiB - 1 bytes long.
+    if (d.fileSize == 0xFFFFFFFFu && DiskSize(path) > 0xFFFFFFFFull)
         s += "   4 GiB or more: only the first 4 GiB - 1 bytes are shown";
     return s;
 }

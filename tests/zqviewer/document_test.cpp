@@ -57,6 +57,7 @@ TEST_F(Documents, EveryModeShowsTheFile) {
     EXPECT_EQ(p->CurrentMode(), Mode::Bitmap);
     EXPECT_EQ(zqh::ClientPixel(p->hWnd, 2, 2), RGB(255, 0, 0));
     EXPECT_NE(p->StatusText().find("5 x 4 pixels"), std::string::npos) << p->StatusText();
+    EXPECT_NE(p->StatusText().find("Size 118 bytes"), std::string::npos) << p->StatusText();
     std::remove(DefaultLayoutsPath().c_str());
 }
 
