@@ -275,7 +275,7 @@ bool DocClient::ByteAt(int x, int y, DWORD* position) const {
         long long at = 0;
         for (int guard = 0; guard < 70000 && field < user->fieldCount; ++guard) {
             const USERDEFINITION& def = user->definitions[field];
-            const long long w = C_USER::OutputLen(def, WORD(std::max<SHORT>(d.lineWidth, 1)));
+            const long long w = C_USER::OutputLen(def, WORD(std::max<int>(d.lineWidth, 1)));
             if (col < at + w) {
                 in = def.fieldOffset + (long long)(def.elementSize & 0x7FFF) * element;
                 if (def.fieldType == C_USER::typeBits) in = def.fieldOffset;

@@ -292,6 +292,9 @@ LRESULT ViewerFrame::Command(UINT id, UINT control, UINT notification, LONG lPar
 }
 
 void ViewerFrame::DeleteMe(C_OBJ* child) {
+    // The bars go too when the frame closes; nothing may reach them afterwards.
+    if (child == status) status = nullptr;
+    if (child == speedBar) speedBar = nullptr;
     C_MDI::DeleteMe(child);
     UpdateMenus();
 }

@@ -170,8 +170,8 @@ TEST_F(Menus, OptionsRefusesWhatTheViewCannotTake) {
     EXPECT_NE(zqh::MessageBoxes()[1].text.find("must not exceed"), std::string::npos);
     EXPECT_NE(zqh::MessageBoxes()[2].text.find("8 to 48"), std::string::npos);
     EXPECT_EQ(d->RequestedRecord(), 8);
-    EXPECT_EQ(d->Settings().headerLength, 4u);
-    EXPECT_EQ(d->Settings().offsetRadix, 10);
+    EXPECT_EQ(+d->Settings().headerLength, 4u);
+    EXPECT_EQ(+d->Settings().offsetRadix, 10);
     EXPECT_EQ(d->FontSize(), 20);
     EXPECT_EQ(zqvt::Rows(d)[1].substr(0, 10), "0000000008");
 }
