@@ -71,6 +71,8 @@ LONG DocClient::Go() {
     SetScrollRange(hWnd, SB_VERT, 0, 10000, FALSE);
     SetScrollRange(hWnd, SB_HORZ, 0, 10000, FALSE);
     if (mode == Mode::User && !CurrentLayout()) mode = Mode::Hex;
+    lastSize = DiskSize(path);
+    bitmapFile = IsBitmapFile(path.c_str());
     MakeView();
     SetTimer(hWnd, kReestablishTimer, kReestablishMilliseconds, nullptr);
     return r;
@@ -140,6 +142,11 @@ void DocClient::MoveCursorToByte(DWORD position) {
 void DocClient::Reestablish() {
     if (!view) return;
     view->Reestablish();
+    const unsigned long long size = DiskSize(path);
+    if (size != lastSize) {
+        lastSize = size;
+        bitmapFile = IsBitmapFile(path.c_str());
+    }
     Changed();
 }
 
