@@ -268,7 +268,7 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
     const bool parallel = r.mode != Mode::Text && r.mode != Mode::User;
     const unsigned threads =
         parallel ? std::max(1u, std::min(8u, std::thread::hardware_concurrency())) : 1u;
-    std::vector<Formatter> workers(threads);
+    std::vector<Formatter> workers(parallel ? 2 * threads : 1);
     for (Formatter& f : workers) {
         f.s.headerLength = DWORD(header);
         f.s.offsetRadix = r.radix;
@@ -322,10 +322,12 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
     if (!text) {
         for (Formatter& f : workers)
             f.in.resize(blockSize);
-        while (done < data && ok) {
+        // Two sets of formatters take turns: while one set formats its blocks, this thread
+        // reads the next blocks into the other set and writes out the set finished before.
+        auto readSet = [&](size_t set) {
             size_t used = 0;
             for (; used < threads && done < data; ++used) {
-                Formatter& f = workers[used];
+                Formatter& f = workers[set * threads + used];
                 size_t want = size_t(std::min<unsigned long long>(blockSize, data - done));
                 f.got = ReadSome(in, f.in.data(), want);
                 f.base = done;
@@ -335,17 +337,33 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
                     if (f.got == 0) break;
                 }
             }
-            std::vector<std::thread> helpers;
-            for (size_t i = 1; i < used; ++i)
-                helpers.emplace_back(FormatBlock, std::ref(workers[i]), record, width, ascii,
-                                     r.mode == Mode::Fixed);
-            if (used > 0 && workers[0].got > 0)
-                FormatBlock(workers[0], record, width, ascii, r.mode == Mode::Fixed);
-            for (std::thread& t : helpers)
+            return used;
+        };
+        auto formatSet = [&](size_t set, size_t used, std::vector<std::thread>& pool) {
+            for (size_t i = 0; i < used; ++i)
+                pool.emplace_back(FormatBlock, std::ref(workers[set * threads + i]), record, width,
+                                  ascii, r.mode == Mode::Fixed);
+        };
+        size_t set = 0;
+        size_t used = readSet(set);
+        std::vector<std::thread> pool;
+        formatSet(set, used, pool);
+        while (used > 0) {
+            const size_t other = 1 - set;
+            const size_t otherUsed = ok ? readSet(other) : 0;
+            for (std::thread& t : pool)
                 t.join();
-            for (size_t i = 0; i < used && ok; ++i)
-                if (workers[i].got) ok = WriteAll(fd, workers[i].out.get(), workers[i].outSize);
+            pool.clear();
+            formatSet(other, otherUsed, pool);
+            for (size_t i = 0; i < used && ok; ++i) {
+                const Formatter& f = workers[set * threads + i];
+                ok = WriteAll(fd, f.out.get(), f.outSize);
+            }
+            set = other;
+            used = otherUsed;
         }
+        for (std::thread& t : pool)
+            t.join();
     } else {
         // Lines end at a line feed; a longer line is cut into pieces as the text view cuts it.
         std::vector<unsigned char> block(blockSize + record);
