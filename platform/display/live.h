@@ -13,7 +13,9 @@
 //   [X] keys with the real API's lParam (scan code, extended, Alt in bit 29, previous state),
 //       characters from the window system's text input (layouts, dead keys), keypad with and
 //       without Num Lock, the wheel as WM_MOUSEWHEEL to the window under the mouse
-//   [ ] middle button, double clicks, horizontal wheel
+//   [X] double clicks (the window system's timing) for classes with CS_DBLCLKS; the middle
+//       button in client areas
+//   [ ] horizontal wheel; one native window per top-level window (one shows the screen)
 #include "types.h"
 
 // Results of ZqOpenLiveDisplay. Everything but ZQ_LIVE_OPEN means "no live display".

@@ -131,6 +131,8 @@ void FollowTitle() {
 void Show() {
     g.lastPresent = SDL_GetTicks64();
     g.dirty = false;
+    // Nobody sees a minimized window; it is shown whole when it comes back (exposed).
+    if (SDL_GetWindowFlags(g.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
     FollowTitle();
     // While the picture changes, frames come often; once it stands still, checks for change
     // come less often, until input arrives.
@@ -158,6 +160,34 @@ bool CloseTopWindow() {
         }
     }
     return false;
+}
+
+// The second press of a double click (the window system's own time and distance) is a
+// double-click message for windows whose class asks for them, inside their client area.
+bool WantsDoubleClick(HWND h, POINT client) {
+    if (GetCapture() || !(GetClassWord(h, GCW_STYLE) & CS_DBLCLKS)) return false;
+    RECT r;
+    GetClientRect(h, &r);
+    return client.x >= 0 && client.y >= 0 && client.x < r.right && client.y < r.bottom;
+}
+
+void DoubleClick(HWND h, POINT client, bool right) {
+    SetButton(right, true);
+    PostInput(h, right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK, MouseKeyFlags(),
+              MAKELPARAM(client.x, client.y));
+}
+
+// The middle button, in the client area only (the frame has nothing for it).
+void MiddleButton(const SDL_MouseButtonEvent& e) {
+    POINT c;
+    HWND h = MouseTarget(e.x, e.y, &c);
+    bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    SetKeyDown(VK_MBUTTON, down);
+    if (!h) return;
+    RECT r;
+    GetClientRect(h, &r);
+    if (!GetCapture() && (c.x < 0 || c.y < 0 || c.x >= r.right || c.y >= r.bottom)) return;
+    PostInput(h, down ? WM_MBUTTONDOWN : WM_MBUTTONUP, MouseKeyFlags(), MAKELPARAM(c.x, c.y));
 }
 
 void Wheel(const SDL_MouseWheelEvent& e) {
@@ -192,6 +222,9 @@ void Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             zqlive::ReleaseKeys();
             break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            zqlive::SyncLocks();
+            break;
         default:
             break;
         }
@@ -208,13 +241,19 @@ void Handle(const SDL_Event& e) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+        if (e.button.button == SDL_BUTTON_MIDDLE) {
+            MiddleButton(e.button);
+            break;
+        }
         if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
         bool right = e.button.button == SDL_BUTTON_RIGHT;
         if (HWND h = MouseTarget(e.button.x, e.button.y, &c)) {
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                zqh::MouseDown(h, c.x, c.y, right);
-            else
+            if (e.type == SDL_MOUSEBUTTONUP)
                 zqh::MouseUp(h, c.x, c.y, right);
+            else if (e.button.clicks % 2 == 0 && WantsDoubleClick(h, c))
+                DoubleClick(h, c, right);
+            else
+                zqh::MouseDown(h, c.x, c.y, right);
         }
         break;
     }
@@ -304,6 +343,7 @@ int Open() {
     }
     SDL_SetWindowMinimumSize(g.window, 160 * g.scale, 120 * g.scale);
     SDL_StartTextInput();
+    zqlive::SyncLocks();
     // The window manager may have given another size than asked; the event says which.
     SDL_GetWindowSize(g.window, &w, &h);
     g.open = true;

@@ -368,6 +368,20 @@ void HandleText(const SDL_TextInputEvent& e) {
         PostInput(target, WM_CHAR, (BYTE)c, 1);
 }
 
+void SyncLocks() {
+    const SDL_Keymod mod = SDL_GetModState();
+    const struct {
+        int vk;
+        bool on;
+    } locks[] = {{VK_CAPITAL, (mod & KMOD_CAPS) != 0}, {VK_NUMLOCK, (mod & KMOD_NUM) != 0}};
+    for (const auto& l : locks) {
+        if (((GetKeyState(l.vk) & 1) != 0) == l.on || KeyIsDown(l.vk)) continue;
+        // A press and a release toggle the key's state, as a key message taken would.
+        NoteKeyMessage(MSG{0, WM_KEYDOWN, (WPARAM)l.vk, 0, 0, {0, 0}});
+        NoteKeyMessage(MSG{0, WM_KEYUP, (WPARAM)l.vk, 0, 0, {0, 0}});
+    }
+}
+
 void ReleaseKeys() {
     for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
         if (!g_down[s]) continue;

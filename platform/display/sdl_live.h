@@ -21,5 +21,8 @@ void HandleKey(const SDL_KeyboardEvent& e);
 void HandleText(const SDL_TextInputEvent& e);
 // The window lost the keyboard: every key still down goes up, so none stays stuck.
 void ReleaseKeys();
+// Caps Lock and Num Lock as the window system has them (at start, and when the keyboard
+// comes back), for GetKeyState's toggle bit.
+void SyncLocks();
 
 } // namespace zqlive

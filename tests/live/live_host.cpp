@@ -2,11 +2,14 @@
 // text view of the file named on the command line, run by the desk's loop so that the view
 // indexes while the window is used. It tells the test what happens, one line at a time on
 // stdout: "edit-rect x y w h", "edit TEXT", "indexed LINES", "wheel DELTA", "size W H",
-// "syskey VK ALT-BIT", "syschar C", "png PATH". F12 writes the screen as a PNG to
-// $ZQ_LIVE_PNG.
+// "syskey VK ALT-BIT", "syschar C", "dblclk", "mbutton", "png PATH", and on F11 "locks CAPS NUM"
+// (GetKeyState's toggle bits). F12 writes the screen as a PNG to $ZQ_LIVE_PNG.
+// With $ZQ_HEADLESS_PNG it runs on the headless screen instead ($ZQ_HEADLESS_SIZE, "WxH"),
+// until the index is complete and nothing is left to do, and writes that screen there.
 #include "desk.h"
 #include "display/live.h"
 #include "harness.h"
+#include "internal/screen.h"
 #include "text_view.h"
 #include "win16.h"
 
@@ -59,6 +62,13 @@ class KeyFilter : public C_OBJ {
             Say("syskey " + std::to_string(msg.wParam) + " " +
                 std::to_string((msg.lParam >> 29) & 1));
         if (msg.message == WM_SYSCHAR) Say("syschar " + std::string(1, (char)msg.wParam));
+        if (msg.message == WM_LBUTTONDBLCLK) Say("dblclk");
+        if (msg.message == WM_MBUTTONDOWN) Say("mbutton");
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_F11) {
+            Say("locks " + std::to_string(GetKeyState(VK_CAPITAL) & 1) + " " +
+                std::to_string(GetKeyState(VK_NUMLOCK) & 1));
+            return 0;
+        }
         if (msg.message != WM_KEYDOWN || msg.wParam != VK_F12) return 1;
         const char* path = getenv("ZQ_LIVE_PNG");
         if (path && zqh::WritePng(0, path)) Say(std::string("png ") + path);
@@ -160,8 +170,16 @@ bool RegisterWindowClass(const char* name, WNDPROC proc, int brush) {
 } // namespace
 
 int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
-    // The platform has said why on stderr; a nonzero status lets a script see it too.
-    if (ZqOpenLiveDisplay() != ZQ_LIVE_OPEN) return 2;
+    const char* headless = getenv("ZQ_HEADLESS_PNG");
+    if (headless) {
+        int w = 0, h = 0;
+        const char* size = getenv("ZQ_HEADLESS_SIZE");
+        if (!size || sscanf(size, "%dx%d", &w, &h) != 2) return 4;
+        zqp::SetupScreen(w, h);
+    } else if (ZqOpenLiveDisplay() != ZQ_LIVE_OPEN) {
+        // The platform has said why on stderr; a nonzero status lets a script see it too.
+        return 2;
+    }
     g_path = commandLine ? commandLine : "";
     g_font = HFONT(GetStockObject(OEM_FIXED_FONT));
     g_desk = new C_DESK(1, instance, previous, 1);
@@ -175,6 +193,7 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     if (!frame) return 3;
     ShowWindow(frame, show == SW_SHOWNORMAL ? SW_SHOWMAXIMIZED : show);
     g_desk->Go();
+    if (headless && !zqh::WritePng(0, headless)) return 5;
     g_desk->msgFilter = nullptr;
     delete g_desk;
     return 0;

@@ -228,12 +228,18 @@ TEST_F(LiveTest, ResponsiveWhileIndexing) {
     EXPECT_TRUE(host.WaitLine("edit xyz", 3000)) << "the edit control did not get the keys";
 }
 
-// On a screen of high density the window shows each screen pixel as a whole block.
+// On a screen of high density the window shows each screen pixel as a whole block; the lock
+// keys' state comes from the window system.
 TEST_F(LiveTest, ScaledByAWholeFactor) {
     TempDir dir;
     std::string file = WriteText(dir.Path("small.txt"), 20000);
     Env env = HostEnv(dir);
     env["ZQ_SCALE"] = "2";
+    // Num Lock is on before the program starts; the program's key state knows it.
+    Xdo({"key", "Num_Lock"});
+    struct Restore {
+        ~Restore() { Xdo({"key", "Num_Lock"}); }
+    } restore;
     Process host;
     ASSERT_TRUE(host.Start({ZQ_LIVE_HOST, file}, env));
     ASSERT_TRUE(host.WaitLine("indexed ", 30000)) << "stderr: " << host.Stderr();
@@ -245,6 +251,8 @@ TEST_F(LiveTest, ScaledByAWholeFactor) {
         if (l.rfind("size ", 0) == 0) size = l;
     EXPECT_EQ(size, "size 576 460");
     Xdo({"windowfocus", "--sync", window});
+    Xdo({"key", "F11"});
+    EXPECT_TRUE(host.WaitLine("locks 0 1", 3000));
     Xdo({"key", "F12"});
     ASSERT_TRUE(host.WaitLine("png ", 10000));
     SleepMs(200);
@@ -277,6 +285,19 @@ TEST_F(LiveTest, IdleKeysWheelResizeAndClose) {
 
     Xdo({"windowfocus", "--sync", window});
     ExpectScreenshotIsScreen(host, window, dir);
+    {
+        // The same program on the headless display, at the same size, draws the same.
+        SCOPED_TRACE("headless run");
+        Image shot, headless;
+        ASSERT_TRUE(Capture(window, &shot));
+        Env env = HostEnv(dir);
+        env["ZQ_HEADLESS_PNG"] = dir.Path("headless.png");
+        env["ZQ_HEADLESS_SIZE"] = std::to_string(shot.width) + "x" + std::to_string(shot.height);
+        RunResult r = live::Run({ZQ_LIVE_HOST, file}, env, 30000);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_TRUE(LoadPng(dir.Path("headless.png"), &headless));
+        EXPECT_EQ(DifferentPixels(shot, headless), 0u);
+    }
 
     // Punctuation of a path, Caps Lock, the keypad with Num Lock (and without it, where
     // its keys move the caret instead: End types nothing).
@@ -287,6 +308,13 @@ TEST_F(LiveTest, IdleKeysWheelResizeAndClose) {
          "87", "shift+z"});
     EXPECT_TRUE(host.WaitLine("edit C:/a-b.c,d;e'f[g]h\\i=j`kABc12./*-+Z", 5000))
         << "last edit: " << host.Lines().back();
+
+    // Two quick clicks on the edit control (whose class asks for them) are a double click.
+    Xdo({"mousemove", "--window", window, "40", "30"});
+    Xdo({"click", "--repeat", "2", "--delay", "60", "1"});
+    EXPECT_TRUE(host.WaitLine("dblclk", 3000));
+    Xdo({"click", "2"});
+    EXPECT_TRUE(host.WaitLine("mbutton", 3000));
 
     // The wheel over the text view: the view leaves it to the frame, as DefWindowProc does.
     Xdo({"mousemove", "--window", window, "300", "400"});
