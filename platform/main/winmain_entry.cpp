@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     if (!instance) return 1;
     // The desktop must exist before the host's first window; a display backend may resize it.
     zqp::SetupScreen(1280, 1024);
+    ZqSetArguments(argc - 1, argv + 1);
     const char* display = getenv("ZQ_DISPLAY");
     if (display && strcmp(display, "sdl") == 0 && ZqOpenLiveDisplay() != ZQ_LIVE_OPEN) return 1;
     std::string commandLine;

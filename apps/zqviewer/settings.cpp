@@ -1,0 +1,224 @@
+// The viewer's profile sections: [Recent] File1..File9, [Memory] Slot0..99 and Path0..99,
+// and [Frame]. Paths and layout names travel through the profile's 128-byte values: a recent
+// path longer than 127 characters is not listed (its memory is kept under its hash).
+#include "settings.h"
+
+#include "zqtools.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+const char kRecent[] = "Recent";
+const char kMemory[] = "Memory";
+const char kFrame[] = "Frame";
+constexpr size_t kValueMax = 127;
+
+std::string Get(HINSTANCE h, const char* section, const char* key, SHORT index = -1) {
+    char out[128] = "";
+    GetProfile(h, section, key, out, "", index);
+    out[sizeof out - 1] = 0;
+    return out;
+}
+
+} // namespace
+
+std::string FullPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved)) return resolved;
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(path, ec);
+    return ec ? path : abs.lexically_normal().string();
+}
+
+std::string MemoryKey(const std::string& fullPath) {
+    unsigned long long h = 1469598103934665603ull; // 64-bit FNV-1a
+    for (unsigned char c : fullPath) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", h);
+    return text;
+}
+
+std::string FormatState(const FileMemory& m, DWORD stamp) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%d %lu %u %lu %u %u %lu", int(m.mode),
+                  (unsigned long)m.cursor, unsigned(m.record), (unsigned long)m.header,
+                  unsigned(m.radix), unsigned(m.mask), (unsigned long)stamp);
+    return text;
+}
+
+bool ParseState(const std::string& text, FileMemory* m, DWORD* stamp) {
+    int mode = 0;
+    unsigned long cursor = 0, header = 0, st = 0;
+    unsigned record = 0, radix = 0, mask = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%d %lu %u %lu %u %u %lu %c", &mode, &cursor, &record, &header,
+                    &radix, &mask, &st, &extra) != 7)
+        return false;
+    if (!ValidMode(mode) || record > 0xFFFF || (radix != 10 && radix != 16) || mask > 1 ||
+        cursor > 0xFFFFFFFFul || header > 0xFFFFFFFFul || st > 0xFFFFFFFFul)
+        return false;
+    m->mode = Mode(mode);
+    m->cursor = DWORD(cursor);
+    m->record = WORD(record);
+    m->header = DWORD(header);
+    m->radix = WORD(radix);
+    m->mask = WORD(mask);
+    *stamp = DWORD(st);
+    return true;
+}
+
+std::vector<std::string> Settings::RecentFiles() const {
+    std::vector<std::string> files;
+    for (SHORT i = 1; i <= SHORT(kRecentCount); ++i) {
+        std::string f = Get(hInst, kRecent, "File", i);
+        if (f.empty() || f[0] != '/') continue; // only absolute paths were ever written
+        bool seen = false;
+        for (const std::string& g : files)
+            seen = seen || g == f;
+        if (!seen) files.push_back(f);
+    }
+    return files;
+}
+
+void Settings::AddRecent(const std::string& fullPath) const {
+    std::vector<std::string> files = RecentFiles();
+    std::vector<std::string> next;
+    if (fullPath.size() <= kValueMax) next.push_back(fullPath);
+    for (const std::string& f : files)
+        if (f != fullPath && next.size() < kRecentCount) next.push_back(f);
+    WriteRecent(files, next);
+}
+
+void Settings::RemoveRecent(const std::string& fullPath) const {
+    std::vector<std::string> files = RecentFiles(), next;
+    for (const std::string& f : files)
+        if (f != fullPath) next.push_back(f);
+    WriteRecent(files, next);
+}
+
+void Settings::WriteRecent(const std::vector<std::string>& before,
+                           const std::vector<std::string>& after) const {
+    // Only the entries that change are written: each write replaces the whole file.
+    for (size_t i = 0; i < kRecentCount; ++i) {
+        const std::string* was = i < before.size() ? &before[i] : nullptr;
+        const std::string* now = i < after.size() ? &after[i] : nullptr;
+        if (now && (!was || *was != *now))
+            WriteProfile(hInst, kRecent, "File", now->c_str(), SHORT(i + 1));
+        else if (!now && was)
+            DeleteEntry(hInst, kRecent, "File", WORD(i + 1));
+    }
+}
+
+namespace {
+
+// One slot of [Memory]: "Slot<i>=<key> <state> [<layout>]", so that finding a file's slot
+// reads one value per slot.
+bool ParseSlot(const std::string& value, MemorySlot* slot) {
+    size_t space = value.find(' ');
+    if (space != 16) return false;
+    // The state's seven numbers, then the layout name, if any, to the end of the value.
+    size_t at = space + 1;
+    for (int field = 0; field < 7 && at != std::string::npos; ++field) {
+        at = value.find(' ', at);
+        if (at != std::string::npos) ++at;
+    }
+    std::string state =
+        at == std::string::npos ? value.substr(space + 1) : value.substr(space + 1, at - space - 2);
+    if (!ParseState(state, &slot->memory, &slot->stamp)) return false;
+    slot->key = value.substr(0, 16);
+    slot->memory.layout = at == std::string::npos ? "" : value.substr(at);
+    return true;
+}
+
+} // namespace
+
+int Settings::FindSlot(const std::string& key, bool* found) const {
+    int empty = -1, oldest = 0, match = -1;
+    DWORD oldestStamp = 0xFFFFFFFF;
+    lastStamp = 0;
+    // Every slot is read: the newest stamp is needed to give the next one.
+    for (int i = 0; i < kMemoryCount; ++i) {
+        MemorySlot slot;
+        if (!ParseSlot(Get(hInst, kMemory, "Slot", SHORT(i)), &slot)) {
+            if (empty < 0) empty = i;
+            continue;
+        }
+        lastStamp = std::max(lastStamp, slot.stamp);
+        if (slot.key == key && match < 0) {
+            match = i;
+            found_ = slot;
+        }
+        if (slot.stamp < oldestStamp) {
+            oldestStamp = slot.stamp;
+            oldest = i;
+        }
+    }
+    *found = match >= 0;
+    return match >= 0 ? match : empty >= 0 ? empty : oldest;
+}
+
+bool Settings::Recall(const std::string& fullPath, FileMemory* memory) const {
+    bool found = false;
+    FindSlot(MemoryKey(fullPath), &found);
+    if (found) *memory = found_.memory;
+    return found;
+}
+
+void Settings::Remember(const std::string& fullPath, const FileMemory& memory) const {
+    bool found = false;
+    const std::string key = MemoryKey(fullPath);
+    const int slot = FindSlot(key, &found);
+    // The stamp orders the slots by use.
+    DWORD stamp = lastStamp + 1;
+    if (stamp == 0) stamp = 1;
+    // The layout name travels only when it cannot break the value or the file.
+    std::string layout =
+        memory.layout.size() <= 64 && memory.layout.find_first_of("\r\n") == std::string::npos
+            ? memory.layout
+            : std::string();
+    std::string value = key + " " + FormatState(memory, stamp);
+    if (!layout.empty()) value += " " + layout;
+    WriteProfile(hInst, kMemory, "Slot", value.c_str(), SHORT(slot));
+    // A human can tell the slots apart; the key alone decides.
+    std::string shown =
+        fullPath.size() <= kValueMax ? fullPath : "..." + fullPath.substr(fullPath.size() - 120);
+    if (!found || Get(hInst, kMemory, "Path", SHORT(slot)) != shown)
+        WriteProfile(hInst, kMemory, "Path", shown.c_str(), SHORT(slot));
+}
+
+FramePlacement Settings::Placement() const {
+    FramePlacement p;
+    RECT none{0, 0, 0, 0}, r{};
+    GetProfile(hInst, kFrame, "Placement", r, none);
+    // Only a plausible rectangle is used; anything else falls back to the default placement.
+    if (r.right - r.left >= 200 && r.bottom - r.top >= 150 && r.right - r.left <= 8192 &&
+        r.bottom - r.top <= 8192 && r.left > -8192 && r.top > -8192 && r.left < 8192 &&
+        r.top < 8192) {
+        p.rect = r;
+        p.valid = true;
+    }
+    WORD v = 0;
+    GetProfile(hInst, kFrame, "Maximized", v, WORD(0));
+    p.maximized = v == 1;
+    GetProfile(hInst, kFrame, "SpeedBar", v, WORD(1));
+    p.speedBar = v != 0;
+    GetProfile(hInst, kFrame, "StatusBar", v, WORD(1));
+    p.statusBar = v != 0;
+    return p;
+}
+
+void Settings::SavePlacement(const FramePlacement& p) const {
+    if (p.valid) WriteProfile(hInst, kFrame, "Placement", p.rect);
+    WriteProfile(hInst, kFrame, "Maximized", WORD(p.maximized ? 1 : 0));
+    WriteProfile(hInst, kFrame, "SpeedBar", WORD(p.speedBar ? 1 : 0));
+    WriteProfile(hInst, kFrame, "StatusBar", WORD(p.statusBar ? 1 : 0));
+}

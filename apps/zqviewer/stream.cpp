@@ -1,0 +1,418 @@
+// The streaming dumper. Reads the file in large blocks straight from the descriptor, hands each
+// record to the view's FormatLine with the view's settings pointed at the block, and collects
+// the lines in one output buffer that is written out whenever it fills.
+#include "stream.h"
+
+#include "layouts.h"
+#include "zqview.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <thread>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Code page 437 above 0x7F and below 0x20, as the OEM font shows those bytes.
+const char* const kCp437Low[32] = {
+    " ",      "\u263A", "\u263B", "\u2665", "\u2666", "\u2663", "\u2660", "\u2022",
+    "\u25D8", "\u25CB", "\u25D9", "\u2642", "\u2640", "\u266A", "\u266B", "\u263C",
+    "\u25BA", "\u25C4", "\u2195", "\u203C", "\u00B6", "\u00A7", "\u25AC", "\u21A8",
+    "\u2191", "\u2193", "\u2192", "\u2190", "\u221F", "\u2194", "\u25B2", "\u25BC"};
+const char16_t kCp437High[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+struct Glyph {
+    char bytes[4];
+    unsigned char length;
+};
+
+struct GlyphTable {
+    Glyph glyph[256];
+    GlyphTable();
+};
+
+GlyphTable::GlyphTable() : glyph{} {
+    Glyph* table = glyph;
+    for (int b = 0; b < 256; ++b) {
+        Glyph& g = table[b];
+        if (b < 32) {
+            g.length = (unsigned char)std::strlen(kCp437Low[b]);
+            std::memcpy(g.bytes, kCp437Low[b], g.length);
+            continue;
+        }
+        unsigned c = b < 0x7F ? unsigned(b) : b == 0x7F ? 0x2302u : unsigned(kCp437High[b - 128]);
+        if (c < 0x80) {
+            g.bytes[0] = char(c);
+            g.length = 1;
+        } else if (c < 0x800) {
+            g.bytes[0] = char(0xC0 | (c >> 6));
+            g.bytes[1] = char(0x80 | (c & 0x3F));
+            g.length = 2;
+        } else {
+            g.bytes[0] = char(0xE0 | (c >> 12));
+            g.bytes[1] = char(0x80 | ((c >> 6) & 0x3F));
+            g.bytes[2] = char(0x80 | (c & 0x3F));
+            g.length = 3;
+        }
+    }
+}
+
+// The UTF-8 text of every byte value, made once (also when the formatting threads first ask).
+const Glyph* Glyphs() {
+    static const GlyphTable table;
+    return table.glyph;
+}
+
+// Reads up to `want` bytes at the descriptor's position; 0 at the end or on an error.
+size_t ReadSome(int fd, unsigned char* to, size_t want) {
+    size_t got = 0;
+    while (got < want) {
+        ssize_t n = ::read(fd, to + got, want - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    return got;
+}
+
+} // namespace
+
+namespace {
+
+// Writes the UTF-8 of `count` cells to `out`, which holds 3 bytes a cell; returns the bytes
+// written. Runs of plain ASCII, most of every line, are copied eight at a time.
+size_t CellsToUtf8(const unsigned char* cells, size_t count, char* out) {
+    const Glyph* glyphs = Glyphs();
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    char* p = out;
+    size_t i = 0;
+    while (i < count) {
+        while (i + 8 <= count) {
+            uint64_t x;
+            std::memcpy(&x, cells + i, 8);
+            // Any byte below 0x20, or above 0x7E (the first term also flags bytes of 0x80 on).
+            const uint64_t below = (x - kOnes * 0x20) & ~x & kHigh;
+            const uint64_t above = ((x + kOnes * (0x7F - 0x7E)) | x) & kHigh;
+            if (below | above) break;
+            std::memcpy(p, &x, 8);
+            p += 8;
+            i += 8;
+        }
+        // Up to the next eight cells one by one, without a branch on the byte: every byte
+        // has its glyph, a plain one its own single byte.
+        const size_t end = std::min(count, i + 8);
+        for (; i < end; ++i) {
+            const Glyph& g = glyphs[cells[i]];
+            std::memcpy(p, g.bytes, 4);
+            p += g.length;
+        }
+    }
+    return size_t(p - out);
+}
+
+size_t TrimmedLength(const unsigned char* cells, size_t count) {
+    while (count > 0 && cells[count - 1] == ' ')
+        --count;
+    return count;
+}
+
+} // namespace
+
+void AppendCells(std::string& out, const unsigned char* cells, size_t count, bool keepBlanks) {
+    if (!keepBlanks) count = TrimmedLength(cells, count);
+    size_t start = out.size();
+    out.resize(start + count * 3 + 4);
+    out.resize(start + CellsToUtf8(cells, count, out.data() + start));
+}
+
+WORD StreamRecordLength(Mode mode) {
+    switch (mode) {
+    case Mode::Hex:
+        return 16;
+    case Mode::Dump:
+        return 64;
+    case Mode::Binary:
+        return 8;
+    case Mode::Fixed:
+        return kDefaultFixedRecord;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+// A view of its own for one formatting thread: the view only reads and writes its settings.
+struct Formatter {
+    DISPLAY_SETTINGS s{};
+    std::unique_ptr<C_HEX> view;
+    std::vector<unsigned char> line;
+    std::vector<unsigned char> in; // the block of records to format
+    size_t got = 0;
+    unsigned long long base = 0; // its position after the header
+    std::unique_ptr<char[]> out; // the block's lines
+    size_t outSize = 0, outCapacity = 0;
+};
+
+std::unique_ptr<C_HEX> MakeStreamView(const StreamRequest& r, DISPLAY_SETTINGS* s) {
+    HFONT font = HFONT(GetStockObject(OEM_FIXED_FONT));
+    switch (r.mode) {
+    case Mode::Hex:
+        s->recordLength = std::min<WORD>(s->recordLength, C_HEX::maxHexRecord);
+        return std::make_unique<C_HEX>(0, font, r.path.c_str(), s);
+    case Mode::Dump:
+        s->recordLength = std::min<WORD>(s->recordLength, C_DUMP::maxDumpRecord);
+        return std::make_unique<C_DUMP>(0, font, r.path.c_str(), s);
+    case Mode::Binary:
+        s->recordLength = std::min<WORD>(s->recordLength, C_BINARY::maxBinaryRecord);
+        return std::make_unique<C_BINARY>(0, font, r.path.c_str(), s);
+    case Mode::User:
+        return std::make_unique<C_USER>(0, font, s, MakeDefinitionBlock(*r.layout),
+                                        SHORT(r.layout->align ? 1 : 0), r.path.c_str());
+    default: // Fixed; and Text, whose lines the fixed view formats
+        return std::make_unique<C_FIXED>(0, font, r.path.c_str(), s);
+    }
+}
+
+// Formats the records of f.in, one line each, into f.out. The first `ascii` columns of a
+// line hold only digits and spaces in these views' layouts (offset, hex or binary digits), so
+// they are copied as they are; the rest is translated cell by cell.
+void FormatBlock(Formatter& f, size_t record, size_t width, size_t ascii, bool fixedWidth) {
+    const size_t need = (f.got / record + 1) * (width * 3 + 1);
+    if (need > f.outCapacity) {
+        f.out.reset(new char[need]);
+        f.outCapacity = need;
+    }
+    char* p = f.out.get();
+    f.s.topByte = DWORD(f.base);
+    for (size_t at = 0, row = 0; at < f.got; at += record, ++row) {
+        const size_t n = std::min(record, f.got - at);
+        std::memcpy(f.line.data(), f.in.data() + at, n);
+        f.view->FormatLine(SHORT(std::min<size_t>(n, 32767)), DWORD(row), f.line.data(),
+                           SHORT(WORD(width)));
+        const size_t cells = TrimmedLength(f.line.data(), fixedWidth ? n : width);
+        const size_t plain = std::min(ascii, cells);
+        std::memcpy(p, f.line.data(), plain);
+        p += plain;
+        p += CellsToUtf8(f.line.data() + plain, cells - plain, p);
+        *p++ = '\n';
+    }
+    f.outSize = size_t(p - f.out.get());
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncated) {
+    *truncated = false;
+    if (r.mode == Mode::Bitmap) {
+        *error = "a bitmap has no lines to stream";
+        return 2;
+    }
+    if (r.mode == Mode::User && !r.layout) {
+        *error = "user records need a layout";
+        return 2;
+    }
+    int in = ::open(r.path.c_str(), O_RDONLY);
+    struct stat st {};
+    if (in < 0 || fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+        if (in >= 0) ::close(in);
+        *error = "Could not open file for reading";
+        return 1;
+    }
+    posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
+    unsigned long long size = (unsigned long long)st.st_size;
+    if (size > 0xFFFFFFFFull) {
+        *truncated = true;
+        size = 0xFFFFFFFFull;
+    }
+    const unsigned long long header = std::min<unsigned long long>(r.header, size);
+    const unsigned long long data = size - header;
+    if (header && ::lseek(in, off_t(header), SEEK_SET) < 0) {
+        ::close(in);
+        *error = "Could not open file for reading";
+        return 1;
+    }
+
+    // The views do the formatting; their settings stand in for a window's. The record modes
+    // format blocks on several threads (each with a view of its own: formatting a line calls
+    // nothing of the platform), and the blocks are written in their order.
+    const bool text = r.mode == Mode::Text;
+    const bool parallel = r.mode != Mode::Text && r.mode != Mode::User;
+    const unsigned threads =
+        parallel ? std::max(1u, std::min(8u, std::thread::hardware_concurrency())) : 1u;
+    std::vector<Formatter> workers(parallel ? 2 * threads : 1);
+    for (Formatter& f : workers) {
+        f.s.headerLength = DWORD(header);
+        f.s.offsetRadix = r.radix;
+        f.s.maskMode = r.mask;
+        f.s.recordLength = r.record ? r.record : StreamRecordLength(r.mode);
+        f.view = MakeStreamView(r, &f.s);
+    }
+    Formatter& first = workers[0];
+    size_t record = first.s.recordLength;
+    size_t width = record;
+    if (r.mode == Mode::Hex || r.mode == Mode::Dump || r.mode == Mode::Binary) {
+        width = first.view->GetTotalLength(0);
+    } else if (r.mode == Mode::User) {
+        auto* user = static_cast<C_USER*>(first.view.get());
+        if (!user->definitions || record == 0) {
+            ::close(in);
+            *error = "the layout describes no record";
+            return 2;
+        }
+        unsigned long total = 0;
+        for (WORD i = 0; i < user->fieldCount; ++i)
+            total += (unsigned long)user->definitions[i].elementCount *
+                     C_USER::OutputLen(user->definitions[i], 32000);
+        width = std::min<unsigned long>(total, 32000);
+        first.s.leftColumn = 0;
+        user->firstField = 0;
+        user->firstElement = 0;
+    } else if (text) {
+        // Lines are cut where the text view cuts them; 32768 does not fit the 16-bit record
+        // length, so this path keeps its own.
+        record = C_TEXT::longestPendingLine;
+        width = record;
+    }
+    if (record == 0) record = 1;
+    // Columns that only ever hold digits and spaces: all but the characters of a hex or dump
+    // line, a whole binary line.
+    const size_t ascii = r.mode == Mode::Binary                        ? width
+                         : r.mode == Mode::Hex || r.mode == Mode::Dump ? width - record
+                                                                       : 0;
+    for (Formatter& f : workers) {
+        f.s.lineWidth = SHORT(std::min<size_t>(width, 32767));
+        f.line.resize(std::max(width, record) + 16);
+    }
+
+    // Whole records per block, about a quarter of a mebibyte of them.
+    const size_t perBlock = std::max<size_t>(1, (256u << 10) / record);
+    const size_t blockSize = perBlock * record;
+    unsigned long long done = 0;
+    bool ok = true;
+
+    if (!text) {
+        for (Formatter& f : workers)
+            f.in.resize(blockSize);
+        // Two sets of formatters take turns: while one set formats its blocks, this thread
+        // reads the next blocks into the other set and writes out the set finished before.
+        auto readSet = [&](size_t set) {
+            size_t used = 0;
+            for (; used < threads && done < data; ++used) {
+                Formatter& f = workers[set * threads + used];
+                size_t want = size_t(std::min<unsigned long long>(blockSize, data - done));
+                f.got = ReadSome(in, f.in.data(), want);
+                f.base = done;
+                done += f.got;
+                if (f.got < want) {
+                    done = data; // the file ended early: nothing follows
+                    if (f.got == 0) break;
+                }
+            }
+            return used;
+        };
+        auto formatSet = [&](size_t set, size_t used, std::vector<std::thread>& pool) {
+            for (size_t i = 0; i < used; ++i)
+                pool.emplace_back(FormatBlock, std::ref(workers[set * threads + i]), record, width,
+                                  ascii, r.mode == Mode::Fixed);
+        };
+        size_t set = 0;
+        size_t used = readSet(set);
+        std::vector<std::thread> pool;
+        formatSet(set, used, pool);
+        while (used > 0) {
+            const size_t other = 1 - set;
+            const size_t otherUsed = ok ? readSet(other) : 0;
+            for (std::thread& t : pool)
+                t.join();
+            pool.clear();
+            formatSet(other, otherUsed, pool);
+            for (size_t i = 0; i < used && ok; ++i) {
+                const Formatter& f = workers[set * threads + i];
+                ok = WriteAll(fd, f.out.get(), f.outSize);
+            }
+            set = other;
+            used = otherUsed;
+        }
+        for (std::thread& t : pool)
+            t.join();
+    } else {
+        // Lines end at a line feed; a longer line is cut into pieces as the text view cuts it.
+        std::vector<unsigned char> block(blockSize + record);
+        std::vector<unsigned char>& line = first.line;
+        std::string out;
+        size_t pending = 0; // bytes of an unfinished line at the block's start
+        for (;;) {
+            size_t want = size_t(std::min<unsigned long long>(blockSize, data - done));
+            size_t got = want ? ReadSome(in, block.data() + pending, want) : 0;
+            done += got;
+            size_t have = pending + got;
+            bool last = got == 0;
+            size_t at = 0;
+            while (at < have) {
+                const unsigned char* start = block.data() + at;
+                size_t left = std::min<size_t>(have - at, record);
+                const void* lf = std::memchr(start, '\n', left);
+                size_t n;
+                if (lf)
+                    n = size_t(static_cast<const unsigned char*>(lf) - start) + 1;
+                else if (left == record || last)
+                    n = left;
+                else
+                    break; // the rest of the line is in the next block
+                size_t shown = n;
+                if (lf) {
+                    --shown;
+                    if (shown && start[shown - 1] == '\r') --shown;
+                }
+                std::memcpy(line.data(), start, shown);
+                // The fixed view masks a line; its counts are 16-bit signed, so in halves.
+                for (size_t part = 0; part < shown; part += 16384) {
+                    const SHORT m = SHORT(std::min<size_t>(16384, shown - part));
+                    first.view->FormatLine(m, 0, line.data() + part, m);
+                }
+                AppendCells(out, line.data(), shown, true);
+                out += '\n';
+                at += n;
+            }
+            if (out.size() >= (1u << 20) || last) {
+                ok = WriteAll(fd, out.data(), out.size());
+                out.clear();
+            }
+            pending = have - at;
+            std::memmove(block.data(), block.data() + at, pending);
+            if (last || !ok) break;
+        }
+    }
+    ::close(in);
+    // A closed pipe simply ends the stream, as for any filter.
+    return 0;
+}

@@ -1,0 +1,162 @@
+#pragma once
+// Shared pieces of the viewer's tests: files made by the test in a folder of its own, a run of
+// the program in-process with its output and status, the profile's bytes, and a session of
+// the frame and its documents driven through the harness.
+#include "app.h"
+#include "document.h"
+#include "frame.h"
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace zqvt {
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zqviewer-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string Path(const std::string& name) const { return path_ + "/" + name; }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        return Path(name);
+    }
+
+  private:
+    std::string path_;
+};
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Bytes 0, 1, 2, ... (mod 256).
+inline std::string Counting(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = char(i & 0xFF);
+    return s;
+}
+
+// A 24-bit bitmap file of w x h pixels, every pixel `rgb`.
+inline std::string BitmapFile(int w, int h, unsigned rgb) {
+    const int stride = (w * 3 + 3) & ~3;
+    std::string f(size_t(54 + stride * h), '\0');
+    auto put32 = [&](size_t at, unsigned v) {
+        for (int i = 0; i < 4; ++i)
+            f[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
+    };
+    f[0] = 'B';
+    f[1] = 'M';
+    put32(2, unsigned(f.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, unsigned(w));
+    put32(22, unsigned(h));
+    f[26] = 1;
+    f[28] = 24;
+    put32(34, unsigned(stride * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            size_t at = size_t(54 + y * stride + x * 3);
+            f[at] = char(rgb & 0xFF);
+            f[at + 1] = char((rgb >> 8) & 0xFF);
+            f[at + 2] = char((rgb >> 16) & 0xFF);
+        }
+    return f;
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the program in this process, its stdout and stderr caught in files.
+inline RunResult Run(const std::vector<std::string>& args) {
+    TempDir t;
+    std::string outPath = t.Path("out"), errPath = t.Path("err");
+    FILE* out = std::fopen(outPath.c_str(), "w+");
+    FILE* err = std::fopen(errPath.c_str(), "w+");
+    RunResult r;
+    r.status = RunViewer(args, zqh::AppInstance(), fileno(out), fileno(err));
+    std::fclose(out);
+    std::fclose(err);
+    r.out = ReadFile(outPath);
+    r.err = ReadFile(errPath);
+    return r;
+}
+
+inline std::string HomePath(const std::string& name) {
+    return zqh::HomeFolder() + "/" + name;
+}
+// The profile file of the test program (the application module is "zqtest").
+inline std::string ProfilePath() {
+    return HomePath("zqtest.INI");
+}
+
+// Each test starts with no profile, no layouts file and no message boxes.
+class ViewerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::remove(ProfilePath().c_str());
+        std::remove(DefaultLayoutsPath().c_str());
+        zqh::ClearMessageBoxes();
+        zqh::ClearScript();
+    }
+    TempDir dir;
+};
+
+// The frame and its documents, as a user meets them (not in batch mode).
+class Session {
+  public:
+    explicit Session(const LayoutSet& layouts = LayoutSet{}, bool batch = false)
+        : session(zqh::AppInstance(), layouts, FramePlacement{}, batch) {
+        zqh::Init("zqtest", 1024, 768);
+        Settle();
+    }
+    ViewerFrame* Frame() const { return session.Frame(); }
+    void Settle() { session.Settle(); }
+    DocClient* Open(const std::string& path, const FileMemory* forced = nullptr) {
+        DocClient* d = Frame()->OpenDocument(path, forced);
+        Settle();
+        return d;
+    }
+    void Key(WORD vk, bool shift = false, bool ctrl = false) {
+        zqh::KeyDown(vk, shift, ctrl);
+        zqh::KeyUp(vk);
+        Settle();
+    }
+    void Command(UINT id) {
+        SendMessage(Frame()->hWnd, WM_COMMAND, id, 0);
+        Settle();
+    }
+    ViewerSession session;
+};
+
+// Rows of the document's client area, trailing blanks removed.
+inline std::vector<std::string> Rows(DocClient* d) {
+    zqh::TextScreen s = zqh::ReadTextWithFont(d->hWnd, d->Font());
+    for (std::string& row : s.text)
+        while (!row.empty() && row.back() == ' ')
+            row.pop_back();
+    return s.text;
+}
+
+} // namespace zqvt
