@@ -55,7 +55,7 @@ void FILE_SEARCH::Cancel() {
 
 void FILE_SEARCH::End(FIND_STATE state, const char* message) {
     state_ = state;
-    message_ = message;
+    if (message) message_ = message;
 }
 
 double FILE_SEARCH::Progress() const {

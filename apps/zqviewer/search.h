@@ -70,7 +70,8 @@ class FILE_SEARCH {
     void StepBackward(HFILE file);
     // Reads up to count bytes at offset into buffer; the bytes read, or -1 on error.
     long ReadAt(HFILE file, uint64_t offset, uint8_t* buffer, UINT count);
-    void End(FIND_STATE state, const char* message = "");
+    // Keeps the message of a restart unless a reason is given.
+    void End(FIND_STATE state, const char* message = nullptr);
 
     std::string path_;
     FIND_REQUEST request_;
