@@ -138,8 +138,8 @@ double FindThroughIdleLoop(Bench& b, const char* pattern, bool ignoreCase) {
 }
 
 double Grep(const std::string& path, const char* pattern, const char* flags) {
-    const std::string command =
-        std::string("LC_ALL=C grep -c ") + flags + " -e '" + pattern + "' '" + path + "' >/dev/null";
+    const std::string command = std::string("LC_ALL=C grep -c ") + flags + " -e '" + pattern +
+                                "' '" + path + "' >/dev/null";
     const auto t0 = Clock::now();
     const int status = std::system(command.c_str());
     // grep -c exits 1 when it counts nothing, which is the case here.
@@ -152,8 +152,8 @@ void Report(Bench& b, const char* what, double ours, double grep) {
     std::sort(steps.begin(), steps.end());
     const double mb = double(b.size) / 1e6;
     const double p99 = steps.empty() ? 0 : steps[steps.size() * 99 / 100];
-    std::printf("  %-34s %6.2f s %8.1f MB/s   %zu idle steps, longest %.0f us, p99 %.0f us\n",
-                what, ours, mb / ours, steps.size(), steps.empty() ? 0 : steps.back(), p99);
+    std::printf("  %-34s %6.2f s %8.1f MB/s   %zu idle steps, longest %.0f us, p99 %.0f us\n", what,
+                ours, mb / ours, steps.size(), steps.empty() ? 0 : steps.back(), p99);
     if (grep > 0)
         std::printf("  %-34s %6.2f s %8.1f MB/s   throughput ratio ours/grep = %.2f\n", "grep",
                     grep, mb / grep, grep / ours);
@@ -195,17 +195,17 @@ int main(int argc, char** argv) {
     Register("ZqBenchFrame", DefWindowProc);
     Register("ZqBenchDocument", DocumentProc);
     Register("ZqBenchStatus", StatusProc);
-    b.frame = CreateWindow("ZqBenchFrame", "zqviewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                           1024, 768, 0, 0, zqh::AppInstance(), nullptr);
-    b.document = CreateWindow("ZqBenchDocument", "file", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0,
-                              0, 1000, 680, b.frame, 0, zqh::AppInstance(), nullptr);
-    b.status = CreateWindow("ZqBenchStatus", "", WS_CHILD | WS_VISIBLE, 0, 690, 1000, 20,
-                            b.frame, 0, zqh::AppInstance(), nullptr);
+    b.frame = CreateWindow("ZqBenchFrame", "zqviewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1024,
+                           768, 0, 0, zqh::AppInstance(), nullptr);
+    b.document = CreateWindow("ZqBenchDocument", "file", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0,
+                              1000, 680, b.frame, 0, zqh::AppInstance(), nullptr);
+    b.status = CreateWindow("ZqBenchStatus", "", WS_CHILD | WS_VISIBLE, 0, 690, 1000, 20, b.frame,
+                            0, zqh::AppInstance(), nullptr);
     b.desk = new C_DESK(1, zqh::AppInstance(), 0, 1);
     b.settings.offsetRadix = 16;
     b.settings.maskMode = 1;
-    b.view = new C_HEX(b.document, HFONT(GetStockObject(OEM_FIXED_FONT)), b.path.c_str(),
-                       &b.settings);
+    b.view =
+        new C_HEX(b.document, HFONT(GetStockObject(OEM_FIXED_FONT)), b.path.c_str(), &b.settings);
     b.task = new C_TIMEDSEARCH(b.desk, b.document);
     int lastPercent = -1;
     b.task->onStep = [&] {
@@ -222,8 +222,7 @@ int main(int argc, char** argv) {
     std::printf("find in a %.0f MiB text file (pattern absent), through the idle loop:\n",
                 double(b.size) / double(1 << 20));
     double ours = FindThroughIdleLoop(b, kAbsent, false);
-    Report(b, "find \"ZQ-find-absent-pattern\"", ours,
-           haveGrep ? Grep(b.path, kAbsent, "-F") : -1);
+    Report(b, "find \"ZQ-find-absent-pattern\"", ours, haveGrep ? Grep(b.path, kAbsent, "-F") : -1);
     ours = FindThroughIdleLoop(b, kAbsent, true);
     Report(b, "  the same, ignoring case", ours, haveGrep ? Grep(b.path, kAbsent, "-F -i") : -1);
     ours = FindThroughIdleLoop(b, kShort, false);

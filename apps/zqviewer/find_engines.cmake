@@ -6,7 +6,8 @@ add_library(zqfind STATIC
     ${CMAKE_CURRENT_LIST_DIR}/search_task.cpp
     ${CMAKE_CURRENT_LIST_DIR}/goto.cpp
     ${CMAKE_CURRENT_LIST_DIR}/jump.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/follow.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/follow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/navigator.cpp)
 zq_warnings(zqfind)
 target_include_directories(zqfind PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zqfind PUBLIC zqplatform zqbase zqview)

@@ -80,7 +80,10 @@ void C_JUMPTASK::ProcessingFunction(WORD) {
         bool indexing = false;
         for (const TASK_ENTRY& t : Desk()->tasks)
             indexing = indexing || t.obj == text;
-        if (indexing) return;
+        if (indexing) {
+            if (onWait) onWait();
+            return;
+        }
         Cancel();
         failed_ = true;
         if (onDone) onDone();

@@ -28,6 +28,8 @@ class C_JUMPTASK : public C_OBJ {
     // True when the last waiting jump was given up: the indexer stopped short of the target.
     bool Failed() const { return failed_; }
 
+    // Called at each look at the indexer while the jump still waits.
+    std::function<void()> onWait;
     // Called after a jump that had to wait has been made or given up.
     std::function<void()> onDone;
 
