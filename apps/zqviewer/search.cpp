@@ -100,6 +100,11 @@ bool FILE_SEARCH::OpenAndCheck(HFILE& file) {
     // Shorter, or rewritten in place: what was searched may no longer be there.
     _lclose(file);
     file = HFILE_ERROR;
+    // Matches already reported cannot be taken back.
+    if (everyMatch) {
+        End(FIND_STATE::Ended, "The file changed: search ended");
+        return false;
+    }
     if (++restarts_ > maxRestarts) {
         End(FIND_STATE::Ended, "The file keeps changing: search ended");
         return false;
@@ -133,7 +138,9 @@ void FILE_SEARCH::StepForward(HFILE file) {
     const size_t m = matcher_->Length();
     const auto started = Clock::now();
     uint8_t* buffer = buffer_.get();
-    // buffer[0 .. have) holds the bytes from next_ on that the last read left unexamined.
+    // buffer[0 .. have) holds the file's bytes from offset `base` on, which the last read left
+    // unexamined (or, after a reported match, partly examined: starts below next_ are done).
+    uint64_t base = next_;
     size_t have = 0;
     DWORD readInStep = 0;
     if (_llseek(file, LONG(DWORD(next_)), SEEK_SET) == HFILE_ERROR && next_ + m <= limit_) {
@@ -145,7 +152,7 @@ void FILE_SEARCH::StepForward(HFILE file) {
             End(FIND_STATE::NotFound);
             return;
         }
-        const uint64_t at = next_ + have;
+        const uint64_t at = base + have;
         const UINT want = UINT(std::min<uint64_t>(readBytes, limit_ - at));
         const UINT n = want ? _lread(file, buffer + have, want) : 0;
         if (n == 0xFFFF) {
@@ -155,11 +162,18 @@ void FILE_SEARCH::StepForward(HFILE file) {
         bytesRead_ += n;
         readInStep += n;
         const size_t total = have + n;
-        const size_t found = matcher_->First(buffer, total);
-        if (found != BYTE_MATCHER::npos) {
+        for (;;) {
+            const size_t skip = size_t(next_ - base);
+            const size_t found =
+                total > skip ? matcher_->First(buffer + skip, total - skip) : BYTE_MATCHER::npos;
+            if (found == BYTE_MATCHER::npos) break;
             match_ = DWORD(next_ + found);
-            End(FIND_STATE::Found);
-            return;
+            if (!everyMatch) {
+                End(FIND_STATE::Found);
+                return;
+            }
+            everyMatch(match_);
+            next_ = uint64_t(match_) + m; // no overlaps, as grep -o counts them
         }
         if (n < want) {
             // Shorter than it said: the next step's check sees the change.
@@ -167,9 +181,10 @@ void FILE_SEARCH::StepForward(HFILE file) {
             return;
         }
         // Every start up to total - m has been tried; keep the rest for the next read.
-        const size_t keep = std::min(total, m - 1);
+        if (total >= m) next_ = std::max<uint64_t>(next_, base + total - m + 1);
+        const size_t keep = size_t(base + total - next_);
         std::memmove(buffer, buffer + total - keep, keep);
-        next_ += total - keep;
+        base = next_;
         have = keep;
         if (readInStep >= stepBytes ||
             std::chrono::duration<double>(Clock::now() - started).count() >= stepSeconds)

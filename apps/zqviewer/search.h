@@ -7,6 +7,7 @@
 #include "win16.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,10 @@ class FILE_SEARCH {
     const FIND_REQUEST& Request() const { return request_; }
     // Bytes read by all steps so far.
     uint64_t BytesRead() const { return bytesRead_; }
+
+    // Batch use: when set before Begin, a forward search reports every match here, each
+    // starting after the end of the last, and ends NotFound at the end of the range.
+    std::function<void(DWORD offset)> everyMatch;
 
   private:
     // Opens the file and compares it with what the search began on; false when the step must
