@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,16 +27,25 @@ using Clock = std::chrono::steady_clock;
 const char kAbsent[] = "ZQ-find-absent-pattern";
 const char kShort[] = "qZx"; // absent too: no 'x' follows "qZ" in the file
 
-// A search task that times each of its steps.
+double ThreadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// A search task that times each of its steps: wall time, and the thread's own CPU time
+// (which a busy machine's preemption does not inflate).
 class C_TIMEDSEARCH : public C_SEARCHTASK {
   public:
     using C_SEARCHTASK::C_SEARCHTASK;
     void ProcessingFunction(WORD taskId) override {
         const auto t0 = Clock::now();
+        const double c0 = ThreadMicroseconds();
         C_SEARCHTASK::ProcessingFunction(taskId);
+        cpu.push_back(ThreadMicroseconds() - c0);
         steps.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
-    std::vector<double> steps;
+    std::vector<double> steps, cpu;
 };
 
 struct Bench {
@@ -121,6 +131,7 @@ double FindThroughIdleLoop(Bench& b, const char* pattern, bool ignoreCase) {
     request.pattern = pattern;
     request.ignoreCase = ignoreCase;
     b.task->steps.clear();
+    b.task->cpu.clear();
     const auto t0 = Clock::now();
     b.task->Start(b.path.c_str(), request, 0, 0);
     // As the desk's Go does: the start message takes it into ThreadProcessing.
@@ -148,14 +159,18 @@ double Grep(const std::string& path, const char* pattern, const char* flags) {
 }
 
 void Report(Bench& b, const char* what, double ours, double grep) {
-    std::vector<double> steps = b.task->steps;
+    std::vector<double> steps = b.task->steps, cpu = b.task->cpu;
     std::sort(steps.begin(), steps.end());
+    std::sort(cpu.begin(), cpu.end());
     const double mb = double(b.size) / 1e6;
+    const size_t over = size_t(steps.end() - std::upper_bound(steps.begin(), steps.end(), 2000.0));
     const double p99 = steps.empty() ? 0 : steps[steps.size() * 99 / 100];
-    std::printf("  %-34s %6.2f s %8.1f MB/s   %zu idle steps, longest %.0f us, p99 %.0f us\n", what,
-                ours, mb / ours, steps.size(), steps.empty() ? 0 : steps.back(), p99);
+    std::printf("  %-30s %5.2f s %7.1f MB/s   %zu idle steps: longest %.0f us (CPU %.0f us), "
+                "p99 %.0f us, %zu over 2 ms\n",
+                what, ours, mb / ours, steps.size(), steps.empty() ? 0 : steps.back(),
+                cpu.empty() ? 0 : cpu.back(), p99, over);
     if (grep > 0)
-        std::printf("  %-34s %6.2f s %8.1f MB/s   throughput ratio ours/grep = %.2f\n", "grep",
+        std::printf("  %-30s %5.2f s %7.1f MB/s   throughput ratio ours/grep = %.2f\n", "grep",
                     grep, mb / grep, grep / ours);
 }
 

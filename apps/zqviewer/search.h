@@ -31,8 +31,10 @@ class FILE_SEARCH {
     // Sizes of one step: each read, the most read in one step, and the time one step may
     // take. A step ends after the read that passes either bound.
     static constexpr UINT readBytes = 0xF000;
-    static constexpr DWORD stepBytes = 16 * readBytes;
-    static constexpr double stepSeconds = 0.001;
+    // Half a millisecond of reading keeps a step far below what a user notices, while the
+    // cost of opening and checking the file stays a few per cent of it.
+    static constexpr DWORD stepBytes = 8 * readBytes;
+    static constexpr double stepSeconds = 0.0005;
     // A file rewritten more often than this during one search ends it.
     static constexpr int maxRestarts = 3;
 
