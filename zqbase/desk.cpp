@@ -78,7 +78,7 @@ void C_DESK::FilterTranslateDispatch(tagMSG& msg) {
     }
 }
 
-void C_DESK::Go() {
+LONG C_DESK::Go() {
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {
         if (msg.message == MSG_BEGIN_THREAD) {
@@ -88,6 +88,7 @@ void C_DESK::Go() {
         }
         FilterTranslateDispatch(msg);
     }
+    return 0;
 }
 
 SHORT C_DESK::MessageTranslated(tagMSG& msg) {

@@ -32,7 +32,7 @@ class C_DESK : public C_OBJ {
     HINSTANCE Instance() override;
     C_DESK* Desk() override;
     C_OBJ* Insert(C_OBJ* child) override;
-    void Go() override;
+    LONG Go() override;
 
     virtual SHORT MessageTranslated(tagMSG& msg);
     virtual void BeginThread(C_OBJ* obj, WORD taskId);

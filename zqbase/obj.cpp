@@ -174,7 +174,9 @@ SHORT C_OBJ::ResMessageBox(const char* text, SHORT captionId, WORD type) {
     return ShowResourceBox(hWnd, Instance(), text, captionId, type);
 }
 
-void C_OBJ::Go() {}
+LONG C_OBJ::Go() {
+    return 0;
+}
 
 SHORT C_OBJ::FilterMessage(tagMSG& /*msg*/) {
     return 1;

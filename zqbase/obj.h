@@ -29,7 +29,9 @@ class C_OBJ {
     virtual void ConvertToClient(HWND h, tagRECT* rect);
     virtual SHORT ResMessageBox(SHORT textId, SHORT captionId, WORD type);
     virtual SHORT ResMessageBox(const char* text, SHORT captionId, WORD type);
-    virtual void Go();
+    // The window and dialog classes answer with what creating or running their window gave
+    // (ShowWindow's result, a window handle, a dialog's result); the base answers 0.
+    virtual LONG Go();
     virtual SHORT FilterMessage(tagMSG& msg);
     // Invariant: neither unlinks this object nor deletes its children; an object in a ring
     // goes only through its parent's DeleteMe.

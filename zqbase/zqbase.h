@@ -8,3 +8,7 @@
 #if __has_include("desk.h")
 #include "desk.h"
 #endif
+#include "win.h"
+#include "mdi.h"
+#include "dialogs.h"
+#include "bars.h"
