@@ -8,7 +8,8 @@ add_library(zqfind STATIC
     ${CMAKE_CURRENT_LIST_DIR}/jump.cpp
     ${CMAKE_CURRENT_LIST_DIR}/follow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/navigator.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/find_all.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/find_all.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/find_dialogs.cpp)
 zq_warnings(zqfind)
 target_include_directories(zqfind PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zqfind PUBLIC zqplatform zqbase zqview)
