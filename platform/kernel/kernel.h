@@ -125,6 +125,12 @@ void AnsiToOem(LPCSTR from, LPSTR to);
 // <home> = $ZQ_HOME, else $XDG_STATE_HOME/<program> or ~/.local/state/<program>, created when
 // missing). A second call returns the module made by the first.
 HINSTANCE ZqCreateApplicationModule(const char* program);
+// The program's arguments one by one (argv[1] on), as the process received them: the command
+// line handed to WinMain joins them with spaces, which loses the words of a path with spaces.
+// The platform's main stores them; a host without it (a test) may store its own.
+void ZqSetArguments(int count, const char* const* arguments);
+int ZqArgumentCount();
+LPCSTR ZqArgument(int index); // null outside 0 .. ZqArgumentCount() - 1
 
 // Library self-registration: every shared library of the system holds one ZQ_LIBRARY line.
 // When the library is loaded, it is entered in the module table under `name` (its file name

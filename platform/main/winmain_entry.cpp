@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     if (!instance) return 1;
     // The desktop must exist before the host's first window; a display backend may resize it.
     zqp::SetupScreen(1280, 1024);
+    ZqSetArguments(argc - 1, argv + 1);
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';

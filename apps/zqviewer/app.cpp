@@ -1,0 +1,292 @@
+// Start-up and the run.
+#include "app.h"
+
+#include "args.h"
+#include "batch.h"
+#include "frame.h"
+#include "harness.h"
+#include "layouts.h"
+#include "resources/resources.h"
+#include "stream.h"
+#include "version.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#if __has_include("display/live.h")
+#include "display/live.h"
+#define ZQ_VIEWER_HAS_LIVE_CALL 1
+#endif
+
+namespace {
+
+void Write(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += size_t(n);
+    }
+}
+
+// The desk, with the batch driver's steps between the idle tasks: a step runs only when no
+// message and no paint is waiting, so each key meets a fully painted window.
+class ViewerDesk : public C_MDIDSK {
+  public:
+    ViewerDesk(HINSTANCE hInstance) : C_MDIDSK(kClassCount, hInstance, 0, 1) {}
+    void ExecuteAThread() override {
+        if (driver && driver->Ready()) {
+            driver->Step();
+            return;
+        }
+        C_MDIDSK::ExecuteAThread();
+    }
+    BatchDriver* driver = nullptr;
+};
+
+// With no idle task running, the desk's loop waits in GetMessage, where the headless display
+// runs scripted actions: one that steps the driver and schedules itself again.
+void ScriptDriver(BatchDriver* driver) {
+    zqh::Script([driver]() {
+        if (driver->Ready()) driver->Step();
+        if (!driver->Finished()) ScriptDriver(driver);
+    });
+}
+
+// The character cell of the documents' default font.
+SIZE CellSize(WORD fontSize) {
+    HFONT f = CreateFont(fontSize, 0, 0, 0, FW_NORMAL, 0, 0, 0, OEM_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
+                         "DejaVu Sans Mono");
+    HDC dc = GetDC(0);
+    HGDIOBJ old = SelectObject(dc, f);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(0, dc);
+    DeleteObject(f);
+    return SIZE{std::max<LONG>(1, tm.tmAveCharWidth), std::max<LONG>(1, tm.tmHeight)};
+}
+
+// Dispatches what is waiting (layout passes, paints) before the run starts. Requests for idle
+// tasks are put back for the desk's loop, which runs the tasks once it has them.
+void Pump() {
+    MSG msg;
+    std::vector<MSG> tasks;
+    for (int i = 0; i < 100000 && PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i) {
+        if (msg.message == MSG_BEGIN_THREAD) {
+            tasks.push_back(msg);
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    for (const MSG& t : tasks)
+        PostMessage(t.hwnd, t.message, t.wParam, t.lParam);
+}
+
+// Sizes the frame so that the active document, maximized, shows cols x rows cells, and the
+// screen to the frame.
+void FitFrame(ViewerFrame* frame, int cols, int rows) {
+    DocClient* d = frame->ActiveDocument();
+    if (!d) return;
+    SendMessage(frame->hWndClient, WM_MDIMAXIMIZE, WPARAM(d->parent->hWnd), 0);
+    Pump();
+    SIZE cell = CellSize(d->FontSize());
+    for (int pass = 0; pass < 3; ++pass) {
+        RECT client{}, outer{};
+        GetClientRect(d->hWnd, &client);
+        GetWindowRect(frame->hWnd, &outer);
+        int dw = cols * cell.cx - client.right, dh = rows * cell.cy - client.bottom;
+        if (dw == 0 && dh == 0) break;
+        int w = outer.right - outer.left + dw, h = outer.bottom - outer.top + dh;
+        zqh::Init("zqviewer", std::max(w, 64), std::max(h, 64));
+        MoveWindow(frame->hWnd, 0, 0, w, h, TRUE);
+        Pump();
+    }
+    RECT outer{};
+    GetWindowRect(frame->hWnd, &outer);
+    zqh::Init("zqviewer", outer.right - outer.left, outer.bottom - outer.top);
+}
+
+FileMemory ForcedMemory(const Settings& profile, const Options& o, const std::string& file) {
+    FileMemory m;
+    const std::string full = FullPath(file);
+    if (!profile.Recall(full, &m)) {
+        m = FileMemory{};
+        m.mode = DetectMode(full.c_str());
+        m.mask = 1;
+    }
+    if (o.haveMode) m.mode = o.mode;
+    if (o.haveRecord) m.record = WORD(o.record);
+    if (o.haveHeader) m.header = o.header;
+    if (!o.layout.empty()) m.layout = o.layout;
+    return m;
+}
+
+int Stream(const Options& o, const LayoutSet& layouts, const Settings& profile, int outFd,
+           int errFd) {
+    const std::string& file = o.files[0];
+    FileMemory m = ForcedMemory(profile, o, file);
+    StreamRequest r;
+    r.path = file;
+    r.mode = m.mode == Mode::Bitmap && !o.haveMode ? Mode::Hex : m.mode;
+    r.record = o.haveRecord ? WORD(o.record) : 0;
+    if (!o.haveRecord && r.mode == Mode::Fixed) r.record = m.record;
+    r.header = m.header;
+    r.radix = m.radix;
+    r.mask = m.mask;
+    if (r.mode == Mode::User) {
+        r.layout = layouts.Find(m.layout);
+        if (!r.layout && o.layout.empty() && !layouts.layouts.empty())
+            r.layout = &layouts.layouts.front();
+        if (!r.layout) {
+            Write(errFd, "zqviewer: " +
+                             (o.layout.empty() ? std::string("no user layout")
+                                               : "no usable layout \"" + o.layout + "\"") +
+                             " (layouts are read from " +
+                             (o.layoutsFile.empty() ? DefaultLayoutsPath() : o.layoutsFile) +
+                             ")\n");
+            return kExitUsage;
+        }
+    }
+    std::string error;
+    bool truncated = false;
+    int status = StreamAll(r, outFd, &error, &truncated);
+    if (status == 1)
+        Write(errFd, "zqviewer: " + file + ": " + error + "\n");
+    else if (status == 2)
+        Write(errFd, "zqviewer: " + error + "\n");
+    if (truncated)
+        Write(errFd,
+              "zqviewer: " + file + ": 4 GiB or more; only its first 4294967295 bytes are shown\n");
+    return status == 0 ? kExitOk : status == 1 ? kExitCannotOpen : kExitUsage;
+}
+
+} // namespace
+
+std::string NoDisplayReason() {
+    const char* x = getenv("DISPLAY");
+    const char* w = getenv("WAYLAND_DISPLAY");
+    if ((x && *x) || (w && *w)) return "";
+    return "no display ($DISPLAY and $WAYLAND_DISPLAY are unset)";
+}
+
+int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int outFd, int errFd) {
+    Options o;
+    std::string error;
+    if (!ParseArguments(args, &o, &error)) {
+        Write(errFd, "zqviewer: " + error + "\nTry 'zqviewer --help'.\n");
+        return kExitUsage;
+    }
+    if (o.help) {
+        Write(outFd, UsageText());
+        return kExitOk;
+    }
+    if (o.version) {
+        Write(outFd, std::string("zqviewer (") + kProductName + ") " + kVersion + "\n");
+        return kExitOk;
+    }
+    const std::string layoutsPath = o.layoutsFile.empty() ? DefaultLayoutsPath() : o.layoutsFile;
+    LayoutSet layouts = ReadLayouts(layoutsPath);
+    Settings profile(hInstance);
+    if (o.dump && o.all) {
+        for (const LayoutError& e : layouts.errors)
+            Write(errFd, "zqviewer: " + e.Text() + "\n");
+        return Stream(o, layouts, profile, outFd, errFd);
+    }
+
+    // Live when a display is there; otherwise the first screen as text, as --dump prints it.
+    bool batch = o.Batch();
+    bool live = false;
+    if (!batch) {
+        std::string why = NoDisplayReason();
+#ifdef ZQ_VIEWER_HAS_LIVE_CALL
+        if (why.empty()) {
+            live = ZqOpenLiveDisplay(FALSE) == ZQ_LIVE_OPEN;
+            if (!live) why = std::string("no live display: ") + ZqLiveDisplayError();
+        }
+#else
+        if (why.empty()) {
+            setenv("ZQ_DISPLAY", "sdl", 0);
+            live = true;
+        }
+#endif
+        if (!live) {
+            if (o.files.empty()) {
+                Write(errFd, "zqviewer: " + why + "; nothing to show without a file\n");
+                return kExitUsage;
+            }
+            Write(errFd, "zqviewer: " + why + "; printing the first screen as text\n");
+            o.dump = true;
+            batch = true;
+        }
+    }
+    if (batch) {
+        for (const std::string& f : o.files) {
+            HFILE h = _lopen(f.c_str(), OF_READ | OF_SHARE_DENY_NONE);
+            if (h == HFILE_ERROR) {
+                Write(errFd, "zqviewer: " + f + ": Could not open file for reading\n");
+                return kExitCannotOpen;
+            }
+            _lclose(h);
+        }
+    }
+    std::vector<KeyStroke> keys;
+    std::string bad;
+    if (!ParseKeys(o.keys, &keys, &bad)) {
+        Write(errFd, "zqviewer: unknown key \"" + bad + "\" in --keys\n");
+        return kExitUsage;
+    }
+
+    RegisterViewerResources(hInstance);
+    auto* desk = new ViewerDesk(hInstance);
+    desk->Register(kFrameClass, "ZqViewerFrame", MDIGLOBALMSGHANDLER, MAKEINTRESOURCE(IDR_MENU),
+                   MAKEINTRESOURCE(IDI_VIEWER), 0, IDC_ARROW, GRAY_BRUSH);
+    desk->Register(kDocumentClass, "ZqViewerDocument", MDIGLOBALMSGHANDLER, nullptr,
+                   MAKEINTRESOURCE(IDI_VIEWER), CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
+    desk->Register(kClientClass, "ZqViewerClient", GLOBALMSGHANDLER, nullptr, nullptr,
+                   CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
+    desk->SetAccelerator(MAKEINTRESOURCE(IDR_ACCEL));
+
+    FramePlacement place = profile.Placement();
+    if (batch) place.valid = place.maximized = false; // the run's size decides
+    auto* frame = new ViewerFrame(desk, place, layouts, batch);
+    frame->Go();
+    frame->MakeBars();
+    for (const LayoutError& e : layouts.errors)
+        frame->ReportError(e.Text());
+
+    int status = kExitOk;
+    for (const std::string& f : o.files) {
+        FileMemory forced = ForcedMemory(profile, o, f);
+        const bool force = batch || o.haveMode || o.haveRecord || o.haveHeader || !o.layout.empty();
+        if (!frame->OpenDocument(f, force ? &forced : nullptr)) status = kExitCannotOpen;
+    }
+
+    BatchDriver driver(frame, keys, o.marks, o.snapshot);
+    if (batch) {
+        FitFrame(frame, o.cols, o.rows);
+        desk->driver = &driver;
+        ScriptDriver(&driver);
+    }
+    desk->Go();
+    zqh::ClearScript();
+    if (batch) {
+        if (o.dump) Write(outFd, driver.Output());
+        if (!o.snapshot.empty() && !driver.SnapshotWritten()) {
+            Write(errFd, "zqviewer: " + o.snapshot + ": could not write the snapshot\n");
+            status = kExitCannotOpen;
+        }
+    }
+    // The frame is still there when the run ended from a script: close it as the user would,
+    // so that every document leaves its memory in the profile.
+    desk->driver = nullptr;
+    if (desk->children && IsWindow(desk->children->hWnd)) {
+        SendMessage(desk->children->hWnd, WM_CLOSE, 0, 0);
+        if (batch) zqh::RunUntilIdle(1000);
+    }
+    delete desk;
+    return status;
+}

@@ -1,0 +1,137 @@
+// Command-line parsing.
+#include "args.h"
+
+#include <cctype>
+#include <cstdlib>
+
+const char* UsageText() {
+    return "usage: zqviewer [FILE...]\n"
+           "       zqviewer --dump [--mode M] [--size COLSxROWS] [--keys \"KEYS\"] [--record N]\n"
+           "                [--header N] [--layout NAME] [--layouts FILE] [--marks] FILE\n"
+           "       zqviewer --dump --all [--mode M] [--record N] [--header N] [--layout NAME] "
+           "FILE\n"
+           "       zqviewer --snapshot OUT.png [--mode M] [--size COLSxROWS] [--keys \"KEYS\"] "
+           "FILE\n"
+           "       zqviewer --help | --version\n"
+           "\n"
+           "Without a display ($DISPLAY, $WAYLAND_DISPLAY) the first screen is printed as text.\n"
+           "Modes: text, hex, dump, binary, fixed, user, bitmap.\n"
+           "--dump prints the document window's client area, one text row a line (--marks adds\n"
+           "the inverted cells); --all streams every line of the file in the mode instead.\n"
+           "KEYS are key names separated by spaces: Down PgDn Ctrl+End Shift+Tab F2 Down*5 ...\n";
+}
+
+namespace {
+
+bool Unsigned(const std::string& text, unsigned long long limit, unsigned long long* out) {
+    if (text.empty() || text.size() > 20) return false;
+    char* end = nullptr;
+    int base = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 16 : 10;
+    for (char c : text.substr(base == 16 ? 2 : 0))
+        if (!(base == 16 ? std::isxdigit((unsigned char)c) : std::isdigit((unsigned char)c)))
+            return false;
+    unsigned long long v = std::strtoull(text.c_str(), &end, base);
+    if (!end || *end || v > limit) return false;
+    *out = v;
+    return true;
+}
+
+} // namespace
+
+bool ParseArguments(const std::vector<std::string>& args, Options* o, std::string* error) {
+    bool endOfOptions = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (endOfOptions || a.empty() || a[0] != '-' || a == "-") {
+            o->files.push_back(a);
+            continue;
+        }
+        auto value = [&](std::string* out) {
+            if (i + 1 >= args.size()) {
+                *error = a + " needs a value";
+                return false;
+            }
+            *out = args[++i];
+            return true;
+        };
+        std::string v;
+        unsigned long long n = 0;
+        if (a == "--")
+            endOfOptions = true;
+        else if (a == "--help" || a == "-h")
+            o->help = true;
+        else if (a == "--version")
+            o->version = true;
+        else if (a == "--dump")
+            o->dump = true;
+        else if (a == "--all")
+            o->all = true;
+        else if (a == "--marks")
+            o->marks = true;
+        else if (a == "--snapshot") {
+            if (!value(&o->snapshot)) return false;
+        } else if (a == "--mode") {
+            if (!value(&v)) return false;
+            if (!ParseMode(v, &o->mode)) {
+                *error =
+                    "unknown mode \"" + v + "\" (text, hex, dump, binary, fixed, user, bitmap)";
+                return false;
+            }
+            o->haveMode = true;
+        } else if (a == "--size") {
+            if (!value(&v)) return false;
+            size_t x = v.find_first_of("xX");
+            unsigned long long c = 0, r = 0;
+            if (x == std::string::npos || !Unsigned(v.substr(0, x), 1000, &c) ||
+                !Unsigned(v.substr(x + 1), 1000, &r) || c < 1 || r < 1) {
+                *error = "--size wants COLSxROWS, each 1 to 1000 (\"" + v + "\")";
+                return false;
+            }
+            o->cols = int(c);
+            o->rows = int(r);
+        } else if (a == "--keys") {
+            if (!value(&o->keys)) return false;
+        } else if (a == "--record") {
+            if (!value(&v)) return false;
+            if (!Unsigned(v, 0xFFFF, &n)) {
+                *error = "--record wants a number from 0 to 65535 (\"" + v + "\")";
+                return false;
+            }
+            o->record = DWORD(n);
+            o->haveRecord = true;
+        } else if (a == "--header") {
+            if (!value(&v)) return false;
+            if (!Unsigned(v, 0xFFFFFFFFull, &n)) {
+                *error = "--header wants a number from 0 to 4294967295 (\"" + v + "\")";
+                return false;
+            }
+            o->header = DWORD(n);
+            o->haveHeader = true;
+        } else if (a == "--layout") {
+            if (!value(&o->layout)) return false;
+        } else if (a == "--layouts") {
+            if (!value(&o->layoutsFile)) return false;
+        } else {
+            *error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (o->help || o->version) return true;
+    if (o->all && !o->dump) {
+        *error = "--all goes with --dump";
+        return false;
+    }
+    if (o->all && !o->snapshot.empty()) {
+        *error = "--all streams lines; it takes no --snapshot";
+        return false;
+    }
+    if (o->Batch() && o->files.size() != 1) {
+        *error = o->files.empty() ? "which file?" : "batch mode takes one file";
+        return false;
+    }
+    if (o->all && o->haveMode && o->mode == Mode::Bitmap) {
+        *error = "--all streams lines; a bitmap has none (use --snapshot)";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The command line: live use (files to open), batch use (--dump, --all, --snapshot), and the
+// plain answers (--help, --version). Parsing never exits; the caller prints and chooses the
+// status.
+#include "modes.h"
+
+#include <string>
+#include <vector>
+
+struct Options {
+    bool help = false, version = false;
+    bool dump = false, all = false, marks = false;
+    std::string snapshot; // PNG to write
+    bool haveMode = false;
+    Mode mode = Mode::Hex;
+    int cols = 80, rows = 25; // the document's client area in character cells
+    std::string keys;
+    bool haveRecord = false, haveHeader = false;
+    DWORD record = 0, header = 0;
+    std::string layout;      // user layout by name
+    std::string layoutsFile; // instead of the one in the application's folder
+    std::vector<std::string> files;
+
+    bool Batch() const { return dump || !snapshot.empty(); }
+};
+
+// False with a message (without the program name) for a usage error.
+bool ParseArguments(const std::vector<std::string>& args, Options* options, std::string* error);
+const char* UsageText();

@@ -1,0 +1,31 @@
+// The command table: menus, accelerators and speed-bar buttons in one place.
+#include "commands.h"
+
+const char* const kPopupNames[kPopupCount] = {"&File", "&View", "&Window", "&Help"};
+
+#define CTRL (FVIRTKEY | FCONTROL)
+const CommandEntry kCommands[] = {
+    {IDM_OPEN, kFileMenu, "&Open...\tCtrl+O", CTRL, 'O', "Open a file"},
+    {IDM_CLOSE, kFileMenu, "&Close\tCtrl+F4", CTRL, VK_F4, nullptr},
+    {0, kFileMenu, nullptr, 0, 0, nullptr},
+    {IDM_EXIT, kFileMenu, "E&xit\tAlt+F4", FVIRTKEY | FALT, VK_F4, nullptr},
+    {IDM_MODE_FIRST + 0, kViewMenu, "&Text\tCtrl+1", CTRL, '1', "Show the file as text lines"},
+    {IDM_MODE_FIRST + 1, kViewMenu, "&Hex\tCtrl+2", CTRL, '2', "Show the bytes in hexadecimal"},
+    {IDM_MODE_FIRST + 2, kViewMenu, "&ASCII Dump\tCtrl+3", CTRL, '3',
+     "Show the bytes as characters"},
+    {IDM_MODE_FIRST + 3, kViewMenu, "&Binary\tCtrl+4", CTRL, '4', "Show the bytes as bits"},
+    {IDM_MODE_FIRST + 4, kViewMenu, "&Fixed\tCtrl+5", CTRL, '5', "Show fixed-length records"},
+    {IDM_MODE_FIRST + 5, kViewMenu, "&User records\tCtrl+6", CTRL, '6', "Show records of a layout"},
+    {IDM_MODE_FIRST + 6, kViewMenu, "Bit&map\tCtrl+7", CTRL, '7', "Show the picture"},
+    {0, kViewMenu, nullptr, 0, 0, nullptr},
+    {IDM_OPTIONS, kViewMenu, "&Options...\tF2", FVIRTKEY, VK_F2, "Record, header, radix, font"},
+    {0, kViewMenu, nullptr, 0, 0, nullptr},
+    {IDM_SPEEDBAR, kViewMenu, "&Speed bar", 0, 0, nullptr},
+    {IDM_STATUSBAR, kViewMenu, "St&atus bar", 0, 0, nullptr},
+    {IDM_CASCADE, kWindowMenu, "&Cascade\tShift+F5", FVIRTKEY | FSHIFT, VK_F5, nullptr},
+    {IDM_TILE, kWindowMenu, "&Tile\tShift+F4", FVIRTKEY | FSHIFT, VK_F4, nullptr},
+    {IDM_ARRANGE, kWindowMenu, "&Arrange Icons", 0, 0, nullptr},
+    {IDM_ABOUT, kHelpMenu, "&About ZQ Viewer...\tF1", FVIRTKEY, VK_F1, "About ZQ Viewer"},
+};
+#undef CTRL
+const size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];

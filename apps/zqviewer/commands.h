@@ -1,0 +1,43 @@
+#pragma once
+// The viewer's commands: identifiers, and the one table from which the menu bar, the
+// accelerator table, the speed bar's buttons and their hints are all made. A new command is
+// one new row here (and its handler in the frame or the document).
+#include "win16.h"
+
+#include <cstddef>
+
+// Speed-bar buttons show bitmaps n, n + 200 and n + 400, so button commands stay below 2200.
+enum : UINT {
+    IDM_OPEN = 2001,
+    IDM_CLOSE = 2002,
+    IDM_EXIT = 2003,
+    IDM_MODE_FIRST = 2011, // + ModeIndex: Text ... Bitmap
+    IDM_MODE_LAST = 2017,
+    IDM_OPTIONS = 2020,
+    IDM_SPEEDBAR = 2021,
+    IDM_STATUSBAR = 2022,
+    IDM_CASCADE = 2030,
+    IDM_TILE = 2031,
+    IDM_ARRANGE = 2032,
+    IDM_ABOUT = 2040,
+    IDM_RECENT_FIRST = 2101, // the last nine files, newest first
+    IDM_RECENT_LAST = 2109,
+};
+
+// Pop-ups of the menu bar, in order; the Window pop-up holds the document list.
+enum MenuPopup { kFileMenu, kViewMenu, kWindowMenu, kHelpMenu, kPopupCount };
+extern const char* const kPopupNames[kPopupCount];
+
+struct CommandEntry {
+    UINT id;          // 0: a separator
+    MenuPopup popup;  // where the menu item goes
+    const char* text; // menu text, the accelerator's name after a tab
+    BYTE accelFlags;  // FVIRTKEY | FCONTROL ...; 0: no accelerator
+    WORD accelKey;    // virtual key
+    const char* hint; // status-bar hint while its speed-bar button is pressed; null: no button
+};
+extern const CommandEntry kCommands[];
+extern const size_t kCommandCount;
+
+// Where the recent files go in the File pop-up: before this command.
+constexpr UINT kRecentBefore = IDM_EXIT;

@@ -1,0 +1,443 @@
+// The document window and its client: the view's life, mode switches, input to operations.
+#include "document.h"
+
+#include "commands.h"
+#include "dialogs.h"
+#include "frame.h"
+#include "keys.h"
+#include "zqgrfx.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#ifndef WM_MOUSEWHEEL
+#define WM_MOUSEWHEEL 0x020A
+#endif
+
+namespace {
+
+// Columns of the record views' lines (the views' own layouts).
+constexpr int kOffsetColumns = 12; // ten digits, two spaces
+
+std::string Grouped(unsigned long long v) {
+    std::string digits = std::to_string(v), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+HFONT MakeFont(WORD size) {
+    return CreateFont(size, 0, 0, 0, FW_NORMAL, 0, 0, 0, OEM_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
+                      "DejaVu Sans Mono");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- DocClient
+
+DocClient::DocClient(DocFrame* owner, WORD classNumber, ViewerFrame* viewer,
+                     const DocumentSetup& setup)
+    : C_CLIENT(owner, classNumber), frame(viewer), path(setup.path), fontSize(setup.fontSize) {
+    style |= WS_VSCROLL | WS_HSCROLL;
+    const FileMemory& m = setup.memory;
+    mode = m.mode;
+    requestedRecord = m.record;
+    layoutName = m.layout;
+    settings.cursorByte = m.cursor;
+    settings.headerLength = m.header;
+    settings.offsetRadix = m.radix;
+    settings.maskMode = m.mask;
+    bitmapByte = m.cursor;
+}
+
+DocClient::~DocClient() {
+    DropView();
+    if (font) DeleteObject(font);
+}
+
+LONG DocClient::Go() {
+    LONG r = C_CLIENT::Go();
+    if (!hWnd) return r;
+    font = MakeFont(fontSize);
+    SetScrollRange(hWnd, SB_VERT, 0, 10000, FALSE);
+    SetScrollRange(hWnd, SB_HORZ, 0, 10000, FALSE);
+    if (mode == Mode::User && !CurrentLayout()) mode = Mode::Hex;
+    MakeView();
+    SetTimer(hWnd, kReestablishTimer, kReestablishMilliseconds, nullptr);
+    return r;
+}
+
+const Layout* DocClient::CurrentLayout() const {
+    const LayoutSet& set = frame->Layouts();
+    if (const Layout* l = set.Find(layoutName)) return l;
+    return set.layouts.empty() ? nullptr : &set.layouts.front();
+}
+
+void DocClient::MakeView() {
+    const Layout* layout = mode == Mode::User ? CurrentLayout() : nullptr;
+    if (layout) layoutName = layout->name;
+    settings.recordLength = mode == Mode::Fixed ? requestedRecord : 0;
+    view = ::MakeView(mode, this, hWnd, font, path.c_str(), &settings, layout);
+}
+
+void DocClient::DropView() {
+    delete view;
+    view = nullptr;
+}
+
+DWORD DocClient::CursorByte() const {
+    return mode == Mode::Bitmap ? bitmapByte : settings.cursorByte;
+}
+
+void DocClient::SetMode(Mode newMode) {
+    if (newMode == mode || !hWnd) return;
+    if (newMode == Mode::User && !CurrentLayout()) {
+        frame->ReportError("There is no user layout to show the records with. Layouts are read "
+                           "from " +
+                           DefaultLayoutsPath() + " (see the README for the format).");
+        return;
+    }
+    const DWORD byte = CursorByte();
+    DropView();
+    mode = newMode;
+    DISPLAY_SETTINGS fresh{};
+    fresh.headerLength = settings.headerLength;
+    fresh.maskMode = settings.maskMode;
+    fresh.offsetRadix = settings.offsetRadix;
+    fresh.fileSize = settings.fileSize;
+    fresh.fileTime = settings.fileTime;
+    fresh.cursorByte = byte;
+    settings = fresh;
+    bitmapByte = byte;
+    MakeView();
+    // The scroll boxes start where the new view puts them.
+    SetScrollPos(hWnd, SB_VERT, 0, FALSE);
+    SetScrollPos(hWnd, SB_HORZ, 0, FALSE);
+    InvalidateRect(hWnd, nullptr, TRUE);
+    Changed();
+}
+
+void DocClient::MoveCursorToByte(DWORD position) {
+    if (!view) return;
+    if (mode == Mode::Bitmap) {
+        bitmapByte = position;
+        return;
+    }
+    view->SetByte(hWnd, position);
+    InvalidateRect(hWnd, nullptr, TRUE);
+    Changed();
+}
+
+void DocClient::Reestablish() {
+    if (!view) return;
+    view->Reestablish();
+    Changed();
+}
+
+void DocClient::ApplyOptions(WORD record, DWORD header, WORD radix, WORD mask, WORD newFontSize,
+                             const std::string& newLayout) {
+    const DWORD byte = CursorByte();
+    const bool remake = record != requestedRecord || newFontSize != fontSize ||
+                        newLayout != layoutName || header != settings.headerLength ||
+                        mode == Mode::Text || mode == Mode::User;
+    requestedRecord = record;
+    settings.offsetRadix = radix;
+    settings.maskMode = mask;
+    layoutName = newLayout;
+    if (newFontSize != fontSize) {
+        fontSize = newFontSize;
+        HFONT old = font;
+        DropView(); // the view measured the old font
+        font = MakeFont(fontSize);
+        if (old) DeleteObject(old);
+    }
+    if (remake) {
+        // The views keep positions counted from the header's end: keep the byte in the file.
+        const long long fileByte = (long long)byte + settings.headerLength;
+        const DWORD moved = DWORD(std::max<long long>(0, fileByte - (long long)header));
+        DropView();
+        DISPLAY_SETTINGS fresh{};
+        fresh.headerLength = header;
+        fresh.maskMode = mask;
+        fresh.offsetRadix = radix;
+        fresh.cursorByte = moved;
+        settings = fresh;
+        bitmapByte = moved;
+        MakeView();
+    }
+    InvalidateRect(hWnd, nullptr, TRUE);
+    Changed();
+}
+
+FileMemory DocClient::Memory() const {
+    FileMemory m;
+    m.mode = mode;
+    m.cursor = CursorByte();
+    m.record = requestedRecord;
+    m.header = settings.headerLength;
+    m.radix = settings.offsetRadix == 16 ? 16 : 10;
+    m.mask = settings.maskMode ? 1 : 0;
+    m.layout = layoutName;
+    return m;
+}
+
+std::string DocClient::StatusText() const {
+    if (!view) return "";
+    char text[256];
+    std::string s = ModeName(mode);
+    const DISPLAY_SETTINGS& d = settings;
+    if (view->fileError) return s + "   Could not open file for reading";
+    if (mode == Mode::Bitmap) {
+        std::snprintf(text, sizeof text, "   %lu x %lu pixels   top left at %u, %lu",
+                      (unsigned long)d.leftColumn, (unsigned long)d.lineCount,
+                      unsigned(d.currentColumn), (unsigned long)d.currentLine);
+        s += text;
+    } else {
+        const unsigned long long at = (unsigned long long)d.cursorByte + d.headerLength;
+        std::snprintf(text, sizeof text, "   Offset 0x%08llx (%s)", at, Grouped(at).c_str());
+        s += text;
+        if (mode == Mode::Text) {
+            std::snprintf(text, sizeof text, "   Line %lu, column %u",
+                          (unsigned long)d.currentLine + 1, unsigned(d.currentColumn) + 1);
+            s += text;
+        } else if (mode == Mode::User && d.fieldName[0]) {
+            char name[sizeof d.fieldName + 1] = {};
+            std::copy(d.fieldName, d.fieldName + sizeof d.fieldName, name);
+            s += "   Field ";
+            s += name;
+        }
+    }
+    s += "   Size " + Grouped(d.fileSize) + " bytes";
+    if (mode == Mode::Text) {
+        const auto* t = static_cast<const C_TEXT*>(view);
+        const unsigned long long size = d.fileSize;
+        if (size && t->nextLineStart < size) {
+            std::snprintf(text, sizeof text, "   Indexing: %s lines, %d%%",
+                          Grouped(d.lineCount).c_str(), int(t->nextLineStart * 100ull / size));
+            s += text;
+        } else {
+            s += "   " + Grouped(d.lineCount) + " lines";
+        }
+    }
+    if (d.fileSize == 0xFFFFFFFFu)
+        s += "   4 GiB or more: only the first 4 GiB - 1 bytes are shown";
+    return s;
+}
+
+void DocClient::Changed() {
+    if (frame) frame->DocumentChanged(this);
+}
+
+bool DocClient::ByteAt(int x, int y, DWORD* position) const {
+    if (!view || mode == Mode::Bitmap || view->fileError) return false;
+    const auto* hex = static_cast<const C_HEX*>(view);
+    const int cw = std::max<int>(1, hex->charWidth), ch = std::max<int>(1, hex->charHeight);
+    const long long col = x / cw, row = y / ch;
+    const DISPLAY_SETTINGS& d = settings;
+    const long long R = d.recordLength;
+    if (R <= 0) return false;
+    long long in = -1; // byte within the record (line)
+    long long lineStart = (long long)d.topByte + row * R;
+    switch (mode) {
+    case Mode::Hex:
+        if (col >= kOffsetColumns && col < kOffsetColumns + 3 * R)
+            in = (col - kOffsetColumns) / 3;
+        else if (col >= 3 * R + 13 && col < 4 * R + 13)
+            in = col - (3 * R + 13);
+        break;
+    case Mode::Dump:
+        if (col >= kOffsetColumns && col < kOffsetColumns + R) in = col - kOffsetColumns;
+        break;
+    case Mode::Binary:
+        if (col >= kOffsetColumns && col < kOffsetColumns + 8 * R) in = (col - kOffsetColumns) / 8;
+        break;
+    case Mode::Fixed:
+        in = d.leftColumn + col;
+        if (in >= R) in = -1;
+        break;
+    case Mode::User: {
+        const auto* user = static_cast<const C_USER*>(view);
+        if (!user->definitions) return false;
+        // Walk the elements shown from the left edge until the clicked column.
+        WORD field = user->firstField, element = user->firstElement;
+        long long at = 0;
+        for (int guard = 0; guard < 70000 && field < user->fieldCount; ++guard) {
+            const USERDEFINITION& def = user->definitions[field];
+            const long long w = C_USER::OutputLen(def, WORD(std::max<SHORT>(d.lineWidth, 1)));
+            if (col < at + w) {
+                in = def.fieldOffset + (long long)(def.elementSize & 0x7FFF) * element;
+                if (def.fieldType == C_USER::typeBits) in = def.fieldOffset;
+                break;
+            }
+            at += w;
+            if (++element >= def.elementCount) {
+                element = 0;
+                ++field;
+            }
+        }
+        break;
+    }
+    case Mode::Text: {
+        auto* text = const_cast<C_TEXT*>(static_cast<const C_TEXT*>(view));
+        TEXT_FORMAT e{};
+        if (!text->GetTxtInfo(DWORD(d.topLine + row), &e, 0) || e.lineLength == 0) return false;
+        long long c = std::min<long long>(d.leftColumn + col, e.lineLength - 1);
+        long long p = (long long)e.lineOffset + c - d.headerLength;
+        if (p < 0) return false;
+        *position = DWORD(p);
+        return true;
+    }
+    case Mode::Bitmap:
+        return false;
+    }
+    if (in < 0) return false;
+    const long long p = lineStart + in;
+    const long long data = (long long)d.fileSize - d.headerLength;
+    if (p >= data) return false;
+    *position = DWORD(p);
+    return true;
+}
+
+// ---------------------------------------------------------------- messages
+
+LRESULT DocClient::MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        Scroll(msg == WM_VSCROLL, WORD(wParam), LOWORD(lParam));
+        return 0;
+    case WM_MOUSEWHEEL: {
+        // The wheel's distance: in the high word where the parameter is wide enough, else the
+        // parameter itself, signed; 120 per notch.
+        unsigned long long w = (unsigned long long)wParam;
+        SHORT delta = (w >> 16) ? SHORT(w >> 16) : SHORT(w & 0xFFFF);
+        int notches = delta / 120;
+        if (notches == 0 && delta) notches = delta > 0 ? 1 : -1;
+        for (int i = 0; i < std::abs(notches) * kWheelLines && view; ++i)
+            ApplyOp(view, hWnd, notches > 0 ? ViewOp::Up : ViewOp::Down);
+        Changed();
+        return 0;
+    }
+    default:
+        return C_CLIENT::MessageFunction(msg, wParam, lParam);
+    }
+}
+
+void DocClient::Scroll(bool vertical, WORD code, WORD position) {
+    if (!view) return;
+    if (code == SB_THUMBPOSITION)
+        ApplyThumb(view, hWnd, vertical, position);
+    else
+        ApplyOp(view, hWnd, ScrollOp(vertical, code));
+    Changed();
+}
+
+LRESULT DocClient::Paint(tagPAINTSTRUCT* ps) {
+    if (!view) return 0;
+    HGDIOBJ old = SelectObject(ps->hdc, font);
+    const bool perLine = mode == Mode::Hex || mode == Mode::Dump || mode == Mode::Binary;
+    view->Display(ps->hdc, hWnd, &ps->rcPaint, 1, perLine ? requestedRecord : 0);
+    SelectObject(ps->hdc, old);
+    Changed();
+    return 0;
+}
+
+LRESULT DocClient::CharDown(UINT key, UINT, UINT, SHORT, SHORT, SHORT, SHORT) {
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+    ViewOp op = KeyOp(WORD(key), shift, ctrl);
+    if (op == ViewOp::None || !view) return MSG_NOT_HANDLED;
+    ApplyOp(view, hWnd, op);
+    Changed();
+    return 0;
+}
+
+LRESULT DocClient::LButtonDown(UINT, UINT x, UINT y) {
+    ::SetFocus(hWnd);
+    DWORD position = 0;
+    if (ByteAt(int(SHORT(x)), int(SHORT(y)), &position)) MoveCursorToByte(position);
+    return 0;
+}
+
+LRESULT DocClient::Timer(UINT id, TIMERPROC) {
+    if (id != kReestablishTimer) return MSG_NOT_HANDLED;
+    Reestablish();
+    return 0;
+}
+
+LRESULT DocClient::SetFocus(UINT) {
+    if (view) {
+        view->HaveFocus();
+        Reestablish();
+    }
+    return 0;
+}
+
+LRESULT DocClient::Command(UINT id, UINT, UINT, LONG) {
+    if (id >= IDM_MODE_FIRST && id <= IDM_MODE_LAST) {
+        SetMode(ModeAt(int(id - IDM_MODE_FIRST)));
+        return 0;
+    }
+    if (id == IDM_OPTIONS) {
+        RunOptionsDialog(this, frame->Layouts());
+        return 0;
+    }
+    return MSG_NOT_HANDLED;
+}
+
+LRESULT DocClient::Destroy() {
+    if (hWnd) KillTimer(hWnd, kReestablishTimer);
+    DropView();
+    return C_CLIENT::Destroy();
+}
+
+// ---------------------------------------------------------------- DocFrame
+
+DocFrame::DocFrame(ViewerFrame* parent, WORD classNumber, WORD clientNumber,
+                   const DocumentSetup& documentSetup)
+    : C_CHFRAME(parent, classNumber, clientNumber,
+                WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN),
+      frame(parent), setup(documentSetup) {
+    std::string name = setup.path.substr(setup.path.rfind('/') + 1);
+    std::snprintf(title, sizeof title, "%s", name.c_str());
+}
+
+DocFrame::~DocFrame() = default;
+
+void DocFrame::UpdateTitle() {
+    if (!hWnd || !document) return;
+    std::string name = setup.path.substr(setup.path.rfind('/') + 1);
+    std::string text = name + " - " + ModeName(document->CurrentMode());
+    SetWindowText(hWnd, text.c_str());
+}
+
+LRESULT DocFrame::Create(tagCREATESTRUCT*) {
+    document = new DocClient(this, clientClass, frame, setup);
+    client = document;
+    document->Go();
+    PostMessage(hWnd, WM_USER, 0, 0); // lay the client out once the child has its size
+    return 1;
+}
+
+LRESULT DocFrame::Close() {
+    if (document) frame->DocumentClosing(document);
+    return C_CHFRAME::Close();
+}
+
+LRESULT DocFrame::SetFocus(UINT) {
+    // The keys belong to the client, which owns the view.
+    if (hWndClient) ::SetFocus(hWndClient);
+    return 0;
+}
+
+LRESULT DocFrame::MDIActivate(SHORT active, UINT activated, UINT deactivated) {
+    LRESULT r = C_CHFRAME::MDIActivate(active, activated, deactivated);
+    if (active && document) {
+        if (hWndClient) ::SetFocus(hWndClient);
+        document->Reestablish();
+        frame->DocumentChanged(document);
+    }
+    return r;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// One document window: an MDI child frame per open file (DocFrame) whose client window
+// (DocClient) owns the file's view, its DISPLAY_SETTINGS record, its font and its mode, and
+// turns keys, scroll bars, the mouse, focus and the timer into the view's operations.
+#include "layouts.h"
+#include "modes.h"
+#include "settings.h"
+#include "zqbase.h"
+#include "zqview.h"
+
+#include <string>
+
+class ViewerFrame;
+class DocFrame;
+
+// What a document is opened with: the remembered or guessed state of its file.
+struct DocumentSetup {
+    std::string path; // full path
+    FileMemory memory;
+    WORD fontSize = 16; // character cell height in pixels
+};
+
+// Ids of the document's timer and the window message that asks for its status line.
+constexpr UINT kReestablishTimer = 1;
+constexpr UINT kReestablishMilliseconds = 1000;
+
+class DocClient : public C_CLIENT {
+  public:
+    DocClient(DocFrame* parent, WORD classNumber, ViewerFrame* frame, const DocumentSetup& setup);
+    ~DocClient() override;
+
+    // --- the document's operations, for the frame, the dialogs and batch mode
+    Mode CurrentMode() const { return mode; }
+    // Replaces the view by one of another mode; the cursor stays on its byte.
+    void SetMode(Mode newMode);
+    C_DISPLAY* View() const { return view; }
+    DISPLAY_SETTINGS& Settings() { return settings; }
+    const std::string& Path() const { return path; }
+    HFONT Font() const { return font; }
+    WORD FontSize() const { return fontSize; }
+    // The cursor to a byte (counted from the end of the header), the window following it.
+    void MoveCursorToByte(DWORD position);
+    // The byte under the cursor (in Bitmap mode the one it had before).
+    DWORD CursorByte() const;
+    // Looks at the file again: new length, new lines, an error that came or went.
+    void Reestablish();
+    // Applies options that the Options dialog has checked.
+    void ApplyOptions(WORD record, DWORD header, WORD radix, WORD mask, WORD newFontSize,
+                      const std::string& layoutName);
+    // Bytes per line the host asks for (0: as many as fit); the fixed mode's record length.
+    WORD RequestedRecord() const { return requestedRecord; }
+    const std::string& LayoutName() const { return layoutName; }
+    // What the file's memory holds now.
+    FileMemory Memory() const;
+    // The status line: mode, offset, line and column or field, size, indexing, size limit.
+    std::string StatusText() const;
+    // Cell of the client area (x, y in pixels) to the byte it shows; false when it shows none.
+    bool ByteAt(int x, int y, DWORD* position) const;
+
+    // --- messages
+    LONG Go() override;
+    LRESULT MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Paint(tagPAINTSTRUCT* ps) override;
+    LRESULT CharDown(UINT key, UINT repeat, UINT scan, SHORT extended, SHORT bit27, SHORT bit28,
+                     SHORT context) override;
+    LRESULT LButtonDown(UINT keys, UINT x, UINT y) override;
+    LRESULT Timer(UINT id, TIMERPROC callback) override;
+    LRESULT SetFocus(UINT other) override;
+    LRESULT Command(UINT id, UINT control, UINT notification, LONG lParam) override;
+    LRESULT Destroy() override;
+
+  private:
+    void MakeView();
+    void DropView();
+    void Changed(); // tells the frame that the status line may have changed
+    void Scroll(bool vertical, WORD code, WORD position);
+    const Layout* CurrentLayout() const;
+
+    ViewerFrame* frame;
+    std::string path;
+    DISPLAY_SETTINGS settings{};
+    C_DISPLAY* view = nullptr;
+    HFONT font = 0;
+    WORD fontSize = 16;
+    Mode mode = Mode::Hex;
+    WORD requestedRecord = 0;
+    std::string layoutName;
+    DWORD bitmapByte = 0; // the cursor's byte while the bitmap (which has none) is shown
+};
+
+class DocFrame : public C_CHFRAME {
+  public:
+    DocFrame(ViewerFrame* parent, WORD classNumber, WORD clientClass, const DocumentSetup& setup);
+    ~DocFrame() override;
+
+    DocClient* Document() const { return document; }
+    // The window title: file name and mode.
+    void UpdateTitle();
+
+    LRESULT Create(tagCREATESTRUCT* create) override;
+    LRESULT Close() override;
+    LRESULT SetFocus(UINT other) override;
+    LRESULT MDIActivate(SHORT active, UINT activated, UINT deactivated) override;
+
+  private:
+    ViewerFrame* frame;
+    DocumentSetup setup;
+    DocClient* document = nullptr;
+};

@@ -1,0 +1,307 @@
+// The MDI frame and its commands.
+#include "frame.h"
+
+#include "commands.h"
+#include "resources/resources.h"
+#include "version.h"
+#include "zqtools.h"
+#include "zqver.h"
+
+#include <cstdio>
+
+namespace {
+
+SHORT Coord(LONG v, bool valid, SHORT fallback) {
+    return valid ? SHORT(v) : fallback;
+}
+
+// A path short enough for a menu: its start and its end around an ellipsis.
+std::string MenuPath(const std::string& path) {
+    std::string p =
+        path.size() <= 60 ? path : path.substr(0, 20) + "..." + path.substr(path.size() - 37);
+    std::string out;
+    for (char c : p) {
+        if (c == '&') out += '&'; // shown as itself, not as a mnemonic
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+ViewerFrame::ViewerFrame(C_OBJ* desk, const FramePlacement& place, LayoutSet layoutSet,
+                         bool batchRun)
+    : C_MDI(desk, kFrameClass, kProductName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, kWindowMenu,
+            Coord(place.rect.left, place.valid, SHORT(CW_USEDEFAULT)),
+            Coord(place.rect.top, place.valid, SHORT(CW_USEDEFAULT)),
+            Coord(place.rect.right - place.rect.left, place.valid, SHORT(CW_USEDEFAULT)),
+            Coord(place.rect.bottom - place.rect.top, place.valid, SHORT(CW_USEDEFAULT))),
+      profile(desk->Instance()), layouts(std::move(layoutSet)), placement(place), batch(batchRun) {
+    if (place.maximized) showCmd = SW_SHOWMAXIMIZED;
+}
+
+ViewerFrame::~ViewerFrame() = default;
+
+LRESULT ViewerFrame::Create(tagCREATESTRUCT* create) {
+    LRESULT r = C_MDI::Create(create);
+    menu = GetMenu(hWnd);
+    UpdateRecentMenu();
+    UpdateMenus();
+    return r;
+}
+
+void ViewerFrame::MakeBars() {
+    status = new C_STATUS(this, IDD_STATUSBAR, IDC_STATUS_TEXT);
+    status->Go();
+    speedBar = new C_SPDBAR(this, IDD_SPEEDBAR, menu, status);
+    speedBar->Go();
+    if (!placement.statusBar) SetBar(status, false);
+    if (!placement.speedBar) SetBar(speedBar, false);
+    UpdateMenus();
+}
+
+void ViewerFrame::SetBar(C_STATUS* bar, bool show) {
+    if (!bar || !bar->hWnd) return;
+    if (bar == speedBar) {
+        SendMessage(bar->hWnd, MSG_SPDBAR_SHOW, show ? 1 : 0, 0);
+    } else {
+        // A hidden status bar is out of the layout and out of sight.
+        bar->shown = show ? 1 : 0;
+        PostMessage(hWnd, WM_USER, 0, 0);
+        if (!show) MoveWindow(bar->hWnd, 0, 0, 0, 0, TRUE);
+    }
+    if (bar == speedBar)
+        placement.speedBar = show;
+    else
+        placement.statusBar = show;
+    UpdateMenus();
+}
+
+std::vector<DocClient*> ViewerFrame::Documents() const {
+    std::vector<DocClient*> docs;
+    if (!children) return docs;
+    C_OBJ* c = children;
+    do {
+        if (auto* d = dynamic_cast<DocFrame*>(c))
+            if (d->Document()) docs.push_back(d->Document());
+        c = c->next;
+    } while (c && c != children);
+    return docs;
+}
+
+DocClient* ViewerFrame::ActiveDocument() const {
+    if (!hWndClient) return nullptr;
+    HWND active = HWND(SendMessage(hWndClient, WM_MDIGETACTIVE, 0, 0));
+    for (DocClient* d : Documents())
+        if (d->parent && d->parent->hWnd == active) return d;
+    return nullptr;
+}
+
+DocClient* ViewerFrame::OpenDocument(const std::string& file, const FileMemory* forced) {
+    const std::string full = FullPath(file);
+    HFILE probe = _lopen(full.c_str(), OF_READ | OF_SHARE_DENY_NONE);
+    if (probe == HFILE_ERROR) {
+        ReportError(file + ": Could not open file for reading");
+        profile.RemoveRecent(full);
+        UpdateRecentMenu();
+        return nullptr;
+    }
+    _lclose(probe);
+    for (DocClient* d : Documents()) {
+        if (d->Path() != full) continue;
+        SendMessage(hWndClient, WM_MDIACTIVATE, WPARAM(d->parent->hWnd), 0);
+        if (forced) d->SetMode(forced->mode);
+        return d;
+    }
+    DocumentSetup setup;
+    setup.path = full;
+    if (forced) {
+        setup.memory = *forced;
+    } else if (!profile.Recall(full, &setup.memory)) {
+        setup.memory = FileMemory{};
+        setup.memory.mode = DetectMode(full.c_str());
+        setup.memory.mask = 1;
+    }
+    auto* frameWindow = new DocFrame(this, kDocumentClass, kClientClass, setup);
+    frameWindow->Go();
+    DocClient* doc = frameWindow->Document();
+    profile.AddRecent(full);
+    UpdateRecentMenu();
+    if (doc) DocumentChanged(doc);
+    return doc;
+}
+
+void ViewerFrame::ReportError(const std::string& text) {
+    if (batch) {
+        std::fprintf(stderr, "zqviewer: %s\n", text.c_str());
+        return;
+    }
+    MessageBox(hWnd, text.c_str(), kProductName, MB_OK | MB_ICONEXCLAMATION);
+}
+
+std::string ViewerFrame::StatusLine() const {
+    DocClient* d = ActiveDocument();
+    return d ? d->StatusText() : "";
+}
+
+void ViewerFrame::DocumentChanged(DocClient* document) {
+    if (document != ActiveDocument()) return;
+    std::string text = document->StatusText();
+    if (status && status->hWnd && text != lastStatus) {
+        lastStatus = text;
+        SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, text.c_str());
+    }
+    if (auto* f = dynamic_cast<DocFrame*>(document->parent)) f->UpdateTitle();
+    UpdateMenus();
+}
+
+void ViewerFrame::DocumentClosing(DocClient* document) {
+    profile.Remember(document->Path(), document->Memory());
+    if (status && status->hWnd && Documents().size() <= 1) {
+        lastStatus.clear();
+        SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, "");
+    }
+}
+
+void ViewerFrame::UpdateMenus() {
+    if (!menu) return;
+    DocClient* d = ActiveDocument();
+    std::string state;
+    for (int i = 0; i < kModeCount; ++i) {
+        const UINT id = IDM_MODE_FIRST + UINT(i);
+        const Mode m = ModeAt(i);
+        bool usable = d != nullptr;
+        if (m == Mode::User) usable = usable && !layouts.layouts.empty();
+        if (m == Mode::Bitmap) usable = usable && IsBitmapFile(d->Path().c_str());
+        const bool checked = d && d->CurrentMode() == m;
+        MenuEnable(menu, id, usable ? 1 : 0);
+        CheckMenuItem(menu, id, checked ? MF_CHECKED : MF_UNCHECKED);
+        state += usable ? (checked ? 'C' : 'E') : 'G';
+    }
+    MenuEnable(menu, IDM_OPTIONS, d ? 1 : 0);
+    MenuEnable(menu, IDM_CLOSE, d ? 1 : 0);
+    state += d ? 'E' : 'G';
+    CheckMenuItem(menu, IDM_SPEEDBAR, placement.speedBar ? MF_CHECKED : MF_UNCHECKED);
+    CheckMenuItem(menu, IDM_STATUSBAR, placement.statusBar ? MF_CHECKED : MF_UNCHECKED);
+    // The buttons follow their commands: redraw them when a state changed.
+    if (speedBar && speedBar->hWnd && state != drawnState) {
+        drawnState = state;
+        ::RedrawWindow(speedBar->hWnd, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
+}
+
+void ViewerFrame::UpdateRecentMenu() {
+    if (!menu) return;
+    HMENU file = GetSubMenu(menu, kFileMenu);
+    if (!file) return;
+    for (UINT id = IDM_RECENT_FIRST; id <= IDM_RECENT_LAST; ++id)
+        DeleteMenu(file, id, MF_BYCOMMAND);
+    // The separator that followed the list, if there was one, stands right before Exit.
+    int exitAt = -1;
+    for (int i = 0; i < GetMenuItemCount(file); ++i)
+        if (GetMenuItemID(file, i) == kRecentBefore) exitAt = i;
+    if (exitAt >= 2 && GetMenuItemID(file, exitAt - 1) == 0 && GetMenuItemID(file, exitAt - 2) == 0)
+        DeleteMenu(file, UINT(exitAt - 1), MF_BYPOSITION), --exitAt;
+    recent = profile.RecentFiles();
+    if (recent.empty() || exitAt < 0) return;
+    for (size_t i = 0; i < recent.size(); ++i) {
+        std::string text = "&" + std::to_string(i + 1) + " " + MenuPath(recent[i]);
+        InsertMenu(file, UINT(exitAt + int(i)), MF_BYPOSITION | MF_STRING,
+                   IDM_RECENT_FIRST + UINT(i), text.c_str());
+    }
+    InsertMenu(file, UINT(exitAt + int(recent.size())), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+}
+
+void ViewerFrame::OpenWithDialog() {
+    static OPENFILE_STRUCT open;
+    static tagOFN ofn;
+    open = OPENFILE_STRUCT{};
+    static const char filter[] =
+        "All files (*.*)\0*.*\0Bitmaps (*.bmp)\0*.bmp\0Text (*.txt)\0*.txt\0";
+    static_assert(sizeof filter <= sizeof open.filter, "the filter fits its record");
+    std::copy(filter, filter + sizeof filter, open.filter);
+    if (DocClient* d = ActiveDocument()) {
+        std::string folder = d->Path().substr(0, d->Path().rfind('/'));
+        if (folder.size() < sizeof open.initialDir)
+            std::snprintf(open.initialDir, sizeof open.initialDir, "%s", folder.c_str());
+    }
+    auto* dialog =
+        new OPENFILE(this, 0, open, ofn,
+                     OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR);
+    LONG chosen = dialog->Go();
+    DeleteMe(dialog); // without the hook the dialog object outlives the dialog
+    if (chosen) OpenDocument(open.file);
+}
+
+void ViewerFrame::ShowAbout() {
+    auto* about = new ABOUTDLG(this, kProductName, kVersion, kYears, SHORT(IDI_VIEWER));
+    if (about->Go() == -1) DeleteMe(about);
+}
+
+LRESULT ViewerFrame::Command(UINT id, UINT control, UINT notification, LONG lParam) {
+    (void)control;
+    (void)notification;
+    DocClient* active = ActiveDocument();
+    switch (id) {
+    case IDM_OPEN:
+        OpenWithDialog();
+        return 0;
+    case IDM_CLOSE:
+        if (active) SendMessage(active->parent->hWnd, WM_CLOSE, 0, 0);
+        return 0;
+    case IDM_EXIT:
+        PostMessage(hWnd, WM_CLOSE, 0, 0);
+        return 0;
+    case IDM_SPEEDBAR:
+        SetBar(speedBar, !placement.speedBar);
+        return 0;
+    case IDM_STATUSBAR:
+        SetBar(status, !placement.statusBar);
+        return 0;
+    case IDM_CASCADE:
+        SendMessage(hWndClient, WM_MDICASCADE, 0, 0);
+        return 0;
+    case IDM_TILE:
+        SendMessage(hWndClient, WM_MDITILE, 0, 0);
+        return 0;
+    case IDM_ARRANGE:
+        SendMessage(hWndClient, WM_MDIICONARRANGE, 0, 0);
+        return 0;
+    case IDM_ABOUT:
+        ShowAbout();
+        return 0;
+    default:
+        break;
+    }
+    if (id >= IDM_RECENT_FIRST && id <= IDM_RECENT_LAST) {
+        size_t i = id - IDM_RECENT_FIRST;
+        if (i < recent.size()) OpenDocument(std::string(recent[i]));
+        return 0;
+    }
+    // The document's own commands go to the active document, whose frame hands them to the
+    // client that owns the view.
+    if (active && MenuIsSelectable(menu, id)) {
+        SendMessage(active->parent->hWnd, WM_COMMAND, WPARAM(id), lParam);
+        return 0;
+    }
+    return MSG_NOT_HANDLED;
+}
+
+LRESULT ViewerFrame::InitMenuPopup(UINT, SHORT, SHORT) {
+    UpdateMenus();
+    return MSG_NOT_HANDLED;
+}
+
+LRESULT ViewerFrame::Close() {
+    if (hWnd) {
+        RECT r{};
+        placement.maximized = IsZoomed(hWnd) != 0;
+        GetWindowRect(hWnd, &r);
+        if (!placement.maximized && !IsIconic(hWnd) && r.right > r.left) {
+            placement.rect = r;
+            placement.valid = true;
+        }
+        profile.SavePlacement(placement);
+    }
+    return C_MDI::Close();
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The MDI frame: menu bar, speed bar and status bar, the document windows, the File, View,
+// Window and Help commands, the recent-files list and the frame's placement in the profile.
+#include "document.h"
+#include "layouts.h"
+#include "settings.h"
+#include "zqbase.h"
+
+#include <string>
+#include <vector>
+
+// Class numbers in the desk's registry.
+enum : WORD { kFrameClass = 0, kDocumentClass = 1, kClientClass = 2, kClassCount = 3 };
+
+class ViewerFrame : public C_MDI {
+  public:
+    ViewerFrame(C_OBJ* desk, const FramePlacement& placement, LayoutSet layouts, bool batchRun);
+    ~ViewerFrame() override;
+
+    // Makes the bars; called once the frame's window exists.
+    void MakeBars();
+
+    // Opens a document window on a file (or brings its window forward); null when the file
+    // cannot be opened (the error is reported: a message box live, stderr in batch mode).
+    // `forced` overrides the file's remembered or guessed state.
+    DocClient* OpenDocument(const std::string& file, const FileMemory* forced = nullptr);
+    DocClient* ActiveDocument() const;
+    std::vector<DocClient*> Documents() const;
+
+    const LayoutSet& Layouts() const { return layouts; }
+    const ::Settings& Profile() const { return profile; }
+    // A document's state has changed: status line, menu checks, title.
+    void DocumentChanged(DocClient* document);
+    // The document is going: its memory into the profile.
+    void DocumentClosing(DocClient* document);
+    // Shows an error: a message box, and in batch mode a line on stderr.
+    void ReportError(const std::string& text);
+    bool Batch() const { return batch; }
+    HMENU Menu() const { return menu; }
+    C_STATUS* StatusBar() const { return status; }
+    C_SPDBAR* SpeedBar() const { return speedBar; }
+    std::string StatusLine() const;
+
+    LRESULT Command(UINT id, UINT control, UINT notification, LONG lParam) override;
+    LRESULT InitMenuPopup(UINT menu, SHORT index, SHORT systemMenu) override;
+    LRESULT Close() override;
+    LRESULT Create(tagCREATESTRUCT* create) override;
+
+  private:
+    void UpdateMenus();
+    void UpdateRecentMenu();
+    void OpenWithDialog();
+    void ShowAbout();
+    void SetBar(C_STATUS* bar, bool show);
+
+    ::Settings profile;
+    LayoutSet layouts;
+    FramePlacement placement;
+    bool batch;
+    HMENU menu = 0;
+    C_STATUS* status = nullptr;
+    C_SPDBAR* speedBar = nullptr;
+    std::vector<std::string> recent;
+    std::string lastStatus;
+    std::string drawnState; // menu states the speed-bar buttons were last drawn with
+};

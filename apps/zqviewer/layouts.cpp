@@ -1,0 +1,259 @@
+// Parser of the layouts file and the definition blocks made from it.
+//
+//   # comment
+//   layout Directory entry      a layout's name: the rest of the line
+//   align                       optional: wider fields on even offsets
+//   chars   1  11  0  Name      type, count, size, bits, label (the rest of the line)
+//   uint8   1   0  0  Attributes
+//   end                         optional; the next layout line or the file's end also ends it
+#include "layouts.h"
+
+#include "user_view.h"
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+struct TypeWord {
+    const char* word;
+    SHORT type;
+};
+const TypeWord kTypes[] = {
+    {"int8", C_USER::typeInt8},     {"uint8", C_USER::typeUInt8},   {"int16", C_USER::typeInt16},
+    {"uint16", C_USER::typeUInt16}, {"int32", C_USER::typeInt32},   {"uint32", C_USER::typeUInt32},
+    {"chars", C_USER::typeChars},   {"hex", C_USER::typeHex},       {"binary", C_USER::typeBinary},
+    {"float", C_USER::typeFloat},   {"double", C_USER::typeDouble}, {"bits", C_USER::typeBits},
+};
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = char(std::tolower((unsigned char)c));
+    return s;
+}
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+// A whole decimal number in 0..limit.
+bool Number(const std::string& word, unsigned long limit, unsigned long* out) {
+    if (word.empty() || word.size() > 6) return false;
+    unsigned long v = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + unsigned(c - '0');
+    }
+    if (v > limit) return false;
+    *out = v;
+    return true;
+}
+
+bool FixedSizeType(SHORT t) {
+    return t == C_USER::typeChars || t == C_USER::typeHex || t == C_USER::typeBinary;
+}
+
+} // namespace
+
+SHORT FieldTypeFromWord(const std::string& word) {
+    std::string w = Lower(word);
+    for (const TypeWord& t : kTypes)
+        if (w == t.word) return t.type;
+    return -1;
+}
+
+const char* FieldTypeWord(SHORT type) {
+    for (const TypeWord& t : kTypes)
+        if (t.type == type) return t.word;
+    return "?";
+}
+
+std::string LayoutError::Text() const {
+    return file + ":" + std::to_string(line) + ": " + message;
+}
+
+const Layout* LayoutSet::Find(const std::string& name) const {
+    for (const Layout& l : layouts)
+        if (Lower(l.name) == Lower(name)) return &l;
+    return nullptr;
+}
+
+std::string DefaultLayoutsPath() {
+    char module[260] = "";
+    GetModuleFileName(0, module, sizeof module);
+    std::string path = module;
+    size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) +
+           "/zqviewer.layouts";
+}
+
+LayoutSet ParseLayouts(const std::string& text, const std::string& file) {
+    LayoutSet set;
+    Layout current;
+    bool open = false, bad = false;
+    auto close = [&]() {
+        if (open && !bad) {
+            // The view refuses a layout it cannot lay out; say so here, where the line is known.
+            std::vector<USERDEFINITION> defs;
+            for (const LayoutField& f : current.fields) {
+                USERDEFINITION d{};
+                d.fieldType = f.type;
+                d.elementCount = f.count;
+                d.elementSize = f.size;
+                d.bitMask = f.bits;
+                defs.push_back(d);
+            }
+            WORD kept = 0;
+            WORD length =
+                defs.empty() ? 0 : C_USER::LayOut(defs.data(), defs.size(), current.align, kept);
+            if (length == 0 || kept != defs.size()) {
+                set.errors.push_back(
+                    {file, 0,
+                     "layout \"" + current.name + "\" describes no record of 1 to 65535 bytes"});
+            } else {
+                set.layouts.push_back(current);
+            }
+        }
+        open = bad = false;
+        current = Layout{};
+    };
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        std::istringstream words(line);
+        std::string first;
+        words >> first;
+        std::string key = Lower(first);
+        auto fail = [&](const std::string& message) {
+            set.errors.push_back({file, lineNo, message});
+            bad = true;
+        };
+        if (key == "layout") {
+            close();
+            std::string name = Trim(line.substr(first.size()));
+            open = true;
+            current.name = name;
+            if (name.empty())
+                fail("a layout needs a name");
+            else if (set.Find(name))
+                fail("layout \"" + name + "\" is defined twice");
+            continue;
+        }
+        if (!open) {
+            set.errors.push_back({file, lineNo, "\"" + first + "\" outside a layout"});
+            continue;
+        }
+        if (key == "end") {
+            close();
+            continue;
+        }
+        if (key == "align") {
+            current.align = true;
+            continue;
+        }
+        LayoutField f;
+        f.type = FieldTypeFromWord(first);
+        if (f.type < 0) {
+            fail("unknown field type \"" + first + "\"");
+            continue;
+        }
+        std::string count, size, bits;
+        words >> count >> size >> bits;
+        std::string label;
+        std::getline(words, label);
+        label = Trim(label);
+        unsigned long v = 0;
+        if (!Number(count, 65535, &v) || v == 0) {
+            fail("count must be a number from 1 to 65535");
+            continue;
+        }
+        f.count = WORD(v);
+        if (!Number(size, 65535, &v)) {
+            fail("size must be a number (0 for the type's own size)");
+            continue;
+        }
+        if (FixedSizeType(f.type)) {
+            if (v == 0) {
+                fail(std::string(FieldTypeWord(f.type)) + " fields need a size of 1 or more");
+                continue;
+            }
+            f.size = WORD(v);
+        } else if (v != 0) {
+            fail(std::string("the size of a ") + FieldTypeWord(f.type) +
+                 " field is fixed: write 0");
+            continue;
+        }
+        if (!Number(bits, 16, &v)) {
+            fail("bits must be a number from 0 to 16");
+            continue;
+        }
+        if (f.type == C_USER::typeBits) {
+            if (v == 0) {
+                fail("bit fields need 1 to 16 bits");
+                continue;
+            }
+            if (f.count != 1) {
+                fail("a bit field has a count of 1");
+                continue;
+            }
+            f.bits = WORD(v);
+        } else {
+            if (v != 0) {
+                fail("only bit fields have bits: write 0");
+                continue;
+            }
+        }
+        if (label.empty()) {
+            fail("a field needs a label");
+            continue;
+        }
+        if (label.size() > 14) {
+            fail("label \"" + label + "\" is longer than 14 characters");
+            continue;
+        }
+        f.label = label;
+        current.fields.push_back(f);
+    }
+    close();
+    return set;
+}
+
+LayoutSet ReadLayouts(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LayoutSet none;
+        if (access(path.c_str(), F_OK) == 0) none.errors.push_back({path, 0, "cannot be read"});
+        return none;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseLayouts(text.str(), path);
+}
+
+HGLOBAL MakeDefinitionBlock(const Layout& layout) {
+    size_t n = layout.fields.size() + 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(n * sizeof(USERDEFINITION)));
+    if (!block) return 0;
+    auto* defs = static_cast<USERDEFINITION*>(GlobalLock(block));
+    for (size_t i = 0; i < layout.fields.size(); ++i) {
+        const LayoutField& f = layout.fields[i];
+        defs[i].fieldType = f.type;
+        defs[i].elementCount = f.count;
+        defs[i].elementSize = f.size;
+        defs[i].bitMask = f.bits;
+        std::strncpy(defs[i].label, f.label.c_str(), sizeof defs[i].label - 1);
+    }
+    defs[n - 1].fieldType = C_USER::typeEnd;
+    GlobalUnlock(block);
+    return block;
+}

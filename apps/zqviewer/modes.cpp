@@ -1,0 +1,144 @@
+// Mode names, the first-open guess and the view factory.
+#include "modes.h"
+
+#include "layouts.h"
+#include "zqgrfx.h"
+
+#include <cctype>
+#include <cstring>
+
+bool ValidMode(int value) {
+    return value >= 1 && value <= kModeCount;
+}
+
+std::string ModeName(Mode mode) {
+    switch (mode) {
+    case Mode::User:
+        return "User records";
+    case Mode::Bitmap:
+        return "Bitmap";
+    default:
+        break;
+    }
+    static const char* const fallback[] = {"Text", "Hex", "ASCII Dump", "Binary", "Fixed"};
+    char text[32] = "";
+    HINSTANCE views = GetModuleHandle("ZQVIEW");
+    if (views && LoadString(views, UINT(mode), text, sizeof text) > 0) return text;
+    return fallback[ModeIndex(mode)];
+}
+
+const char* ModeWord(Mode mode) {
+    static const char* const words[] = {"text", "hex", "dump", "binary", "fixed", "user", "bitmap"};
+    return words[ModeIndex(mode)];
+}
+
+bool ParseMode(const std::string& word, Mode* mode) {
+    std::string w;
+    for (char c : word)
+        w += c == ' ' || c == '_' ? '-' : char(std::tolower((unsigned char)c));
+    struct Name {
+        const char* word;
+        Mode mode;
+    };
+    static const Name names[] = {
+        {"text", Mode::Text},         {"hex", Mode::Hex},       {"dump", Mode::Dump},
+        {"ascii-dump", Mode::Dump},   {"ascii", Mode::Dump},    {"binary", Mode::Binary},
+        {"bin", Mode::Binary},        {"fixed", Mode::Fixed},   {"user", Mode::User},
+        {"user-records", Mode::User}, {"bitmap", Mode::Bitmap}, {"bmp", Mode::Bitmap},
+    };
+    for (const Name& n : names) {
+        if (w == n.word) {
+            *mode = n.mode;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsBitmapFile(const char* path) {
+    DISPLAY_SETTINGS probe{};
+    C_BMP view(0, path, &probe, kBitmapBand, 0);
+    return !view.fileError && view.infoSize != 0;
+}
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at s (2 to 4 bytes), or 0.
+size_t Utf8Sequence(const unsigned char* s, size_t left) {
+    size_t n = s[0] >= 0xF0 && s[0] <= 0xF4 ? 4 : s[0] >= 0xE0 ? 3 : s[0] >= 0xC2 ? 2 : 0;
+    if (n == 0 || s[0] >= 0xF5) return 0;
+    if (n > left) return left == 0 ? 0 : n; // cut off by the sample's end: give it the benefit
+    for (size_t i = 1; i < n; ++i)
+        if ((s[i] & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+} // namespace
+
+bool LooksLikeText(const unsigned char* bytes, size_t length) {
+    size_t odd = 0;
+    for (size_t i = 0; i < length;) {
+        unsigned char c = bytes[i];
+        if (c == 0) return false;
+        if ((c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+            ++i;
+            continue;
+        }
+        if (c >= 0x80) {
+            size_t n = Utf8Sequence(bytes + i, length - i);
+            if (n) {
+                i += n;
+                continue;
+            }
+        }
+        ++odd;
+        ++i;
+    }
+    // A stray escape or form of Latin-1 here and there still reads as text.
+    return odd * 100 <= length * 2;
+}
+
+Mode DetectMode(const char* path) {
+    if (IsBitmapFile(path)) return Mode::Bitmap;
+    HFILE file = _lopen(path, OF_READ | OF_SHARE_DENY_NONE);
+    if (file == HFILE_ERROR) return Mode::Hex;
+    // 64 KiB in reads of 32 KiB: a read's count is a 16-bit value.
+    static unsigned char sample[64 * 1024];
+    size_t got = 0;
+    for (int i = 0; i < 2; ++i) {
+        UINT n = _lread(file, sample + got, 32 * 1024);
+        if (n == UINT(HFILE_ERROR)) {
+            _lclose(file);
+            return Mode::Hex;
+        }
+        got += n;
+        if (n < 32 * 1024) break;
+    }
+    _lclose(file);
+    return LooksLikeText(sample, got) ? Mode::Text : Mode::Hex;
+}
+
+C_DISPLAY* MakeView(Mode mode, C_OBJ* owner, HWND hWindow, HFONT hFont, const char* path,
+                    DISPLAY_SETTINGS* settings, const Layout* layout) {
+    switch (mode) {
+    case Mode::Text:
+        return new C_TEXT(owner, hWindow, hFont, path, settings);
+    case Mode::Hex:
+        return new C_HEX(hWindow, hFont, path, settings);
+    case Mode::Dump:
+        return new C_DUMP(hWindow, hFont, path, settings);
+    case Mode::Binary:
+        return new C_BINARY(hWindow, hFont, path, settings);
+    case Mode::Fixed:
+        if (settings->recordLength == 0) settings->recordLength = kDefaultFixedRecord;
+        return new C_FIXED(hWindow, hFont, path, settings);
+    case Mode::User: {
+        HGLOBAL block = layout ? MakeDefinitionBlock(*layout) : 0;
+        if (!block) block = MakeDefinitionBlock(Layout{});
+        return new C_USER(hWindow, hFont, settings, block, layout && layout->align ? 1 : 0, path);
+    }
+    case Mode::Bitmap:
+        return new C_BMP(hWindow, path, settings, kBitmapBand, 0);
+    }
+    return nullptr;
+}

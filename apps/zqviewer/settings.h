@@ -1,0 +1,59 @@
+#pragma once
+// What the viewer remembers in its profile file: the recent files, per file (the 100 latest,
+// keyed by full path) the mode, cursor and display options, the frame's placement and which
+// bars are shown. Every value read back is checked, so a damaged profile only loses settings.
+#include "modes.h"
+
+#include <string>
+#include <vector>
+
+struct FileMemory {
+    Mode mode = Mode::Hex;
+    DWORD cursor = 0;
+    WORD record = 0; // bytes per line; 0 = as many as fit
+    DWORD header = 0;
+    WORD radix = 16;
+    WORD mask = 1;
+    std::string layout;
+};
+
+struct FramePlacement {
+    RECT rect{};
+    bool valid = false;
+    bool maximized = false;
+    bool speedBar = true;
+    bool statusBar = true;
+};
+
+class Settings {
+  public:
+    static constexpr size_t kRecentCount = 9;
+    static constexpr int kMemoryCount = 100;
+
+    explicit Settings(HINSTANCE hInstance) : hInst(hInstance) {}
+
+    std::vector<std::string> RecentFiles() const;
+    // Puts the file first in the list (once), dropping the oldest beyond nine.
+    void AddRecent(const std::string& fullPath) const;
+    void RemoveRecent(const std::string& fullPath) const;
+
+    bool Recall(const std::string& fullPath, FileMemory* memory) const;
+    // Stores the file's memory in its own slot, or in the slot used longest ago.
+    void Remember(const std::string& fullPath, const FileMemory& memory) const;
+
+    FramePlacement Placement() const;
+    void SavePlacement(const FramePlacement& placement) const;
+
+  private:
+    int FindSlot(const std::string& key, bool* found) const;
+    HINSTANCE hInst;
+};
+
+// The absolute, resolved path of a file (links and "." followed), the key of its memory.
+std::string FullPath(const std::string& path);
+// The key under which a path is remembered: 16 hexadecimal digits of a hash of the full path,
+// so that a path of any length has a key of its own.
+std::string MemoryKey(const std::string& fullPath);
+// The state value of a file's memory and its reading; false for a malformed value.
+std::string FormatState(const FileMemory& memory, DWORD stamp);
+bool ParseState(const std::string& text, FileMemory* memory, DWORD* stamp);

@@ -1,0 +1,31 @@
+#pragma once
+// `--dump --all`: every line of a file in one mode, written to a file descriptor with constant
+// memory. Each line is built by the mode's own view (its FormatLine), exactly as the window
+// shows it, and its characters are written as the viewer's font draws them, in UTF-8.
+#include "modes.h"
+
+#include <string>
+
+struct Layout;
+
+struct StreamRequest {
+    std::string path;
+    Mode mode = Mode::Hex;
+    WORD record = 0; // 0: the mode's usual length (hex 16, dump 64, binary 8, fixed 80)
+    DWORD header = 0;
+    WORD radix = 16;
+    WORD mask = 1;
+    const Layout* layout = nullptr; // User records
+};
+
+// 0 when done; 1 when the file cannot be opened (error says why); 2 for a request the mode
+// cannot serve. A file of 4 GiB or more is streamed up to its 4 GiB - 1st byte (*truncated).
+int StreamAll(const StreamRequest& request, int fd, std::string* error, bool* truncated);
+
+// Bytes per line --all uses when the request leaves it open.
+WORD StreamRecordLength(Mode mode);
+
+// The text of a row of character cells as the viewer's font (code page 437) draws them, in
+// UTF-8, trailing blanks removed unless `keepBlanks`. Appends to out.
+void AppendCells(std::string& out, const unsigned char* cells, size_t count,
+                 bool keepBlanks = false);
