@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "frame.h"
 #include "keys.h"
+#include "navigator.h"
 #include "zqgrfx.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ LONG DocClient::Go() {
     SetScrollRange(hWnd, SB_HORZ, 0, 10000, FALSE);
     if (mode == Mode::User && !CurrentLayout()) mode = Mode::Hex;
     MakeView();
+    StartNavigator();
     SetTimer(hWnd, kReestablishTimer, kReestablishMilliseconds, nullptr);
     return r;
 }
@@ -81,9 +83,11 @@ void DocClient::MakeView() {
     if (layout) layoutName = layout->name;
     settings.recordLength = mode == Mode::Fixed ? requestedRecord : 0;
     view = ::MakeView(mode, this, hWnd, font, path.c_str(), &settings, layout);
+    if (navigator) navigator->SetView(view);
 }
 
 void DocClient::DropView() {
+    if (navigator) navigator->SetView(nullptr);
     delete view;
     view = nullptr;
 }
@@ -224,6 +228,7 @@ std::string DocClient::StatusText() const {
     }
     if (d.fileSize == 0xFFFFFFFFu)
         s += "   4 GiB or more: only the first 4 GiB - 1 bytes are shown";
+    if (!NavigatorStatus().empty()) s += "   " + NavigatorStatus();
     return s;
 }
 
@@ -318,6 +323,7 @@ LRESULT DocClient::MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (notches == 0 && delta) notches = delta > 0 ? 1 : -1;
         for (int i = 0; i < std::abs(notches) * kWheelLines && view; ++i)
             ApplyOp(view, hWnd, notches > 0 ? ViewOp::Up : ViewOp::Down);
+        UserMoved();
         Changed();
         return 0;
     }
@@ -332,6 +338,7 @@ void DocClient::Scroll(bool vertical, WORD code, WORD position) {
         ApplyThumb(view, hWnd, vertical, position);
     else
         ApplyOp(view, hWnd, ScrollOp(vertical, code));
+    UserMoved();
     Changed();
 }
 
@@ -347,9 +354,11 @@ LRESULT DocClient::Paint(tagPAINTSTRUCT* ps) {
 
 LRESULT DocClient::CharDown(UINT key, UINT, UINT, SHORT, SHORT, SHORT, SHORT) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+    if (NavigatorKey(key)) return 0;
     ViewOp op = KeyOp(WORD(key), shift, ctrl);
     if (op == ViewOp::None || !view) return MSG_NOT_HANDLED;
     ApplyOp(view, hWnd, op);
+    UserMoved();
     Changed();
     return 0;
 }
@@ -358,10 +367,12 @@ LRESULT DocClient::LButtonDown(UINT, UINT x, UINT y) {
     ::SetFocus(hWnd);
     DWORD position = 0;
     if (ByteAt(int(SHORT(x)), int(SHORT(y)), &position)) MoveCursorToByte(position);
+    UserMoved();
     return 0;
 }
 
 LRESULT DocClient::Timer(UINT id, TIMERPROC) {
+    if (NavigatorTimer(id)) return 0;
     if (id != kReestablishTimer) return MSG_NOT_HANDLED;
     Reestablish();
     return 0;
@@ -384,11 +395,13 @@ LRESULT DocClient::Command(UINT id, UINT, UINT, LONG) {
         RunOptionsDialog(this, frame->Layouts());
         return 0;
     }
+    if (NavigatorCommand(id)) return 0;
     return MSG_NOT_HANDLED;
 }
 
 LRESULT DocClient::Destroy() {
     if (hWnd) KillTimer(hWnd, kReestablishTimer);
+    StopNavigator(); // its tasks and timer go while the window and the desk are there
     DropView();
     return C_CLIENT::Destroy();
 }

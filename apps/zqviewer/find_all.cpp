@@ -1,6 +1,8 @@
 // Batch find over a whole file.
 #include "find_all.h"
 
+#include <unistd.h>
+
 int FindAll(const char* path, const FIND_REQUEST& request,
             const std::function<void(DWORD offset)>& found, std::string& error) {
     FIND_REQUEST forward = request;
@@ -22,4 +24,50 @@ int FindAll(const char* path, const FIND_REQUEST& request,
         return 1;
     }
     return any ? 0 : 1;
+}
+
+namespace {
+
+void WriteAll(int fd, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += size_t(n);
+    }
+}
+
+} // namespace
+
+int RunFindBatch(const std::string& path, const std::string& pattern, bool hex, bool ignoreCase,
+                 int outFd, int errFd) {
+    FIND_REQUEST request;
+    std::string error;
+    if (hex) {
+        if (!ParseHexBytes(pattern, request.pattern, error)) {
+            WriteAll(errFd, "zqviewer: --find-hex: " + error + "\n");
+            return 2;
+        }
+    } else {
+        if (!CheckTextPattern(pattern, error)) {
+            WriteAll(errFd, "zqviewer: --find: " + error + "\n");
+            return 2;
+        }
+        request.pattern = pattern;
+        request.ignoreCase = ignoreCase;
+    }
+    std::string out;
+    const int status = FindAll(
+        path.c_str(), request,
+        [&](DWORD offset) {
+            out += std::to_string(offset);
+            out += '\n';
+            if (out.size() >= 65536) {
+                WriteAll(outFd, out);
+                out.clear();
+            }
+        },
+        error);
+    WriteAll(outFd, out);
+    if (!error.empty()) WriteAll(errFd, "zqviewer: " + path + ": " + error + "\n");
+    return status;
 }

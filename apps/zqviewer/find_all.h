@@ -12,3 +12,9 @@
 // reason in `error` when the file could not be searched.
 int FindAll(const char* path, const FIND_REQUEST& request,
             const std::function<void(DWORD offset)>& found, std::string& error);
+
+// `zqviewer --find TEXT FILE` and `--find-hex HEX FILE`: the decimal offset of each match,
+// one a line, on outFd. Exit status 0 when found, 1 when not or when the file cannot be read
+// ("zqviewer: FILE: ..." on errFd), 2 for hex that does not parse.
+int RunFindBatch(const std::string& path, const std::string& pattern, bool hex, bool ignoreCase,
+                 int outFd, int errFd);

@@ -28,16 +28,15 @@ NAVIGATOR::NAVIGATOR(C_OBJ* owner, HWND hWindow, const char* path)
 }
 
 NAVIGATOR::~NAVIGATOR() {
-    if (follow_.On()) KillTimer(hWnd_, followTimer);
+    if (followWanted_) KillTimer(hWnd_, followTimer);
 }
 
 void NAVIGATOR::SetView(C_DISPLAY* view) {
     if (view == view_) return;
     jump_.Cancel();
-    const bool following = follow_.On();
     follow_.Stop();
     view_ = view;
-    if (following && view) follow_.Start(view, hWnd_);
+    if (followWanted_ && view) follow_.Start(view, hWnd_);
 }
 
 void NAVIGATOR::SetStatus(const std::string& text) {
@@ -192,9 +191,10 @@ bool NAVIGATOR::Cancel() {
 }
 
 void NAVIGATOR::SetFollow(bool on) {
-    if (on == follow_.On()) return;
-    if (on && view_) {
-        follow_.Start(view_, hWnd_);
+    if (on == followWanted_) return;
+    followWanted_ = on;
+    if (on) {
+        if (view_) follow_.Start(view_, hWnd_);
         SetTimer(hWnd_, followTimer, FOLLOW::tickMilliseconds, nullptr);
         SetStatus("Following the end of the file");
     } else {
@@ -205,7 +205,7 @@ void NAVIGATOR::SetFollow(bool on) {
 }
 
 void NAVIGATOR::Tick() {
-    follow_.Tick();
+    if (followWanted_) follow_.Tick();
 }
 
 void NAVIGATOR::UserMoved() {
@@ -214,7 +214,8 @@ void NAVIGATOR::UserMoved() {
         jump_.Cancel();
         SetStatus("Go to cancelled");
     }
-    if (follow_.On() && !follow_.UserMoved()) {
+    if (followWanted_ && !follow_.UserMoved()) {
+        followWanted_ = false;
         KillTimer(hWnd_, followTimer);
         SetStatus("Follow stopped");
     }

@@ -51,7 +51,7 @@ class NAVIGATOR {
     // Follow: on and off (F, View > Follow), the timer's tick, and the cursor moved by the
     // user (after each key, scroll or click), which stops following when it went up.
     void SetFollow(bool on);
-    bool Following() const { return follow_.On(); }
+    bool Following() const { return followWanted_; }
     void Tick();
     void UserMoved();
 
@@ -73,6 +73,7 @@ class NAVIGATOR {
     C_SEARCHTASK task_;
     C_JUMPTASK jump_;
     FOLLOW follow_;
+    bool followWanted_ = false; // kept across a mode switch, when the view is made anew
     FIND_REQUEST last_;
     bool haveRequest_ = false;
     int shownPercent_ = -1; // of the search, or of the file indexed while a jump waits
