@@ -55,8 +55,7 @@ bool DocClient::NavigatorCommand(UINT id) {
     std::string error;
     switch (id) {
     case IDM_FIND:
-        if (RunFindDialog(this, LastFind()) &&
-            CheckFindChoices(LastFind(), request, origin, error))
+        if (RunFindDialog(this, LastFind()) && CheckFindChoices(LastFind(), request, origin, error))
             navigator->Find(request, origin);
         return true;
     case IDM_FIND_NEXT:
