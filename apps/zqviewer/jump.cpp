@@ -60,8 +60,11 @@ bool C_JUMPTASK::Jump(C_DISPLAY* view, const JUMP_TARGET& target) {
     if (desk)
         for (const TASK_ENTRY& t : desk->tasks)
             registered = registered || t.obj == this;
-    if (!registered && !posted_)
-        posted_ = PostMessage(hWnd, MSG_BEGIN_THREAD, 0, reinterpret_cast<LPARAM>(this)) != 0;
+    // A start still in the queue may be one the desk has already taken and a Cancel undone;
+    // a second entry in the table would only be ended with the first.
+    if (!registered)
+        posted_ =
+            PostMessage(hWnd, MSG_BEGIN_THREAD, 0, reinterpret_cast<LPARAM>(this)) != 0 || posted_;
     return false;
 }
 

@@ -209,11 +209,7 @@ void NAVIGATOR::Tick() {
 }
 
 void NAVIGATOR::UserMoved() {
-    // A user's move wins over a jump that waits.
-    if (jump_.Waiting()) {
-        jump_.Cancel();
-        SetStatus("Go to cancelled");
-    }
+    // A jump that waits stays: the window is the user's meanwhile, and Escape drops the jump.
     if (followWanted_ && !follow_.UserMoved()) {
         followWanted_ = false;
         KillTimer(hWnd_, followTimer);

@@ -49,7 +49,8 @@ class NAVIGATOR {
     bool Waiting() const { return jump_.Waiting(); }
 
     // Follow: on and off (F, View > Follow), the timer's tick, and the cursor moved by the
-    // user (after each key, scroll or click), which stops following when it went up.
+    // user (after each key, scroll or click), which stops following when it went up (a jump
+    // that waits is kept).
     void SetFollow(bool on);
     bool Following() const { return followWanted_; }
     void Tick();

@@ -37,15 +37,20 @@ bool C_SEARCHTASK::Start(const char* path, const FIND_REQUEST& request, DWORD ra
         search.Abandon("No desk to run the search");
         return false;
     }
-    if (Registered() || posted_) return true;
+    // A start still in the queue may be one the desk has already taken and a Cancel undone;
+    // a second entry in the table would only be ended with the first.
+    if (Registered()) return true;
     // A full table would ignore the start, and the search would wait for ever.
     if (desk->tasks[DESK_MAX_TASKS - 1].obj) {
         search.Abandon("Too many tasks running: try again when a window has finished reading");
         return false;
     }
-    posted_ = PostMessage(hWnd, MSG_BEGIN_THREAD, 0, reinterpret_cast<LPARAM>(this)) != 0;
-    if (!posted_) search.Abandon("The search could not be started");
-    return posted_;
+    if (!PostMessage(hWnd, MSG_BEGIN_THREAD, 0, reinterpret_cast<LPARAM>(this))) {
+        search.Abandon("The search could not be started");
+        return false;
+    }
+    posted_ = true;
+    return true;
 }
 
 void C_SEARCHTASK::Cancel() {

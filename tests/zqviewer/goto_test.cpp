@@ -154,7 +154,7 @@ TEST_F(GotoTest, ALineNotYetIndexedIsReachedWhenTheIndexerGetsThere) {
     EXPECT_EQ(Cursor(), content.size() / 2);
 }
 
-TEST_F(GotoTest, EscapeOrAMoveCancelsAWaitingJump) {
+TEST_F(GotoTest, EscapeCancelsAWaitingJumpAndAMoveDoesNot) {
     Open(NumberedLines(20000), true);
     RunUntil([&] { return !Text()->locatingCursor; });
     nav->Jump(Target(JUMP_TARGET::Line, 19000));
@@ -172,10 +172,12 @@ TEST_F(GotoTest, EscapeOrAMoveCancelsAWaitingJump) {
     Text()->Reestablish();
     nav->Jump(Target(JUMP_TARGET::Line, 19000));
     ASSERT_TRUE(nav->Waiting());
+    RunUntil([&] { return !Text()->locatingCursor; });
     zqvt::Key(*window, VK_DOWN);
     nav->UserMoved();
-    EXPECT_FALSE(nav->Waiting());
-    EXPECT_EQ(nav->Status(), "Go to cancelled");
+    EXPECT_TRUE(nav->Waiting());
+    RunUntil([&] { return !nav->Waiting(); });
+    EXPECT_EQ(V(s.currentLine), 19000u);
 }
 
 // With the file gone, the indexer makes no progress: the jump gives up instead of polling.
