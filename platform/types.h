@@ -556,6 +556,12 @@ typedef tagACCEL ACCEL;
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSELAST 0x0209
+// The wheel: wParam is the signed distance in units of WHEEL_DELTA per notch (positive away
+// from the user); WPARAM has 16 bits here, so the distance fills it and the key flags come
+// from GetKeyState. lParam is the cursor in screen coordinates.
+#define WM_MOUSEWHEEL 0x020A
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(wParam) ((SHORT)(WPARAM)(wParam))
 #define WM_PARENTNOTIFY 0x0210
 #define WM_MDICREATE 0x0220
 #define WM_MDIDESTROY 0x0221
@@ -848,7 +854,19 @@ typedef tagACCEL ACCEL;
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_HELP 0x2F
+#define VK_LWIN 0x5B
+#define VK_RWIN 0x5C
+#define VK_APPS 0x5D
 #define VK_NUMPAD0 0x60
+#define VK_NUMPAD1 0x61
+#define VK_NUMPAD2 0x62
+#define VK_NUMPAD3 0x63
+#define VK_NUMPAD4 0x64
+#define VK_NUMPAD5 0x65
+#define VK_NUMPAD6 0x66
+#define VK_NUMPAD7 0x67
+#define VK_NUMPAD8 0x68
+#define VK_NUMPAD9 0x69
 #define VK_MULTIPLY 0x6A
 #define VK_ADD 0x6B
 #define VK_SEPARATOR 0x6C
@@ -867,8 +885,23 @@ typedef tagACCEL ACCEL;
 #define VK_F10 0x79
 #define VK_F11 0x7A
 #define VK_F12 0x7B
+#define VK_F13 0x7C
+#define VK_F24 0x87
 #define VK_NUMLOCK 0x90
 #define VK_SCROLL 0x91
+// The keys of punctuation, named after their place on the US keyboard.
+#define VK_OEM_1 0xBA      // ; :
+#define VK_OEM_PLUS 0xBB   // = +
+#define VK_OEM_COMMA 0xBC  // , <
+#define VK_OEM_MINUS 0xBD  // - _
+#define VK_OEM_PERIOD 0xBE // . >
+#define VK_OEM_2 0xBF      // / ?
+#define VK_OEM_3 0xC0      // ` ~
+#define VK_OEM_4 0xDB      // [ {
+#define VK_OEM_5 0xDC      // \ |
+#define VK_OEM_6 0xDD      // ] }
+#define VK_OEM_7 0xDE      // ' "
+#define VK_OEM_102 0xE2    // the extra key beside left Shift on 102-key keyboards
 
 // Accelerator flags
 #define FVIRTKEY 0x01

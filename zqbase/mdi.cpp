@@ -10,11 +10,6 @@
 
 namespace {
 
-const char* RegisteredClass(C_OBJ* obj, WORD classNumber) {
-    C_DESK* desk = obj->Desk();
-    return desk ? desk->GetClassByNum(classNumber) : "";
-}
-
 // Every child recomputes and redraws its frame where it stands.
 constexpr UINT kFrameChanged =
     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
@@ -31,9 +26,9 @@ void MoveClient(HWND client, const RECT& area) {
 
 C_MDI::C_MDI(C_OBJ* owner, WORD classNumber, const char* text, DWORD windowStyle,
              SHORT windowMenuPos, SHORT left, SHORT top, SHORT w, SHORT h)
-    : C_MSG(owner) {
+    : C_MSG(zqwin::Admitted(owner, classNumber)) {
     hWndClient = 0;
-    zqwin::FillCreationBlock(this, RegisteredClass(this, classNumber), text);
+    zqwin::FillCreationBlock(this, zqwin::RegisteredClass(this, classNumber), text);
     style = windowStyle;
     x = left;
     y = top;
@@ -117,8 +112,8 @@ LRESULT C_MDI::OOPResize() {
 // ---------------------------------------------------------------- a document
 
 C_CHMDI::C_CHMDI(C_OBJ* owner, WORD classNumber, const char* text, DWORD windowStyle)
-    : C_MSG(owner) {
-    zqwin::FillCreationBlock(this, RegisteredClass(this, classNumber), text);
+    : C_MSG(zqwin::Admitted(owner, classNumber)) {
+    zqwin::FillCreationBlock(this, zqwin::RegisteredClass(this, classNumber), text);
     style = windowStyle;
     x = y = width = height = (SHORT)CW_USEDEFAULT;
     showCmd = SW_SHOWNORMAL;

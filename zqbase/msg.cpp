@@ -3,13 +3,16 @@
 // message's parameters apart and calls the one handler that belongs to it.
 #include "msg.h"
 #include "desk.h"
+#include "wndprocs_internal.h"
 
 C_MSG::C_MSG(C_OBJ* owner) {
     parent = owner;
     if (parent) parent->Insert(this);
 }
 
-C_MSG::~C_MSG() {}
+C_MSG::~C_MSG() {
+    zqdispatch::ForgetDeferredDeletion(this);
+}
 
 LRESULT C_MSG::MessageHandler(UINT msg, WPARAM wp, LPARAM lp) {
     message = msg;

@@ -2,25 +2,14 @@
 // frame's client and its layout pass, and the keys and focus changes it hands to the client.
 #include "win.h"
 
-#include "desk.h"
 #include "win_internal.h"
 
 #include <new>
 
-namespace {
-
-// A chain of parents that misses the desk gives no class: creation then fails cleanly.
-const char* RegisteredClass(C_OBJ* obj, WORD classNumber) {
-    C_DESK* desk = obj->Desk();
-    return desk ? desk->GetClassByNum(classNumber) : "";
-}
-
-} // namespace
-
 C_WIN::C_WIN(C_OBJ* owner, WORD classNumber, const char* text, DWORD windowStyle, SHORT left,
              SHORT top, SHORT w, SHORT h)
-    : C_MSG(owner) {
-    zqwin::FillCreationBlock(this, RegisteredClass(this, classNumber), text);
+    : C_MSG(zqwin::Admitted(owner, classNumber)) {
+    zqwin::FillCreationBlock(this, zqwin::RegisteredClass(this, classNumber), text);
     style = windowStyle;
     x = left;
     y = top;

@@ -7,6 +7,15 @@
 
 namespace zqwin {
 
+// The registry's name of class `classNumber`, looked up through `owner`'s desk ("" without
+// one). A number outside the registry is fatal: window constructors call this before the
+// object joins `owner`'s ring, so the desk's teardown never meets a half-built object there.
+const char* RegisteredClass(C_OBJ* owner, WORD classNumber);
+inline C_OBJ* Admitted(C_OBJ* owner, WORD classNumber) {
+    RegisteredClass(owner, classNumber);
+    return owner;
+}
+
 // Zeroes the creation block, then copies the class name and the title, each cut to its
 // buffer (a null text counts as empty).
 void FillCreationBlock(C_OBJ* obj, const char* className, const char* title);

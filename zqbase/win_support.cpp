@@ -2,6 +2,8 @@
 // over the children, and the ring test that tells whether a call deleted an object.
 #include "win_internal.h"
 
+#include "desk.h"
+
 #include <cstring>
 
 namespace zqwin {
@@ -16,6 +18,11 @@ void CopyCut(char* to, size_t size, const char* from) {
 }
 
 } // namespace
+
+const char* RegisteredClass(C_OBJ* owner, WORD classNumber) {
+    C_DESK* desk = owner ? owner->Desk() : nullptr;
+    return desk ? desk->GetClassByNum(classNumber) : "";
+}
 
 void FillCreationBlock(C_OBJ* obj, const char* className, const char* title) {
     std::memset(obj->className, 0, sizeof obj->className);

@@ -15,10 +15,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#if __has_include("display/live.h")
 #include "display/live.h"
-#define ZQ_VIEWER_HAS_LIVE_CALL 1
-#endif
 
 namespace {
 
@@ -30,21 +27,6 @@ void Write(int fd, const std::string& text) {
         done += size_t(n);
     }
 }
-
-// The desk, with the batch driver's steps between the idle tasks: a step runs only when no
-// message and no paint is waiting, so each key meets a fully painted window.
-class ViewerDesk : public C_MDIDSK {
-  public:
-    ViewerDesk(HINSTANCE hInstance) : C_MDIDSK(kClassCount, hInstance, 0, 1) {}
-    void ExecuteAThread() override {
-        if (driver && driver->Ready()) {
-            driver->Step();
-            return;
-        }
-        C_MDIDSK::ExecuteAThread();
-    }
-    BatchDriver* driver = nullptr;
-};
 
 // With no idle task running, the desk's loop waits in GetMessage, where the headless display
 // runs scripted actions: one that steps the driver and schedules itself again.
@@ -89,7 +71,7 @@ void Pump() {
 
 // Sizes the frame so that the active document, maximized, shows cols x rows cells, and the
 // screen to the frame.
-void FitFrame(ViewerFrame* frame, int cols, int rows) {
+void FitFrame(ViewerFrame* frame, int cols, int rows, bool sizeScreen) {
     DocClient* d = frame->ActiveDocument();
     if (!d) return;
     SendMessage(frame->hWndClient, WM_MDIMAXIMIZE, WPARAM(d->parent->hWnd), 0);
@@ -102,13 +84,13 @@ void FitFrame(ViewerFrame* frame, int cols, int rows) {
         int dw = cols * cell.cx - client.right, dh = rows * cell.cy - client.bottom;
         if (dw == 0 && dh == 0) break;
         int w = outer.right - outer.left + dw, h = outer.bottom - outer.top + dh;
-        zqh::Init("zqviewer", std::max(w, 64), std::max(h, 64));
+        if (sizeScreen) zqh::Init("zqviewer", std::max(w, 64), std::max(h, 64));
         MoveWindow(frame->hWnd, 0, 0, w, h, TRUE);
         Pump();
     }
     RECT outer{};
     GetWindowRect(frame->hWnd, &outer);
-    zqh::Init("zqviewer", outer.right - outer.left, outer.bottom - outer.top);
+    if (sizeScreen) zqh::Init("zqviewer", outer.right - outer.left, outer.bottom - outer.top);
 }
 
 FileMemory ForcedMemory(const Settings& profile, const Options& o, const std::string& file) {
@@ -204,17 +186,10 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     bool live = false;
     if (!batch) {
         std::string why = NoDisplayReason();
-#ifdef ZQ_VIEWER_HAS_LIVE_CALL
         if (why.empty()) {
             live = ZqOpenLiveDisplay(FALSE) == ZQ_LIVE_OPEN;
             if (!live) why = std::string("no live display: ") + ZqLiveDisplayError();
         }
-#else
-        if (why.empty()) {
-            setenv("ZQ_DISPLAY", "sdl", 0);
-            live = true;
-        }
-#endif
         if (!live) {
             if (o.files.empty()) {
                 Write(errFd, "zqviewer: " + why + "; nothing to show without a file\n");
@@ -225,13 +200,15 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
             batch = true;
         }
     }
-    if (batch) {
-        for (const std::string& f : o.files) {
-            HFILE h = _lopen(f.c_str(), OF_READ | OF_SHARE_DENY_NONE);
-            if (h == HFILE_ERROR) {
-                Write(errFd, "zqviewer: " + f + ": Could not open file for reading\n");
-                return kExitCannotOpen;
-            }
+    // A file that cannot be opened ends a batch run; live, the others are still shown.
+    int status = kExitOk;
+    for (const std::string& f : o.files) {
+        HFILE h = _lopen(f.c_str(), OF_READ | OF_SHARE_DENY_NONE);
+        if (h == HFILE_ERROR) {
+            Write(errFd, "zqviewer: " + f + ": Could not open file for reading\n");
+            if (batch) return kExitCannotOpen;
+            status = kExitCannotOpen;
+        } else {
             _lclose(h);
         }
     }
@@ -242,25 +219,11 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
         return kExitUsage;
     }
 
-    RegisterViewerResources(hInstance);
-    auto* desk = new ViewerDesk(hInstance);
-    desk->Register(kFrameClass, "ZqViewerFrame", MDIGLOBALMSGHANDLER, MAKEINTRESOURCE(IDR_MENU),
-                   MAKEINTRESOURCE(IDI_VIEWER), 0, IDC_ARROW, GRAY_BRUSH);
-    desk->Register(kDocumentClass, "ZqViewerDocument", MDIGLOBALMSGHANDLER, nullptr,
-                   MAKEINTRESOURCE(IDI_VIEWER), CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
-    desk->Register(kClientClass, "ZqViewerClient", GLOBALMSGHANDLER, nullptr, nullptr,
-                   CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
-    desk->SetAccelerator(MAKEINTRESOURCE(IDR_ACCEL));
-
     FramePlacement place = profile.Placement();
     if (batch) place.valid = place.maximized = false; // the run's size decides
-    auto* frame = new ViewerFrame(desk, place, layouts, batch);
-    frame->Go();
-    frame->MakeBars();
-    for (const LayoutError& e : layouts.errors)
-        frame->ReportError(e.Text());
+    ViewerSession session(hInstance, layouts, place, batch, errFd);
+    ViewerFrame* frame = session.Frame();
 
-    int status = kExitOk;
     for (const std::string& f : o.files) {
         FileMemory forced = ForcedMemory(profile, o, f);
         const bool force = batch || o.haveMode || o.haveRecord || o.haveHeader || !o.layout.empty();
@@ -268,13 +231,24 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     }
 
     BatchDriver driver(frame, keys, o.marks, o.snapshot);
+    if (batch || o.haveSize) FitFrame(frame, o.cols, o.rows, batch);
+    if (o.geometry) {
+        Pump();
+        DocClient* d = frame->ActiveDocument();
+        RECT r{};
+        if (d) GetClientRect(d->hWnd, &r);
+        POINT p{0, 0};
+        if (d) ClientToScreen(d->hWnd, &p);
+        Write(outFd, "document " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
+                         std::to_string(r.right) + " " + std::to_string(r.bottom) + "\n");
+    }
     if (batch) {
-        FitFrame(frame, o.cols, o.rows);
-        desk->driver = &driver;
+        session.Desk()->driver = &driver;
         ScriptDriver(&driver);
     }
-    desk->Go();
+    session.Desk()->Go();
     zqh::ClearScript();
+    session.Desk()->driver = nullptr;
     if (batch) {
         if (o.dump) Write(outFd, driver.Output());
         if (!o.snapshot.empty() && !driver.SnapshotWritten()) {
@@ -282,13 +256,68 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
             status = kExitCannotOpen;
         }
     }
-    // The frame is still there when the run ended from a script: close it as the user would,
+    return status;
+}
+
+// ---------------------------------------------------------------- session
+
+void ViewerDesk::ExecuteAThread() {
+    if (driver && driver->Ready()) {
+        driver->Step();
+        return;
+    }
+    C_MDIDSK::ExecuteAThread();
+}
+
+ViewerSession::ViewerSession(HINSTANCE hInstance, const LayoutSet& layouts,
+                             const FramePlacement& placement, bool batch, int errFd) {
+    RegisterViewerResources(hInstance);
+    desk = new ViewerDesk(hInstance);
+    desk->Register(kFrameClass, "ZqViewerFrame", MDIGLOBALMSGHANDLER, MAKEINTRESOURCE(IDR_MENU),
+                   MAKEINTRESOURCE(IDI_VIEWER), 0, IDC_ARROW, GRAY_BRUSH);
+    desk->Register(kDocumentClass, "ZqViewerDocument", MDIGLOBALMSGHANDLER, nullptr,
+                   MAKEINTRESOURCE(IDI_VIEWER), CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
+    desk->Register(kClientClass, "ZqViewerClient", GLOBALMSGHANDLER, nullptr, nullptr,
+                   CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
+    desk->SetAccelerator(MAKEINTRESOURCE(IDR_ACCEL));
+    frame = new ViewerFrame(desk, placement, layouts, batch);
+    frame->SetErrorOutput(errFd);
+    frame->Go();
+    frame->MakeBars();
+    for (const LayoutError& e : layouts.errors)
+        frame->ReportError(e.Text());
+}
+
+ViewerSession::~ViewerSession() {
+    // The frame is still there when a run ended from a script: close it as the user would,
     // so that every document leaves its memory in the profile.
-    desk->driver = nullptr;
     if (desk->children && IsWindow(desk->children->hWnd)) {
         SendMessage(desk->children->hWnd, WM_CLOSE, 0, 0);
-        if (batch) zqh::RunUntilIdle(1000);
+        Pump();
     }
     delete desk;
-    return status;
+}
+
+ViewerFrame* ViewerSession::Frame() const {
+    return desk->children ? frame : nullptr;
+}
+
+void ViewerSession::Settle(int maxSteps) {
+    for (int i = 0; i < maxSteps; ++i) {
+        MSG msg;
+        if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            if (msg.message == MSG_BEGIN_THREAD) {
+                desk->BeginThread(reinterpret_cast<C_OBJ*>(msg.lParam), WORD(msg.wParam));
+                continue;
+            }
+            if (msg.message == WM_QUIT) return;
+            if (!desk->MessageTranslated(msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+            continue;
+        }
+        if (!desk->tasks[0].obj) return;
+        desk->ExecuteAThread();
+    }
 }

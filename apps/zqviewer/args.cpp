@@ -14,6 +14,8 @@ const char* UsageText() {
            "FILE\n"
            "       zqviewer --find TEXT [--ignore-case] FILE | --find-hex HEX FILE\n"
            "       zqviewer --help | --version\n"
+           "--size also sizes the live window; --geometry prints \"document X Y W H\", where the\n"
+           "document's client area is on the screen.\n"
            "\n"
            "Without a display ($DISPLAY, $WAYLAND_DISPLAY) the first screen is printed as text.\n"
            "Modes: text, hex, dump, binary, fixed, user, bitmap.\n"
@@ -71,6 +73,8 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
             o->all = true;
         else if (a == "--marks")
             o->marks = true;
+        else if (a == "--geometry")
+            o->geometry = true;
         else if (a == "--snapshot") {
             if (!value(&o->snapshot)) return false;
         } else if (a == "--mode") {
@@ -92,6 +96,7 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
             }
             o->cols = int(c);
             o->rows = int(r);
+            o->haveSize = true;
         } else if (a == "--keys") {
             if (!value(&o->keys)) return false;
         } else if (a == "--record") {

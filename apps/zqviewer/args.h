@@ -14,6 +14,8 @@ struct Options {
     bool haveMode = false;
     Mode mode = Mode::Hex;
     int cols = 80, rows = 25; // the document's client area in character cells
+    bool haveSize = false;
+    bool geometry = false; // print where the document's client area is on the screen
     std::string keys;
     bool haveRecord = false, haveHeader = false;
     DWORD record = 0, header = 0;

@@ -8,6 +8,7 @@
 #include "zqver.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -133,7 +134,8 @@ DocClient* ViewerFrame::OpenDocument(const std::string& file, const FileMemory* 
 
 void ViewerFrame::ReportError(const std::string& text) {
     if (batch) {
-        std::fprintf(stderr, "zqviewer: %s\n", text.c_str());
+        std::string line = "zqviewer: " + text + "\n";
+        if (::write(errorFd, line.data(), line.size()) < 0) return;
         return;
     }
     MessageBox(hWnd, text.c_str(), kProductName, MB_OK | MB_ICONEXCLAMATION);
@@ -290,13 +292,19 @@ LRESULT ViewerFrame::Command(UINT id, UINT control, UINT notification, LONG lPar
     return MSG_NOT_HANDLED;
 }
 
+void ViewerFrame::DeleteMe(C_OBJ* child) {
+    C_MDI::DeleteMe(child);
+    UpdateMenus();
+}
+
 LRESULT ViewerFrame::InitMenuPopup(UINT, SHORT, SHORT) {
     UpdateMenus();
     return MSG_NOT_HANDLED;
 }
 
 LRESULT ViewerFrame::Close() {
-    if (hWnd) {
+    // A batch run's size is the run's, not the user's.
+    if (hWnd && !batch) {
         RECT r{};
         placement.maximized = IsZoomed(hWnd) != 0;
         GetWindowRect(hWnd, &r);

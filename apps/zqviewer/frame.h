@@ -36,6 +36,8 @@ class ViewerFrame : public C_MDI {
     // Shows an error: a message box, and in batch mode a line on stderr.
     void ReportError(const std::string& text);
     bool Batch() const { return batch; }
+    // Where batch mode's messages go (stderr unless a caller says otherwise).
+    void SetErrorOutput(int fd) { errorFd = fd; }
     HMENU Menu() const { return menu; }
     C_STATUS* StatusBar() const { return status; }
     C_SPDBAR* SpeedBar() const { return speedBar; }
@@ -45,6 +47,8 @@ class ViewerFrame : public C_MDI {
     LRESULT InitMenuPopup(UINT menu, SHORT index, SHORT systemMenu) override;
     LRESULT Close() override;
     LRESULT Create(tagCREATESTRUCT* create) override;
+    // A document that goes takes its commands with it.
+    void DeleteMe(C_OBJ* child) override;
 
   private:
     void UpdateMenus();
@@ -57,6 +61,7 @@ class ViewerFrame : public C_MDI {
     LayoutSet layouts;
     FramePlacement placement;
     bool batch;
+    int errorFd = 2;
     HMENU menu = 0;
     C_STATUS* status = nullptr;
     C_SPDBAR* speedBar = nullptr;

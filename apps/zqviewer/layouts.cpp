@@ -97,6 +97,8 @@ LayoutSet ParseLayouts(const std::string& text, const std::string& file) {
     LayoutSet set;
     Layout current;
     bool open = false, bad = false;
+    int startLine = 0;             // of the current layout
+    std::vector<std::string> seen; // names of every layout so far, usable or not
     auto close = [&]() {
         if (open && !bad) {
             // The view refuses a layout it cannot lay out; say so here, where the line is known.
@@ -114,7 +116,7 @@ LayoutSet ParseLayouts(const std::string& text, const std::string& file) {
                 defs.empty() ? 0 : C_USER::LayOut(defs.data(), defs.size(), current.align, kept);
             if (length == 0 || kept != defs.size()) {
                 set.errors.push_back(
-                    {file, 0,
+                    {file, startLine,
                      "layout \"" + current.name + "\" describes no record of 1 to 65535 bytes"});
             } else {
                 set.layouts.push_back(current);
@@ -143,9 +145,14 @@ LayoutSet ParseLayouts(const std::string& text, const std::string& file) {
             std::string name = Trim(line.substr(first.size()));
             open = true;
             current.name = name;
+            startLine = lineNo;
+            bool twice = false;
+            for (const std::string& n : seen)
+                twice = twice || Lower(n) == Lower(name);
+            seen.push_back(name);
             if (name.empty())
                 fail("a layout needs a name");
-            else if (set.Find(name))
+            else if (twice)
                 fail("layout \"" + name + "\" is defined twice");
             continue;
         }

@@ -90,11 +90,16 @@ bool LooksLikeText(const unsigned char* bytes, size_t length) {
                 i += n;
                 continue;
             }
+            // Letters and signs of the 8-bit Latin code pages read as text too.
+            if (c >= 0xA0) {
+                ++i;
+                continue;
+            }
         }
         ++odd;
         ++i;
     }
-    // A stray escape or form of Latin-1 here and there still reads as text.
+    // A stray escape here and there still reads as text.
     return odd * 100 <= length * 2;
 }
 

@@ -27,8 +27,8 @@ const char* ModeWord(Mode mode);
 
 // Whether the bitmap view accepts the file.
 bool IsBitmapFile(const char* path);
-// Whether the first bytes look like text: no NUL, and nearly all printable ASCII, white space
-// or well-formed UTF-8.
+// Whether the first bytes look like text: no NUL, and nearly all printable ASCII, white space,
+// well-formed UTF-8 or the printable upper half of the 8-bit Latin code pages.
 bool LooksLikeText(const unsigned char* bytes, size_t length);
 // Bitmap when the bitmap view accepts it, Text when its first 64 KiB look like text, else Hex.
 Mode DetectMode(const char* path);

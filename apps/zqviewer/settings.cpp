@@ -1,10 +1,11 @@
-// The viewer's profile sections: [Recent] File1..File9, [Memory] Key/State/Layout0..99 and
-// [Frame]. Paths and layout names travel through the profile's 128-byte values: a recent
+// The viewer's profile sections: [Recent] File1..File9, [Memory] Slot0..99 and Path0..99,
+// and [Frame]. Paths and layout names travel through the profile's 128-byte values: a recent
 // path longer than 127 characters is not listed (its memory is kept under its hash).
 #include "settings.h"
 
 #include "zqtools.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -94,81 +95,104 @@ void Settings::AddRecent(const std::string& fullPath) const {
     if (fullPath.size() <= kValueMax) next.push_back(fullPath);
     for (const std::string& f : files)
         if (f != fullPath && next.size() < kRecentCount) next.push_back(f);
-    for (SHORT i = 1; i <= SHORT(kRecentCount); ++i) {
-        if (size_t(i) <= next.size())
-            WriteProfile(hInst, kRecent, "File", next[i - 1].c_str(), i);
-        else
-            DeleteEntry(hInst, kRecent, "File", WORD(i));
-    }
+    WriteRecent(files, next);
 }
 
 void Settings::RemoveRecent(const std::string& fullPath) const {
-    std::vector<std::string> files = RecentFiles();
-    SHORT i = 1;
+    std::vector<std::string> files = RecentFiles(), next;
     for (const std::string& f : files)
-        if (f != fullPath) WriteProfile(hInst, kRecent, "File", f.c_str(), i++);
-    for (; i <= SHORT(kRecentCount); ++i)
-        DeleteEntry(hInst, kRecent, "File", WORD(i));
+        if (f != fullPath) next.push_back(f);
+    WriteRecent(files, next);
 }
 
+void Settings::WriteRecent(const std::vector<std::string>& before,
+                           const std::vector<std::string>& after) const {
+    // Only the entries that change are written: each write replaces the whole file.
+    for (size_t i = 0; i < kRecentCount; ++i) {
+        const std::string* was = i < before.size() ? &before[i] : nullptr;
+        const std::string* now = i < after.size() ? &after[i] : nullptr;
+        if (now && (!was || *was != *now))
+            WriteProfile(hInst, kRecent, "File", now->c_str(), SHORT(i + 1));
+        else if (!now && was)
+            DeleteEntry(hInst, kRecent, "File", WORD(i + 1));
+    }
+}
+
+namespace {
+
+// One slot of [Memory]: "Slot<i>=<key> <state> [<layout>]", so that finding a file's slot
+// reads one value per slot.
+bool ParseSlot(const std::string& value, MemorySlot* slot) {
+    size_t space = value.find(' ');
+    if (space != 16) return false;
+    // The state's seven numbers, then the layout name, if any, to the end of the value.
+    size_t at = space + 1;
+    for (int field = 0; field < 7 && at != std::string::npos; ++field) {
+        at = value.find(' ', at);
+        if (at != std::string::npos) ++at;
+    }
+    std::string state =
+        at == std::string::npos ? value.substr(space + 1) : value.substr(space + 1, at - space - 2);
+    if (!ParseState(state, &slot->memory, &slot->stamp)) return false;
+    slot->key = value.substr(0, 16);
+    slot->memory.layout = at == std::string::npos ? "" : value.substr(at);
+    return true;
+}
+
+} // namespace
+
 int Settings::FindSlot(const std::string& key, bool* found) const {
-    int empty = -1, oldest = 0;
+    int empty = -1, oldest = 0, match = -1;
     DWORD oldestStamp = 0xFFFFFFFF;
+    lastStamp = 0;
+    // Every slot is read: the newest stamp is needed to give the next one.
     for (int i = 0; i < kMemoryCount; ++i) {
-        std::string k = Get(hInst, kMemory, "Key", SHORT(i));
-        if (k == key) {
-            *found = true;
-            return i;
-        }
-        FileMemory m;
-        DWORD stamp = 0;
-        bool valid = !k.empty() && ParseState(Get(hInst, kMemory, "State", SHORT(i)), &m, &stamp);
-        if (!valid) {
+        MemorySlot slot;
+        if (!ParseSlot(Get(hInst, kMemory, "Slot", SHORT(i)), &slot)) {
             if (empty < 0) empty = i;
-        } else if (stamp < oldestStamp) {
-            oldestStamp = stamp;
+            continue;
+        }
+        lastStamp = std::max(lastStamp, slot.stamp);
+        if (slot.key == key && match < 0) {
+            match = i;
+            found_ = slot;
+        }
+        if (slot.stamp < oldestStamp) {
+            oldestStamp = slot.stamp;
             oldest = i;
         }
     }
-    *found = false;
-    return empty >= 0 ? empty : oldest;
+    *found = match >= 0;
+    return match >= 0 ? match : empty >= 0 ? empty : oldest;
 }
 
 bool Settings::Recall(const std::string& fullPath, FileMemory* memory) const {
     bool found = false;
-    int slot = FindSlot(MemoryKey(fullPath), &found);
-    if (!found) return false;
-    FileMemory m;
-    DWORD stamp = 0;
-    if (!ParseState(Get(hInst, kMemory, "State", SHORT(slot)), &m, &stamp)) return false;
-    m.layout = Get(hInst, kMemory, "Layout", SHORT(slot));
-    *memory = m;
-    return true;
+    FindSlot(MemoryKey(fullPath), &found);
+    if (found) *memory = found_.memory;
+    return found;
 }
 
 void Settings::Remember(const std::string& fullPath, const FileMemory& memory) const {
     bool found = false;
-    std::string key = MemoryKey(fullPath);
-    int slot = FindSlot(key, &found);
-    DWORD stamp = 0;
-    GetProfile(hInst, kMemory, "Next", stamp, DWORD(1));
-    if (stamp == 0xFFFFFFFF) stamp = 1;
-    WriteProfile(hInst, kMemory, "Next", DWORD(stamp + 1));
-    WriteProfile(hInst, kMemory, "Key", key.c_str(), SHORT(slot));
-    WriteProfile(hInst, kMemory, "State", FormatState(memory, stamp).c_str(), SHORT(slot));
-    // The layout name is written only when it can travel whole and cannot break the file.
-    std::string layout = memory.layout.size() <= kValueMax &&
-                                 memory.layout.find_first_of("\r\n") == std::string::npos
-                             ? memory.layout
-                             : std::string();
-    if (layout.empty())
-        DeleteEntry(hInst, kMemory, "Layout", WORD(slot));
-    else
-        WriteProfile(hInst, kMemory, "Layout", layout.c_str(), SHORT(slot));
+    const std::string key = MemoryKey(fullPath);
+    const int slot = FindSlot(key, &found);
+    // The stamp orders the slots by use.
+    DWORD stamp = lastStamp + 1;
+    if (stamp == 0) stamp = 1;
+    // The layout name travels only when it cannot break the value or the file.
+    std::string layout =
+        memory.layout.size() <= 64 && memory.layout.find_first_of("\r\n") == std::string::npos
+            ? memory.layout
+            : std::string();
+    std::string value = key + " " + FormatState(memory, stamp);
+    if (!layout.empty()) value += " " + layout;
+    WriteProfile(hInst, kMemory, "Slot", value.c_str(), SHORT(slot));
     // A human can tell the slots apart; the key alone decides.
     std::string shown =
         fullPath.size() <= kValueMax ? fullPath : "..." + fullPath.substr(fullPath.size() - 120);
-    WriteProfile(hInst, kMemory, "Path", shown.c_str(), SHORT(slot));
+    if (!found || Get(hInst, kMemory, "Path", SHORT(slot)) != shown)
+        WriteProfile(hInst, kMemory, "Path", shown.c_str(), SHORT(slot));
 }
 
 FramePlacement Settings::Placement() const {

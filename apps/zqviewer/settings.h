@@ -17,6 +17,13 @@ struct FileMemory {
     std::string layout;
 };
 
+// One file's slot in the profile.
+struct MemorySlot {
+    std::string key;
+    FileMemory memory;
+    DWORD stamp = 0; // larger: used more lately
+};
+
 struct FramePlacement {
     RECT rect{};
     bool valid = false;
@@ -45,8 +52,14 @@ class Settings {
     void SavePlacement(const FramePlacement& placement) const;
 
   private:
+    void WriteRecent(const std::vector<std::string>& before,
+                     const std::vector<std::string>& after) const;
+    // The slot that holds the key (*found), else an empty one, else the one used longest ago.
     int FindSlot(const std::string& key, bool* found) const;
     HINSTANCE hInst;
+    // What the last FindSlot saw: the found slot's memory and stamp, the newest stamp.
+    mutable MemorySlot found_;
+    mutable DWORD lastStamp = 0;
 };
 
 // The absolute, resolved path of a file (links and "." followed), the key of its memory.

@@ -7,6 +7,8 @@
 #include "zqview.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -41,11 +43,13 @@ struct Glyph {
     unsigned char length;
 };
 
-// The UTF-8 text of every byte value, made once.
-const Glyph* Glyphs() {
-    static Glyph table[256];
-    static bool made = false;
-    if (made) return table;
+struct GlyphTable {
+    Glyph glyph[256];
+    GlyphTable();
+};
+
+GlyphTable::GlyphTable() : glyph{} {
+    Glyph* table = glyph;
     for (int b = 0; b < 256; ++b) {
         Glyph& g = table[b];
         if (b < 32) {
@@ -68,33 +72,13 @@ const Glyph* Glyphs() {
             g.length = 3;
         }
     }
-    made = true;
-    return table;
 }
 
-// Output collected in one buffer and written whenever it holds more than its threshold.
-class Output {
-  public:
-    explicit Output(int fd) : fd_(fd) { buffer_.reserve(kSize + 256 * 1024); }
-    std::string& Text() { return buffer_; }
-    bool Flush(bool always) {
-        if (!always && buffer_.size() < kSize) return true;
-        size_t done = 0;
-        while (done < buffer_.size()) {
-            ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            done += size_t(n);
-        }
-        buffer_.clear();
-        return true;
-    }
-
-  private:
-    static constexpr size_t kSize = 1 << 20;
-    int fd_;
-    std::string buffer_;
-};
+// The UTF-8 text of every byte value, made once (also when the formatting threads first ask).
+const Glyph* Glyphs() {
+    static const GlyphTable table;
+    return table.glyph;
+}
 
 // Reads up to `want` bytes at the descriptor's position; 0 at the end or on an error.
 size_t ReadSome(int fd, unsigned char* to, size_t want) {
@@ -110,24 +94,52 @@ size_t ReadSome(int fd, unsigned char* to, size_t want) {
 
 } // namespace
 
-void AppendCells(std::string& out, const unsigned char* cells, size_t count, bool keepBlanks) {
-    while (!keepBlanks && count > 0 && cells[count - 1] == ' ')
-        --count;
+namespace {
+
+// Writes the UTF-8 of `count` cells to `out`, which holds 3 bytes a cell; returns the bytes
+// written. Runs of plain ASCII, most of every line, are copied eight at a time.
+size_t CellsToUtf8(const unsigned char* cells, size_t count, char* out) {
     const Glyph* glyphs = Glyphs();
-    size_t start = out.size();
-    out.resize(start + count * 3);
-    char* p = out.data() + start;
-    for (size_t i = 0; i < count; ++i) {
-        unsigned char b = cells[i];
-        if (b >= 0x20 && b < 0x7F) {
-            *p++ = char(b);
-        } else {
-            const Glyph& g = glyphs[b];
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    char* p = out;
+    size_t i = 0;
+    while (i < count) {
+        while (i + 8 <= count) {
+            uint64_t x;
+            std::memcpy(&x, cells + i, 8);
+            // Any byte below 0x20, or above 0x7E (the first term also flags bytes of 0x80 on).
+            const uint64_t below = (x - kOnes * 0x20) & ~x & kHigh;
+            const uint64_t above = ((x + kOnes * (0x7F - 0x7E)) | x) & kHigh;
+            if (below | above) break;
+            std::memcpy(p, &x, 8);
+            p += 8;
+            i += 8;
+        }
+        // Up to the next eight cells one by one, without a branch on the byte: every byte
+        // has its glyph, a plain one its own single byte.
+        const size_t end = std::min(count, i + 8);
+        for (; i < end; ++i) {
+            const Glyph& g = glyphs[cells[i]];
             std::memcpy(p, g.bytes, 4);
             p += g.length;
         }
     }
-    out.resize(size_t(p - out.data()));
+    return size_t(p - out);
+}
+
+size_t TrimmedLength(const unsigned char* cells, size_t count) {
+    while (count > 0 && cells[count - 1] == ' ')
+        --count;
+    return count;
+}
+
+} // namespace
+
+void AppendCells(std::string& out, const unsigned char* cells, size_t count, bool keepBlanks) {
+    if (!keepBlanks) count = TrimmedLength(cells, count);
+    size_t start = out.size();
+    out.resize(start + count * 3 + 4);
+    out.resize(start + CellsToUtf8(cells, count, out.data() + start));
 }
 
 WORD StreamRecordLength(Mode mode) {
@@ -144,6 +156,79 @@ WORD StreamRecordLength(Mode mode) {
         return 0;
     }
 }
+
+namespace {
+
+// A view of its own for one formatting thread: the view only reads and writes its settings.
+struct Formatter {
+    DISPLAY_SETTINGS s{};
+    std::unique_ptr<C_HEX> view;
+    std::vector<unsigned char> line;
+    std::vector<unsigned char> in; // the block of records to format
+    size_t got = 0;
+    unsigned long long base = 0; // its position after the header
+    std::unique_ptr<char[]> out; // the block's lines
+    size_t outSize = 0, outCapacity = 0;
+};
+
+std::unique_ptr<C_HEX> MakeStreamView(const StreamRequest& r, DISPLAY_SETTINGS* s) {
+    HFONT font = HFONT(GetStockObject(OEM_FIXED_FONT));
+    switch (r.mode) {
+    case Mode::Hex:
+        s->recordLength = std::min<WORD>(s->recordLength, C_HEX::maxHexRecord);
+        return std::make_unique<C_HEX>(0, font, r.path.c_str(), s);
+    case Mode::Dump:
+        s->recordLength = std::min<WORD>(s->recordLength, C_DUMP::maxDumpRecord);
+        return std::make_unique<C_DUMP>(0, font, r.path.c_str(), s);
+    case Mode::Binary:
+        s->recordLength = std::min<WORD>(s->recordLength, C_BINARY::maxBinaryRecord);
+        return std::make_unique<C_BINARY>(0, font, r.path.c_str(), s);
+    case Mode::User:
+        return std::make_unique<C_USER>(0, font, s, MakeDefinitionBlock(*r.layout),
+                                        SHORT(r.layout->align ? 1 : 0), r.path.c_str());
+    default: // Fixed; and Text, whose lines the fixed view formats
+        return std::make_unique<C_FIXED>(0, font, r.path.c_str(), s);
+    }
+}
+
+// Formats the records of f.in, one line each, into f.out. The first `ascii` columns of a
+// line hold only digits and spaces in these views' layouts (offset, hex or binary digits), so
+// they are copied as they are; the rest is translated cell by cell.
+void FormatBlock(Formatter& f, size_t record, size_t width, size_t ascii, bool fixedWidth) {
+    const size_t need = (f.got / record + 1) * (width * 3 + 1);
+    if (need > f.outCapacity) {
+        f.out.reset(new char[need]);
+        f.outCapacity = need;
+    }
+    char* p = f.out.get();
+    f.s.topByte = DWORD(f.base);
+    for (size_t at = 0, row = 0; at < f.got; at += record, ++row) {
+        const size_t n = std::min(record, f.got - at);
+        std::memcpy(f.line.data(), f.in.data() + at, n);
+        f.view->FormatLine(SHORT(std::min<size_t>(n, 32767)), DWORD(row), f.line.data(),
+                           SHORT(WORD(width)));
+        const size_t cells = TrimmedLength(f.line.data(), fixedWidth ? n : width);
+        const size_t plain = std::min(ascii, cells);
+        std::memcpy(p, f.line.data(), plain);
+        p += plain;
+        p += CellsToUtf8(f.line.data() + plain, cells - plain, p);
+        *p++ = '\n';
+    }
+    f.outSize = size_t(p - f.out.get());
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+} // namespace
 
 int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncated) {
     *truncated = false;
@@ -176,46 +261,28 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         return 1;
     }
 
-    // The view does the formatting; its settings stand in for a window's.
-    DISPLAY_SETTINGS s{};
-    s.headerLength = DWORD(header);
-    s.offsetRadix = r.radix;
-    s.maskMode = r.mask;
-    s.recordLength = r.record ? r.record : StreamRecordLength(r.mode);
-    HFONT font = HFONT(GetStockObject(OEM_FIXED_FONT));
-    std::unique_ptr<C_HEX> view;
-    switch (r.mode) {
-    case Mode::Hex:
-        s.recordLength = std::min<WORD>(s.recordLength, C_HEX::maxHexRecord);
-        view.reset(new C_HEX(0, font, r.path.c_str(), &s));
-        break;
-    case Mode::Dump:
-        s.recordLength = std::min<WORD>(s.recordLength, C_DUMP::maxDumpRecord);
-        view.reset(new C_DUMP(0, font, r.path.c_str(), &s));
-        break;
-    case Mode::Binary:
-        s.recordLength = std::min<WORD>(s.recordLength, C_BINARY::maxBinaryRecord);
-        view.reset(new C_BINARY(0, font, r.path.c_str(), &s));
-        break;
-    case Mode::Fixed:
-    case Mode::Text: // the text view's lines are the fixed view's
-        view.reset(new C_FIXED(0, font, r.path.c_str(), &s));
-        break;
-    case Mode::User:
-        view.reset(new C_USER(0, font, &s, MakeDefinitionBlock(*r.layout), r.layout->align,
-                              r.path.c_str()));
-        break;
-    case Mode::Bitmap:
-        break;
-    }
+    // The views do the formatting; their settings stand in for a window's. The record modes
+    // format blocks on several threads (each with a view of its own: formatting a line calls
+    // nothing of the platform), and the blocks are written in their order.
     const bool text = r.mode == Mode::Text;
-    WORD record = s.recordLength;
+    const bool parallel = r.mode != Mode::Text && r.mode != Mode::User;
+    const unsigned threads =
+        parallel ? std::max(1u, std::min(8u, std::thread::hardware_concurrency())) : 1u;
+    std::vector<Formatter> workers(threads);
+    for (Formatter& f : workers) {
+        f.s.headerLength = DWORD(header);
+        f.s.offsetRadix = r.radix;
+        f.s.maskMode = r.mask;
+        f.s.recordLength = r.record ? r.record : StreamRecordLength(r.mode);
+        f.view = MakeStreamView(r, &f.s);
+    }
+    Formatter& first = workers[0];
+    size_t record = first.s.recordLength;
     size_t width = record;
     if (r.mode == Mode::Hex || r.mode == Mode::Dump || r.mode == Mode::Binary) {
-        width = view->GetTotalLength(0);
+        width = first.view->GetTotalLength(0);
     } else if (r.mode == Mode::User) {
-        auto* user = static_cast<C_USER*>(view.get());
-        record = s.recordLength; // the view's own, from the layout
+        auto* user = static_cast<C_USER*>(first.view.get());
         if (!user->definitions || record == 0) {
             ::close(in);
             *error = "the layout describes no record";
@@ -226,45 +293,64 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
             total += (unsigned long)user->definitions[i].elementCount *
                      C_USER::OutputLen(user->definitions[i], 32000);
         width = std::min<unsigned long>(total, 32000);
-        s.leftColumn = 0;
+        first.s.leftColumn = 0;
         user->firstField = 0;
         user->firstElement = 0;
-        s.lineWidth = SHORT(width);
     } else if (text) {
-        record = WORD(std::min<DWORD>(C_TEXT::longestPendingLine, 32767));
+        // Lines are cut where the text view cuts them; 32768 does not fit the 16-bit record
+        // length, so this path keeps its own.
+        record = C_TEXT::longestPendingLine;
         width = record;
     }
     if (record == 0) record = 1;
-    s.lineWidth = SHORT(std::min<size_t>(width, 32767));
+    // Columns that only ever hold digits and spaces: all but the characters of a hex or dump
+    // line, a whole binary line.
+    const size_t ascii = r.mode == Mode::Binary                        ? width
+                         : r.mode == Mode::Hex || r.mode == Mode::Dump ? width - record
+                                                                       : 0;
+    for (Formatter& f : workers) {
+        f.s.lineWidth = SHORT(std::min<size_t>(width, 32767));
+        f.line.resize(std::max(width, record) + 16);
+    }
 
-    // Whole records per block, about a mebibyte of them.
-    const size_t perBlock = std::max<size_t>(1, (1u << 20) / record);
+    // Whole records per block, about a quarter of a mebibyte of them.
+    const size_t perBlock = std::max<size_t>(1, (256u << 10) / record);
     const size_t blockSize = perBlock * record;
-    std::vector<unsigned char> block(blockSize + (text ? record : 0));
-    std::vector<unsigned char> line(std::max<size_t>(width, record) + 16);
-    Output out(fd);
     unsigned long long done = 0;
     bool ok = true;
 
     if (!text) {
+        for (Formatter& f : workers)
+            f.in.resize(blockSize);
         while (done < data && ok) {
-            size_t want = size_t(std::min<unsigned long long>(blockSize, data - done));
-            size_t got = ReadSome(in, block.data(), want);
-            if (got == 0) break;
-            s.topByte = DWORD(done);
-            for (size_t at = 0, row = 0; at < got; at += record, ++row) {
-                size_t n = std::min<size_t>(record, got - at);
-                std::memcpy(line.data(), block.data() + at, n);
-                view->FormatLine(SHORT(std::min<size_t>(n, 32767)), DWORD(row), line.data(),
-                                 SHORT(WORD(width)));
-                AppendCells(out.Text(), line.data(), r.mode == Mode::Fixed ? n : width);
-                out.Text() += '\n';
+            size_t used = 0;
+            for (; used < threads && done < data; ++used) {
+                Formatter& f = workers[used];
+                size_t want = size_t(std::min<unsigned long long>(blockSize, data - done));
+                f.got = ReadSome(in, f.in.data(), want);
+                f.base = done;
+                done += f.got;
+                if (f.got < want) {
+                    done = data; // the file ended early: nothing follows
+                    if (f.got == 0) break;
+                }
             }
-            done += got;
-            ok = out.Flush(false);
+            std::vector<std::thread> helpers;
+            for (size_t i = 1; i < used; ++i)
+                helpers.emplace_back(FormatBlock, std::ref(workers[i]), record, width, ascii,
+                                     r.mode == Mode::Fixed);
+            if (used > 0 && workers[0].got > 0)
+                FormatBlock(workers[0], record, width, ascii, r.mode == Mode::Fixed);
+            for (std::thread& t : helpers)
+                t.join();
+            for (size_t i = 0; i < used && ok; ++i)
+                if (workers[i].got) ok = WriteAll(fd, workers[i].out.get(), workers[i].outSize);
         }
     } else {
         // Lines end at a line feed; a longer line is cut into pieces as the text view cuts it.
+        std::vector<unsigned char> block(blockSize + record);
+        std::vector<unsigned char>& line = first.line;
+        std::string out;
         size_t pending = 0; // bytes of an unfinished line at the block's start
         for (;;) {
             size_t want = size_t(std::min<unsigned long long>(blockSize, data - done));
@@ -273,7 +359,7 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
             size_t have = pending + got;
             bool last = got == 0;
             size_t at = 0;
-            while (at < have && ok) {
+            while (at < have) {
                 const unsigned char* start = block.data() + at;
                 size_t left = std::min<size_t>(have - at, record);
                 const void* lf = std::memchr(start, '\n', left);
@@ -290,11 +376,18 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
                     if (shown && start[shown - 1] == '\r') --shown;
                 }
                 std::memcpy(line.data(), start, shown);
-                view->FormatLine(SHORT(shown), 0, line.data(), SHORT(shown));
-                AppendCells(out.Text(), line.data(), shown, true);
-                out.Text() += '\n';
+                // The fixed view masks a line; its counts are 16-bit signed, so in halves.
+                for (size_t part = 0; part < shown; part += 16384) {
+                    const SHORT m = SHORT(std::min<size_t>(16384, shown - part));
+                    first.view->FormatLine(m, 0, line.data() + part, m);
+                }
+                AppendCells(out, line.data(), shown, true);
+                out += '\n';
                 at += n;
-                ok = out.Flush(false);
+            }
+            if (out.size() >= (1u << 20) || last) {
+                ok = WriteAll(fd, out.data(), out.size());
+                out.clear();
             }
             pending = have - at;
             std::memmove(block.data(), block.data() + at, pending);
@@ -302,7 +395,6 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         }
     }
     ::close(in);
-    if (ok) ok = out.Flush(true);
-    (void)ok; // a closed pipe simply ends the stream, as for any filter
+    // A closed pipe simply ends the stream, as for any filter.
     return 0;
 }

@@ -19,8 +19,9 @@ uint32_t DesktopColour() {
 }
 
 // Copies window `w` (at screen position of its rectangle) into `out`, inside `clip`, and then
-// its visible children, bottom of the z-order first, inside its client area.
-void Compose(Window* w, const RECT& clip, zqp::Surface* out) {
+// its visible children, bottom of the z-order first, inside its client area. The live
+// display needs no tags, and leaves them out to halve the copying.
+void Compose(Window* w, const RECT& clip, zqp::Surface* out, bool tags) {
     RECT sr = ScreenRect(w);
     RECT vis = zqp::RectIntersect(sr, clip);
     const zqp::Surface& s = w->surface;
@@ -31,7 +32,7 @@ void Compose(Window* w, const RECT& clip, zqp::Surface* out) {
         size_t src = (size_t)(y - sr.top) * s.width + (vis.left - sr.left);
         size_t dst = (size_t)y * out->width + vis.left;
         memcpy(out->pixels.data() + dst, s.pixels.data() + src, (size_t)n * sizeof(uint32_t));
-        memcpy(out->tags.data() + dst, s.tags.data() + src, (size_t)n * sizeof(uint16_t));
+        if (tags) memcpy(out->tags.data() + dst, s.tags.data() + src, (size_t)n * sizeof(uint16_t));
     }
     POINT o = ClientOrigin(w);
     RECT client{o.x, o.y, o.x + (w->client.right - w->client.left),
@@ -39,7 +40,7 @@ void Compose(Window* w, const RECT& clip, zqp::Surface* out) {
     RECT inner = zqp::RectIntersect(client, vis);
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
         Window* c = Find(*it);
-        if (c && (c->style & WS_VISIBLE)) Compose(c, inner, out);
+        if (c && (c->style & WS_VISIBLE)) Compose(c, inner, out, tags);
     }
 }
 
@@ -71,6 +72,25 @@ void zqp::ComposeScreen(Surface* out) {
     RECT screen{0, 0, out->width, out->height};
     for (auto it = d->children.rbegin(); it != d->children.rend(); ++it) {
         Window* w = Find(*it);
-        if (w && (w->style & WS_VISIBLE)) Compose(w, screen, out);
+        if (w && (w->style & WS_VISIBLE)) Compose(w, screen, out, true);
+    }
+}
+
+void zqp::ComposeScreenPixels(Surface* out) {
+    Window* d = Desktop();
+    if (!out) return;
+    if (!d) {
+        out->width = out->height = 0;
+        out->pixels.clear();
+        return;
+    }
+    out->width = d->surface.width;
+    out->height = d->surface.height;
+    out->pixels.assign(d->surface.pixels.begin(), d->surface.pixels.end());
+    out->tags.clear();
+    RECT screen{0, 0, out->width, out->height};
+    for (auto it = d->children.rbegin(); it != d->children.rend(); ++it) {
+        Window* w = Find(*it);
+        if (w && (w->style & WS_VISIBLE)) Compose(w, screen, out, false);
     }
 }

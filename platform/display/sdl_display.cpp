@@ -1,115 +1,146 @@
-// The live display: when ZQ_DISPLAY=sdl is set, the screen is shown in one SDL window and
-// the user's keys and mouse become input messages. It takes over where the headless display
-// would answer WM_QUIT: GetMessage waits for real events, and the fake clock follows real time.
-// Tests never set ZQ_DISPLAY, so they never reach this file.
+// The live display: the screen shown in one resizable SDL window, and the window system's
+// events turned into input messages. The message queue polls it from every path that peeks
+// or waits, so idle tasks never freeze it, and it sleeps in the window system's wait when
+// nothing is due. While it is open, the platform clock follows real time.
+#include "display/live.h"
+#include "display/sdl_live.h"
 #include "harness.h"
-#include "internal/surface.h"
+#include "internal/screen.h"
 #include "user/wm_state.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 using namespace zqu;
 
+namespace zqg {
+extern const uint16_t kCp1252[256]; // gdi/codepages.cpp
+}
+
 namespace {
 
+// Input is taken at least this often while the program is busy (ms)...
+constexpr Uint64 kPollEvery = 4;
+// ...and the screen shown at most this often while it changes, and checked for changes
+// this often while it does not (ms).
+constexpr Uint64 kFrameMin = 16;
+constexpr Uint64 kFrameIdle = 50;
+
 struct Live {
-    bool tried = false;
-    bool ok = false;
+    int result = -1; // -1: not tried yet
+    std::string error;
+    bool open = false;
+    bool closed = false; // the user closed the window and no top-level window is left
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-    Uint32 lastTicks = 0;
-} g_live;
+    int scale = 1;
+    Uint64 lastPoll = 0;
+    Uint64 lastPresent = 0;
+    Uint64 frame = kFrameMin;
+    Uint64 lastTicks = 0;
+    bool dirty = true;     // the program ran since the screen was last composed
+    bool justWoke = false; // the wait returned: the next poll is not the program's doing
+    bool pumping = false;  // inside the event pump (a handler may peek again)
+    std::string title;
+} g;
 
-bool Start() {
-    if (g_live.tried) return g_live.ok;
-    g_live.tried = true;
-    const char* mode = getenv("ZQ_DISPLAY");
-    if (!mode || strcmp(mode, "sdl") != 0) return false;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    Window* d = Desktop();
-    if (!d) return false;
-    g_live.width = d->surface.width;
-    g_live.height = d->surface.height;
-    g_live.window = SDL_CreateWindow("zq", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                     g_live.width, g_live.height, 0);
-    if (g_live.window) g_live.renderer = SDL_CreateRenderer(g_live.window, -1, 0);
-    if (g_live.renderer)
-        g_live.texture =
-            SDL_CreateTexture(g_live.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                              g_live.width, g_live.height);
-    g_live.ok = g_live.texture != nullptr;
-    g_live.lastTicks = SDL_GetTicks();
-    return g_live.ok;
+std::string ProgramName() {
+    const char* n = program_invocation_short_name;
+    return n && *n ? n : "zq";
 }
 
-void Present() {
-    zqp::Surface screen;
-    zqp::ComposeScreen(&screen);
-    if (screen.width != g_live.width || screen.height != g_live.height) return;
-    SDL_UpdateTexture(g_live.texture, nullptr, screen.pixels.data(),
-                      screen.width * (int)sizeof(uint32_t));
-    SDL_RenderClear(g_live.renderer);
-    SDL_RenderCopy(g_live.renderer, g_live.texture, nullptr, nullptr);
-    SDL_RenderPresent(g_live.renderer);
-}
-
-WORD VirtualKey(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return (WORD)('A' + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return (WORD)('0' + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return (WORD)(VK_F1 + (k - SDLK_F1));
-    switch (k) {
-    case SDLK_RETURN:
-        return VK_RETURN;
-    case SDLK_ESCAPE:
-        return VK_ESCAPE;
-    case SDLK_BACKSPACE:
-        return VK_BACK;
-    case SDLK_TAB:
-        return VK_TAB;
-    case SDLK_SPACE:
-        return VK_SPACE;
-    case SDLK_UP:
-        return VK_UP;
-    case SDLK_DOWN:
-        return VK_DOWN;
-    case SDLK_LEFT:
-        return VK_LEFT;
-    case SDLK_RIGHT:
-        return VK_RIGHT;
-    case SDLK_HOME:
-        return VK_HOME;
-    case SDLK_END:
-        return VK_END;
-    case SDLK_PAGEUP:
-        return VK_PRIOR;
-    case SDLK_PAGEDOWN:
-        return VK_NEXT;
-    case SDLK_INSERT:
-        return VK_INSERT;
-    case SDLK_DELETE:
-        return VK_DELETE;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-        return VK_SHIFT;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-        return VK_CONTROL;
-    case SDLK_LALT:
-    case SDLK_RALT:
-        return VK_MENU;
-    default:
-        return 0;
+std::string Utf8OfAnsi(const char* text) {
+    std::string out;
+    for (const unsigned char* p = (const unsigned char*)text; *p; ++p) {
+        uint32_t c = *p < 0x80 ? *p : zqg::kCp1252[*p];
+        if (!c) continue;
+        if (c < 0x80) {
+            out += (char)c;
+        } else if (c < 0x800) {
+            out += (char)(0xC0 | (c >> 6));
+            out += (char)(0x80 | (c & 0x3F));
+        } else {
+            out += (char)(0xE0 | (c >> 12));
+            out += (char)(0x80 | ((c >> 6) & 0x3F));
+            out += (char)(0x80 | (c & 0x3F));
+        }
     }
+    return out;
+}
+
+// The platform clock follows real time while the window is open.
+void FollowRealTime() {
+    Uint64 now = SDL_GetTicks64();
+    SetClock(Clock() + (DWORD)(now - g.lastTicks));
+    g.lastTicks = now;
+}
+
+// A whole factor for screens of high density: 96 dpi is 1; ZQ_SCALE=n decides instead.
+int ScaleFactor() {
+    if (const char* s = getenv("ZQ_SCALE")) {
+        int n = atoi(s);
+        if (n >= 1 && n <= 8) return n;
+    }
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0 || !(dpi > 0)) return 1;
+    // Rounds 1.75 and more up, so that a 144-dpi screen stays at 1 and 192 dpi gets 2.
+    return std::clamp((int)((dpi + 24.0f) / 96.0f), 1, 8);
+}
+
+// Maximized top-level windows fill the screen again after it changed size.
+void FollowScreenSize(int width, int height) {
+    for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (!IsZoomed(h)) continue;
+        int fx = 0, fy = 0;
+        if (GetWindowLong(h, GWL_STYLE) & WS_THICKFRAME) {
+            fx = GetSystemMetrics(SM_CXFRAME);
+            fy = GetSystemMetrics(SM_CYFRAME);
+        }
+        MoveWindow(h, -fx, -fy, width + 2 * fx, height + 2 * fy, TRUE);
+    }
+}
+
+void Resized(int pixelsWide, int pixelsHigh) {
+    int w = std::max(1, pixelsWide / g.scale), h = std::max(1, pixelsHigh / g.scale);
+    RECT screen;
+    GetWindowRect(GetDesktopWindow(), &screen);
+    if (screen.right - screen.left != w || screen.bottom - screen.top != h) {
+        zqp::SetupScreen(w, h);
+        FollowScreenSize(w, h);
+    }
+    zqlive::PresentReset(g.window, g.scale);
+    g.dirty = true;
+}
+
+// The native window carries the caption of the active top-level window.
+void FollowTitle() {
+    char text[256] = "";
+    if (HWND a = GetActiveWindow()) GetWindowText(a, text, (int)sizeof text);
+    std::string title = text[0] ? Utf8OfAnsi(text) : ProgramName();
+    if (title == g.title) return;
+    g.title = title;
+    SDL_SetWindowTitle(g.window, title.c_str());
+}
+
+void Show() {
+    g.lastPresent = SDL_GetTicks64();
+    g.dirty = false;
+    FollowTitle();
+    // While the picture changes, frames come often; once it stands still, checks for change
+    // come less often, until input arrives.
+    g.frame = zqlive::Present() ? kFrameMin : kFrameIdle;
 }
 
 // The window under a screen point (or the capture), and the point in its client coordinates.
 HWND MouseTarget(int x, int y, POINT* client) {
-    POINT p{x, y};
+    POINT p{x / g.scale, y / g.scale};
+    SetCursorPosition(p);
     HWND h = GetCapture();
     if (!h) h = WindowFromPoint(p);
     if (!h) return 0;
@@ -129,21 +160,49 @@ bool CloseTopWindow() {
     return false;
 }
 
-bool Handle(const SDL_Event& e) {
+void Wheel(const SDL_MouseWheelEvent& e) {
+    float notches = e.preciseY;
+    if (e.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+    int delta = (int)std::lround(notches * WHEEL_DELTA);
+    if (!delta) return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    POINT p{x / g.scale, y / g.scale};
+    HWND h = WindowFromPoint(p);
+    if (!h) return;
+    delta = std::clamp(delta, -32768, 32767);
+    PostInput(h, WM_MOUSEWHEEL, (WPARAM)(SHORT)delta, MAKELPARAM(p.x, p.y));
+}
+
+void Handle(const SDL_Event& e) {
     POINT c;
     switch (e.type) {
     case SDL_QUIT:
-        return CloseTopWindow();
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        WORD vk = VirtualKey(e.key.keysym.sym);
-        if (!vk) break;
-        if (e.type == SDL_KEYDOWN)
-            zqh::KeyDown(vk);
-        else
-            zqh::KeyUp(vk);
+        if (!CloseTopWindow()) g.closed = true;
         break;
-    }
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Resized(e.window.data1, e.window.data2);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            zqlive::PresentReset(g.window, g.scale);
+            g.dirty = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            zqlive::ReleaseKeys();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        zqlive::HandleKey(e.key);
+        break;
+    case SDL_TEXTINPUT:
+        zqlive::HandleText(e.text);
+        break;
     case SDL_MOUSEMOTION:
         if (HWND h = MouseTarget(e.motion.x, e.motion.y, &c)) zqh::MouseMove(h, c.x, c.y);
         break;
@@ -159,32 +218,152 @@ bool Handle(const SDL_Event& e) {
         }
         break;
     }
-    default:
+    case SDL_MOUSEWHEEL:
+        Wheel(e.wheel);
         break;
+    default:
+        return;
     }
-    return true;
+    // Input wants to be seen soon.
+    g.frame = kFrameMin;
+}
+
+void Pump() {
+    if (g.pumping) return;
+    g.pumping = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        Handle(e);
+    g.pumping = false;
+    g.lastPoll = SDL_GetTicks64();
+    FollowRealTime();
+}
+
+bool IsInvisibleDriver(const char* driver) {
+    return !driver || strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0 ||
+           strcmp(driver, "evdev") == 0;
+}
+
+std::string Where() {
+    const char* x = getenv("DISPLAY");
+    const char* w = getenv("WAYLAND_DISPLAY");
+    std::string s = "DISPLAY=";
+    s += x && *x ? x : "(unset)";
+    s += ", WAYLAND_DISPLAY=";
+    s += w && *w ? w : "(unset)";
+    return s;
+}
+
+int Fail(int result, const std::string& why) {
+    g.result = result;
+    g.error = why;
+    return result;
+}
+
+int Open() {
+    const char* mode = getenv("ZQ_DISPLAY");
+    if (mode && strcmp(mode, "headless") == 0)
+        return Fail(ZQ_LIVE_DISABLED, "ZQ_DISPLAY=headless asks for the headless display");
+    // Ctrl+C in the terminal ends the program as usual, rather than becoming a close request.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window system's own shared-memory images, not a GL texture: the screen is a plain
+    // picture, and GL would load a driver, start threads and recreate the window.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::string why = "no window system answered (" + Where() + "): " + SDL_GetError();
+        return Fail(ZQ_LIVE_NO_DISPLAY, why);
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsInvisibleDriver(driver)) {
+        std::string why = "no window system answered (" + Where() + "); only the invisible \"" +
+                          (driver ? driver : "?") + "\" video driver started";
+        SDL_Quit();
+        return Fail(ZQ_LIVE_NO_DISPLAY, why);
+    }
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        SDL_DisplayMode m;
+        if (SDL_GetDesktopDisplayMode(0, &m) == 0) usable = SDL_Rect{0, 0, m.w, m.h};
+    }
+    if (usable.w <= 0 || usable.h <= 0) usable = SDL_Rect{0, 0, 1280, 1024};
+    g.scale = ScaleFactor();
+    // At most about 90 % of the usable area, a whole number of screen pixels on each side.
+    int w = std::max(usable.w * 9 / 10 / g.scale, 1) * g.scale;
+    int h = std::max(usable.h * 9 / 10 / g.scale, 1) * g.scale;
+    g.title = ProgramName();
+    g.window = SDL_CreateWindow(g.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                h, SDL_WINDOW_RESIZABLE);
+    if (!g.window) {
+        std::string why = std::string("the window could not be made: ") + SDL_GetError();
+        SDL_Quit();
+        return Fail(ZQ_LIVE_FAILED, why);
+    }
+    SDL_SetWindowMinimumSize(g.window, 160 * g.scale, 120 * g.scale);
+    SDL_StartTextInput();
+    // The window manager may have given another size than asked; the event says which.
+    SDL_GetWindowSize(g.window, &w, &h);
+    g.open = true;
+    g.lastTicks = g.lastPoll = SDL_GetTicks64();
+    Resized(w, h);
+    atexit(SDL_Quit);
+    g.result = ZQ_LIVE_OPEN;
+    return ZQ_LIVE_OPEN;
 }
 
 } // namespace
 
-namespace zqu {
-
-bool LiveDisplayWait(bool hasTimer, DWORD due) {
-    if (!Start()) return false;
-    Present();
-    int timeout = 100; // the picture is refreshed at least this often
-    if (hasTimer) timeout = std::max(0, std::min(timeout, (int)(LONG)(due - Clock())));
-    SDL_Event e;
-    bool alive = true;
-    if (SDL_WaitEventTimeout(&e, timeout)) {
-        alive = Handle(e);
-        while (alive && SDL_PollEvent(&e))
-            alive = Handle(e);
-    }
-    Uint32 now = SDL_GetTicks();
-    SetClock(Clock() + (now - g_live.lastTicks));
-    g_live.lastTicks = now;
-    return alive;
+int ZqOpenLiveDisplay(BOOL report) {
+    if (g.result >= 0) return g.result;
+    int r = Open();
+    if (r != ZQ_LIVE_OPEN && report)
+        fprintf(stderr, "%s: no live display: %s\n", ProgramName().c_str(), g.error.c_str());
+    return r;
 }
 
-} // namespace zqu
+const char* ZqLiveDisplayError() {
+    return g.error.c_str();
+}
+
+BOOL ZqLiveDisplayIsOpen() {
+    return g.open && !g.closed;
+}
+
+void zqp::LivePoll() {
+    if (!g.open || g.closed) return;
+    // Being called at all means the program ran, and may have drawn something.
+    if (!g.justWoke) g.dirty = true;
+    g.justWoke = false;
+    Uint64 now = SDL_GetTicks64();
+    if (now - g.lastPoll >= kPollEvery) Pump();
+    if (g.dirty && now - g.lastPresent >= g.frame && !g.pumping) Show();
+}
+
+bool zqp::LiveWait(bool hasTimer, DWORD due) {
+    if (!g.open || g.closed) return false;
+    if (g.pumping) return false; // a handler inside the pump waits: let the headless path act
+    int timeout = -1;
+    if (hasTimer) timeout = std::max(0, (int)(LONG)(due - Clock()));
+    if (g.dirty) {
+        Uint64 since = SDL_GetTicks64() - g.lastPresent;
+        if (since >= g.frame) {
+            Show();
+        } else {
+            // Shown very recently: the rest comes when the frame is over.
+            int rest = (int)(g.frame - since);
+            timeout = timeout < 0 ? rest : std::min(timeout, rest);
+        }
+    }
+    SDL_Event e;
+    g.pumping = true;
+    int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+    if (got) {
+        Handle(e);
+        while (SDL_PollEvent(&e))
+            Handle(e);
+    }
+    g.pumping = false;
+    g.lastPoll = SDL_GetTicks64();
+    FollowRealTime();
+    g.justWoke = true;
+    return !g.closed;
+}

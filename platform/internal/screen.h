@@ -1,10 +1,28 @@
 #pragma once
 // Internal entry points between the harness, the window manager and the display backends.
+#include "internal/surface.h"
 #include "types.h"
+
+#include <string>
 
 namespace zqp {
 
 // user: (re)creates the headless screen: desktop window of this size, empty queue.
 void SetupScreen(int width, int height);
+
+// display: the screen's pixels only (no tags), into `out`, reusing its memory.
+void ComposeScreenPixels(Surface* out);
+
+// ---- the live display, called by the message queue (no-ops when it is not open)
+// Takes the window system's input into the queue and shows what changed, when each is due
+// (both are rate-limited, so the busy paths may call it as often as they like).
+void LivePoll();
+// Nothing to deliver: shows what changed, then sleeps until input arrives or, when hasTimer,
+// until the platform clock reaches `due`. False when there is no live display (any more).
+bool LiveWait(bool hasTimer, DWORD due);
+// For a key-down message that came from the live keyboard: TRUE, with the characters that
+// the window system typed for it (Windows-1252, possibly none) in `chars`. FALSE for every
+// other message, whose characters TranslateMessage works out itself.
+bool LiveKeyChars(const MSG& msg, std::string* chars);
 
 } // namespace zqp

@@ -117,6 +117,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == VK_F4 && !(w->style & WS_CHILD))
             SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
+    case WM_MOUSEWHEEL:
+        // A child that does not scroll lets its parent try.
+        if ((w->style & WS_CHILD) && w->parent)
+            return SendMessage(w->parent, message, wParam, lParam);
+        return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN:
         return TRUE;

@@ -1,14 +1,13 @@
 // The posted-message queue of the one task: PostMessage, SendMessage, GetMessage and
 // PeekMessage with WM_PAINT and WM_TIMER made on demand, the scripted actions that stand in
-// for a user when nothing is left, TranslateMessage and DispatchMessage.
+// for a user when nothing is left, TranslateMessage and DispatchMessage. When the live
+// display is open, every path that peeks or waits also takes its input and shows the screen.
+#include "internal/screen.h"
 #include "user/wm_state.h"
 
 #include <cctype>
 
 namespace zqu {
-
-// The live display (display/sdl*.cpp), when the platform is built with one.
-__attribute__((weak)) bool LiveDisplayWait(bool hasTimer, DWORD due);
 
 namespace {
 
@@ -90,7 +89,18 @@ int CharOfKey(WPARAM vk) {
     }
     if (ctrl) return -1;
     if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : (int)vk;
-    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return '0' + (vk - VK_NUMPAD0);
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + (vk - VK_NUMPAD0);
+    static const struct {
+        WPARAM vk;
+        char plain, shifted;
+    } kPunctuation[] = {
+        {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'},
+        {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
+        {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},
+        {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},     {VK_OEM_102, '\\', '|'},
+    };
+    for (const auto& p : kPunctuation)
+        if (p.vk == vk) return shift ? p.shifted : p.plain;
     switch (vk) {
     case VK_SPACE:
         return ' ';
@@ -198,6 +208,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     MSG local;
     MSG* out = msg ? msg : &local;
     for (;;) {
+        zqp::LivePoll();
         if (TakeMessage(out, hwnd, filterMin, filterMax, true)) {
             Remember(*out);
             return out->message == WM_QUIT ? FALSE : TRUE;
@@ -207,7 +218,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         DWORD due = 0;
         bool timer = InRange(WM_TIMER, filterMin, filterMax) && NextTimerDue(hwnd, &due);
         // A live display waits for the user instead (false: there is none, or it closed).
-        if (LiveDisplayWait && LiveDisplayWait(timer, due)) continue;
+        if (zqp::LiveWait(timer, due)) continue;
         if (timer) {
             if ((LONG)(due - g_now) > 0) g_now = due;
             continue;
@@ -224,6 +235,8 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
     MSG local;
     MSG* out = msg ? msg : &local;
+    // Idle loops peek between their steps: this is where the user reaches them.
+    zqp::LivePoll();
     if (!TakeMessage(out, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0)) return FALSE;
     if (removeFlags & PM_REMOVE) Remember(*out);
     return TRUE;
@@ -231,15 +244,24 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-    int c = CharOfKey(msg->wParam);
-    if (c < 0) return FALSE;
-    // The character comes next, before anything posted after the key.
-    Posted p;
-    p.msg = *msg;
-    p.msg.message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-    p.msg.wParam = (WPARAM)c;
-    p.input = true;
-    g_queue.push_front(p);
+    // The live keyboard says itself what a key typed (its layout, dead keys, the keypad);
+    // other keys are read on the US layout.
+    std::string chars;
+    if (!zqp::LiveKeyChars(*msg, &chars)) {
+        int c = CharOfKey(msg->wParam);
+        if (c < 0) return FALSE;
+        chars.assign(1, (char)c);
+    }
+    if (chars.empty()) return FALSE;
+    // The characters come next, in order, before anything posted after the key.
+    for (auto it = chars.rbegin(); it != chars.rend(); ++it) {
+        Posted p;
+        p.msg = *msg;
+        p.msg.message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+        p.msg.wParam = (WPARAM)(BYTE)*it;
+        p.input = true;
+        g_queue.push_front(p);
+    }
     return TRUE;
 }
 
@@ -262,8 +284,10 @@ void WaitMessage() {
     for (;;) {
         if (PeekMessage(&m, 0, 0, 0, PM_NOREMOVE)) return;
         if (RunNextScriptAction()) continue;
-        DWORD due;
-        if (NextTimerDue(0, &due)) {
+        DWORD due = 0;
+        bool timer = NextTimerDue(0, &due);
+        if (zqp::LiveWait(timer, due)) continue;
+        if (timer) {
             if ((LONG)(due - g_now) > 0) g_now = due;
             continue;
         }

@@ -14,7 +14,8 @@ void Surface::Resize(int w, int h, uint32_t fill) {
     std::vector<uint32_t> np((size_t)w * h, fill);
     std::vector<uint16_t> nt((size_t)w * h, 0);
     int cw = std::min(w, width), ch = std::min(h, height);
-    for (int y = 0; y < ch; ++y) {
+    // NOTE: a window of width 0 has no pixel buffer at all; memcpy must not see its null.
+    for (int y = 0; cw > 0 && y < ch; ++y) {
         memcpy(np.data() + (size_t)y * w, pixels.data() + (size_t)y * width,
                (size_t)cw * sizeof(uint32_t));
         memcpy(nt.data() + (size_t)y * w, tags.data() + (size_t)y * width,

@@ -14,8 +14,8 @@
 // Deviations:
 //  - Time is a fake clock (GetTickCount): it moves only by zqh::AdvanceTime and when
 //    GetMessage waits for a due timer. With nothing left to deliver, GetMessage runs the next
-//    scripted harness action, or answers WM_QUIT instead of blocking. With ZQ_DISPLAY=sdl (a
-//    build with SDL2) it waits for the user in a live window instead, and time is real.
+//    scripted harness action, or answers WM_QUIT instead of blocking. Once the live display is
+//    open (display/live.h) it waits for the user in a live window instead, and time is real.
 //  - GetSystemMenu returns 0: there is no system menu.
 //  - Windows are never minimized to icons; SW_MINIMIZE hides nothing and only marks IsIconic.
 //  - Every window keeps its own picture, so invalidating a parent leaves its children alone

@@ -86,6 +86,13 @@ inline RECT WindowRectIn(HWND h, HWND parent) {
     return RECT{a.x, a.y, b.x, b.y};
 }
 
+// Registers a dialog template with the given items in the application's module.
+inline void RegisterTemplate(WORD id, std::vector<ZqDialogItem> items, DWORD style, int cx,
+                             int cy) {
+    ZqDialogTemplate t{style, 20, 20, cx, cy, "Test", nullptr, 0, items.data(), items.size()};
+    ZqRegisterDialog(zqh::AppInstance(), MAKEINTRESOURCE(id), &t);
+}
+
 class DialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -116,12 +123,10 @@ class DialogTest : public ::testing::Test {
     void Then(std::function<void(HWND active)> step) {
         zqh::Script([step] { step(GetActiveWindow()); });
     }
-    // Registers a dialog template with the given items in the application's module.
     static void Template(WORD id, std::vector<ZqDialogItem> items,
                          DWORD style = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME,
                          int cx = 160, int cy = 80) {
-        ZqDialogTemplate t{style, 20, 20, cx, cy, "Test", nullptr, 0, items.data(), items.size()};
-        ZqRegisterDialog(zqh::AppInstance(), MAKEINTRESOURCE(id), &t);
+        RegisterTemplate(id, std::move(items), style, cx, cy);
     }
 
     C_DESK* desk = nullptr;

@@ -162,6 +162,23 @@ TEST_F(Dialogs, MissingTemplateLeavesTheObjectUnboundInItsRing) {
     EXPECT_EQ(Alive(), 0);
 }
 
+// Destroys its own window while it is being created.
+class Refusing : public Counted<C_MODLESS> {
+  public:
+    using Counted::Counted;
+    LRESULT InitDialog(WORD, LONG) override {
+        DestroyWindow(hWnd);
+        return 1;
+    }
+};
+
+TEST_F(Dialogs, ModelessThatDiesDuringCreationIsNotTouchedAfterwards) {
+    auto* dlg = new Refusing(main, kTemplate);
+    EXPECT_EQ(dlg->Go(), 0) << "no window to show";
+    EXPECT_EQ(Alive(), 0) << "deleted with its window, and Go wrote nothing into it after";
+    EXPECT_EQ(main->children, nullptr);
+}
+
 TEST_F(Dialogs, IdleTasksRunWhileAModalDialogWaits) {
     std::vector<std::string> log;
     zqbt::Stepper task(&log, "T");

@@ -3,7 +3,7 @@
 // case; its exit status and messages.
 #include "app.h"
 #include "find_all.h"
-#include "../zqview/view_fixture.h"
+#include "viewer_fixture.h"
 
 #include <fcntl.h>
 #include <unistd.h>

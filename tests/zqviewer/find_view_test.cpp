@@ -87,7 +87,7 @@ TEST_F(FindTest, EscapeCancelsARunningSearchAndTheWindowKeepsWorking) {
     Pass();
     EXPECT_TRUE(nav->Searching());
     EXPECT_NE(nav->Status().find("Searching for \"late\"..."), std::string::npos) << nav->Status();
-    zqvt::Key(*window, VK_DOWN);
+    Key(*window, VK_DOWN);
     EXPECT_EQ(Cursor(), DWORD(s.recordLength));
     EXPECT_TRUE(nav->Cancel());
     EXPECT_EQ(nav->Status(), "Search cancelled");
@@ -108,7 +108,7 @@ TEST_F(FindTest, InATextViewStillIndexingTheCursorGoesToTheMatchsLineAndColumn) 
     EXPECT_TRUE(nav->Waiting());
     EXPECT_NE(nav->Status().find("Waiting for offset"), std::string::npos) << nav->Status();
     EXPECT_LT(V(s.lineCount), 29999u);
-    zqvt::Key(*window, VK_DOWN); // the window takes keys meanwhile
+    Key(*window, VK_DOWN); // the window takes keys meanwhile
     EXPECT_EQ(V(s.currentLine), 1u);
     // The user's move would cancel the wait; this test lets it run.
     RunUntil([&] { return !nav->Waiting(); });

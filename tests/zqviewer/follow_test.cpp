@@ -82,10 +82,10 @@ TEST_P(FollowTest, MovingTheCursorUpStopsFollowingAndDownDoesNot) {
     window->Paint();
     nav->SetFollow(true);
     Tick();
-    zqvt::Key(*window, VK_DOWN); // at the end already: nothing moves
+    Key(*window, VK_DOWN); // at the end already: nothing moves
     nav->UserMoved();
     EXPECT_TRUE(nav->Following());
-    zqvt::Key(*window, VK_UP);
+    Key(*window, VK_UP);
     nav->UserMoved();
     EXPECT_FALSE(nav->Following());
     EXPECT_EQ(nav->Status(), "Follow stopped");

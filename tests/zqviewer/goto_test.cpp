@@ -173,7 +173,7 @@ TEST_F(GotoTest, EscapeCancelsAWaitingJumpAndAMoveDoesNot) {
     nav->Jump(Target(JUMP_TARGET::Line, 19000));
     ASSERT_TRUE(nav->Waiting());
     RunUntil([&] { return !Text()->locatingCursor; });
-    zqvt::Key(*window, VK_DOWN);
+    Key(*window, VK_DOWN);
     nav->UserMoved();
     EXPECT_TRUE(nav->Waiting());
     RunUntil([&] { return !nav->Waiting(); });

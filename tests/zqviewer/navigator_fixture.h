@@ -4,7 +4,8 @@
 // desk's loop is run here a message or an idle step at a time, as its Go and ThreadProcessing
 // run it.
 #include "navigator.h"
-#include "../zqview/view_fixture.h"
+#include "find_window.h"
+#include "viewer_fixture.h"
 #include "desk.h"
 
 #include <memory>
@@ -12,7 +13,6 @@
 namespace zqft {
 
 using zqvt::TempDir;
-using zqvt::ViewWindow;
 
 template <typename T> T V(T value) {
     return value;

@@ -1,7 +1,7 @@
 // The incremental file search: matches in each direction and case mode, matches across reads
 // and steps, the bound on each step, files that change under a search, and the 4 GiB limit.
 #include "search.h"
-#include "../zqview/view_fixture.h"
+#include "viewer_fixture.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

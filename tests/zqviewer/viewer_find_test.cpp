@@ -1,7 +1,7 @@
 // Find in the viewer's document windows, through the menus' accelerators, the Find dialog and
 // the desk's idle loop: text, bytes, case, a match across a read boundary, not found,
 // cancelled, and a find while a text view still indexes its lines.
-#include "viewer_fixture.h"
+#include "find_viewer_fixture.h"
 
 namespace zqft {
 namespace {

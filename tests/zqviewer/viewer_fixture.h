@@ -1,168 +1,162 @@
 #pragma once
-// The viewer's own frame and document windows in the test process, for the find, go-to and
-// follow tests: the desk and window classes as the program registers them, a document opened
-// in a chosen mode on a file the test writes, and the desk's loop run one message (through
-// the accelerator table) or one idle step at a time.
-#include "commands.h"
-#include "find_dialogs.h"
+// Shared pieces of the viewer's tests: files made by the test in a folder of its own, a run of
+// the program in-process with its output and status, the profile's bytes, and a session of
+// the frame and its documents driven through the harness.
+#include "app.h"
+#include "document.h"
 #include "frame.h"
-#include "navigator.h"
-#include "resources/resources.h"
-#include "../zqview/view_fixture.h"
+#include "harness.h"
 
-#include <functional>
+#include <gtest/gtest.h>
 
-namespace zqft {
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
+namespace zqvt {
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zqviewer-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string Path(const std::string& name) const { return path_ + "/" + name; }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        return Path(name);
+    }
+
+  private:
+    std::string path_;
+};
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Bytes 0, 1, 2, ... (mod 256).
+inline std::string Counting(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = char(i & 0xFF);
+    return s;
+}
+
+// A 24-bit bitmap file of w x h pixels, every pixel `rgb`.
+inline std::string BitmapFile(int w, int h, unsigned rgb) {
+    const int stride = (w * 3 + 3) & ~3;
+    std::string f(size_t(54 + stride * h), '\0');
+    auto put32 = [&](size_t at, unsigned v) {
+        for (int i = 0; i < 4; ++i)
+            f[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
+    };
+    f[0] = 'B';
+    f[1] = 'M';
+    put32(2, unsigned(f.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, unsigned(w));
+    put32(22, unsigned(h));
+    f[26] = 1;
+    f[28] = 24;
+    put32(34, unsigned(stride * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            size_t at = size_t(54 + y * stride + x * 3);
+            f[at] = char(rgb & 0xFF);
+            f[at + 1] = char((rgb >> 8) & 0xFF);
+            f[at + 2] = char((rgb >> 16) & 0xFF);
+        }
+    return f;
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the program in this process, its stdout and stderr caught in files.
+inline RunResult Run(const std::vector<std::string>& args) {
+    TempDir t;
+    std::string outPath = t.Path("out"), errPath = t.Path("err");
+    FILE* out = std::fopen(outPath.c_str(), "w+");
+    FILE* err = std::fopen(errPath.c_str(), "w+");
+    RunResult r;
+    r.status = RunViewer(args, zqh::AppInstance(), fileno(out), fileno(err));
+    std::fclose(out);
+    std::fclose(err);
+    r.out = ReadFile(outPath);
+    r.err = ReadFile(errPath);
+    return r;
+}
+
+inline std::string HomePath(const std::string& name) {
+    return zqh::HomeFolder() + "/" + name;
+}
+// The profile file of the test program (the application module is "zqtest").
+inline std::string ProfilePath() {
+    return HomePath("zqtest.INI");
+}
+
+// Each test starts with no profile, no layouts file and no message boxes.
 class ViewerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        zqh::ClearScript();
+        std::remove(ProfilePath().c_str());
+        std::remove(DefaultLayoutsPath().c_str());
         zqh::ClearMessageBoxes();
-        const HINSTANCE h = zqh::AppInstance();
-        RegisterViewerResources(h);
-        desk = new C_MDIDSK(kClassCount, h, 0, 1);
-        desk->Register(kFrameClass, "ZqViewerFrame", MDIGLOBALMSGHANDLER, MAKEINTRESOURCE(IDR_MENU),
-                       MAKEINTRESOURCE(IDI_VIEWER), 0, IDC_ARROW, GRAY_BRUSH);
-        desk->Register(kDocumentClass, "ZqViewerDocument", MDIGLOBALMSGHANDLER, nullptr,
-                       MAKEINTRESOURCE(IDI_VIEWER), CS_HREDRAW | CS_VREDRAW, IDC_ARROW,
-                       WHITE_BRUSH);
-        desk->Register(kClientClass, "ZqViewerClient", GLOBALMSGHANDLER, nullptr, nullptr,
-                       CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
-        desk->SetAccelerator(MAKEINTRESOURCE(IDR_ACCEL));
-        FramePlacement place;
-        place.rect = RECT{0, 0, 800, 600};
-        place.valid = true;
-        frame = new ViewerFrame(desk, place, LayoutSet{}, false);
-        frame->Go();
-        frame->MakeBars();
-        Settle();
-    }
-    void TearDown() override {
         zqh::ClearScript();
-        for (WORD vk : {VK_RETURN, VK_ESCAPE, VK_CONTROL, VK_SHIFT})
-            zqh::KeyUp(vk);
-        if (desk->children && IsWindow(desk->children->hWnd))
-            SendMessage(desk->children->hWnd, WM_CLOSE, 0, 0);
-        zqh::RunUntilIdle(1000);
-        delete desk;
-        MSG m;
-        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        }
     }
-    // Writes the file and opens a document on it in `mode`; with `settle` the window is
-    // painted and a text view has indexed the whole file, else only the first screen is.
-    DocClient* Open(const std::string& name, const std::string& content, Mode mode,
-                    bool settle = true) {
-        path = dir.Write(name, content);
-        FileMemory m;
-        m.mode = mode;
-        doc = frame->OpenDocument(path, &m);
-        if (settle) {
-            Settle();
-        } else {
-            RunUntil([&] { return !Text() || !Text()->locatingCursor; });
-            UpdateWindow(doc->hWnd);
-        }
-        return doc;
-    }
-    // One pass of the desk's loop: a message (idle-task starts taken as the desk takes them,
-    // the rest through the accelerators), else one idle step. False when nothing was left.
-    bool Pass() {
-        MSG m;
-        if (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-            if (m.message == MSG_BEGIN_THREAD) {
-                desk->BeginThread(reinterpret_cast<C_OBJ*>(m.lParam), m.wParam);
-            } else if (!desk->MessageTranslated(m)) {
-                TranslateMessage(&m);
-                DispatchMessage(&m);
-            }
-            return true;
-        }
-        if (!desk->tasks[0].obj) return false;
-        desk->ExecuteAThread();
-        return true;
-    }
-    template <typename F> int RunUntil(F done, int maxPasses = 100000) {
-        int n = 0;
-        while (!done() && n < maxPasses && Pass())
-            ++n;
-        return n;
-    }
-    // Everything that waits: messages, paints and idle tasks.
-    void Settle() {
-        RunUntil([] { return false; });
-    }
-    // A key as the user presses it: into the queue of the focus window, then the loop.
-    void Press(WORD vk, bool shift = false, bool ctrl = false) {
-        zqh::KeyDown(vk, shift, ctrl);
-        zqh::KeyUp(vk);
-        // Messages and paints only, so that a search the key started is still running.
-        MSG m;
-        while (PeekMessage(&m, 0, 0, 0, PM_NOREMOVE))
-            Pass();
-    }
-    // One step of the user inside a modal dialog, run when its loop waits for input.
-    void Then(std::function<void(HWND dialog)> step) {
-        zqh::Script([step] { step(GetActiveWindow()); });
-    }
-    // Types into a dialog's edit field, clicks the given buttons, and presses Enter.
-    void Dialog(int edit, const std::string& text, std::vector<int> buttons = {}) {
-        Then([=](HWND dlg) {
-            SetDlgItemText(dlg, edit, text.c_str());
-            for (int id : buttons) {
-                HWND item = GetDlgItem(dlg, id);
-                RECT r{};
-                GetClientRect(item, &r);
-                zqh::Click(item, r.right / 2, r.bottom / 2);
-            }
-            zqh::KeyDown(VK_RETURN);
-            zqh::KeyUp(VK_RETURN);
-        });
-    }
-    // The Find dialog filled in as given (every choice set, since the dialog opens with the
-    // last ones), then OK.
-    struct Find {
-        std::string text;
-        bool hex = false, matchCase = false, backward = false, fromStart = false;
-    };
-    void FindDialog(const Find& f) {
-        Then([=](HWND dlg) {
-            SetDlgItemText(dlg, IDC_FIND_TEXT, f.text.c_str());
-            CheckRadioButton(dlg, IDC_FIND_AS_TEXT, IDC_FIND_AS_HEX,
-                             f.hex ? IDC_FIND_AS_HEX : IDC_FIND_AS_TEXT);
-            CheckDlgButton(dlg, IDC_FIND_CASE, f.matchCase);
-            CheckRadioButton(dlg, IDC_FIND_FORWARD, IDC_FIND_BACKWARD,
-                             f.backward ? IDC_FIND_BACKWARD : IDC_FIND_FORWARD);
-            CheckRadioButton(dlg, IDC_FIND_FROM_CURSOR, IDC_FIND_FROM_START,
-                             f.fromStart ? IDC_FIND_FROM_START : IDC_FIND_FROM_CURSOR);
-            zqh::KeyDown(VK_RETURN);
-            zqh::KeyUp(VK_RETURN);
-        });
-    }
-    std::string Status() const {
-        char text[512] = "";
-        GetDlgItemText(frame->StatusBar()->hWnd, IDC_STATUS_TEXT, text, sizeof text);
-        return text;
-    }
-    bool Searching() const { return doc->Navigator()->Searching(); }
-    bool Waiting() const { return doc->Navigator()->Waiting(); }
-    DISPLAY_SETTINGS& S() { return doc->Settings(); }
-    C_TEXT* Text() { return dynamic_cast<C_TEXT*>(doc->View()); }
-
-    zqvt::TempDir dir;
-    C_MDIDSK* desk = nullptr;
-    ViewerFrame* frame = nullptr;
-    DocClient* doc = nullptr;
-    std::string path;
+    TempDir dir;
 };
 
-template <typename T> T V(T value) {
-    return value;
+// The frame and its documents, as a user meets them (not in batch mode).
+class Session {
+  public:
+    explicit Session(const LayoutSet& layouts = LayoutSet{}, bool batch = false)
+        : session(zqh::AppInstance(), layouts, FramePlacement{}, batch) {
+        zqh::Init("zqtest", 1024, 768);
+        Settle();
+    }
+    ViewerFrame* Frame() const { return session.Frame(); }
+    void Settle() { session.Settle(); }
+    DocClient* Open(const std::string& path, const FileMemory* forced = nullptr) {
+        DocClient* d = Frame()->OpenDocument(path, forced);
+        Settle();
+        return d;
+    }
+    void Key(WORD vk, bool shift = false, bool ctrl = false) {
+        zqh::KeyDown(vk, shift, ctrl);
+        zqh::KeyUp(vk);
+        Settle();
+    }
+    void Command(UINT id) {
+        SendMessage(Frame()->hWnd, WM_COMMAND, id, 0);
+        Settle();
+    }
+    ViewerSession session;
+};
+
+// Rows of the document's client area, trailing blanks removed.
+inline std::vector<std::string> Rows(DocClient* d) {
+    zqh::TextScreen s = zqh::ReadTextWithFont(d->hWnd, d->Font());
+    for (std::string& row : s.text)
+        while (!row.empty() && row.back() == ' ')
+            row.pop_back();
+    return s.text;
 }
 
-inline bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-} // namespace zqft
+} // namespace zqvt

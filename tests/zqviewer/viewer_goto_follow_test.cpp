@@ -1,7 +1,7 @@
 // Go to and Follow in the viewer's document windows, through the accelerators, the Go to
 // dialog, the follow timer and the status bar: each kind of target, a line the text view has
 // not indexed yet, and following through append, truncate + rewrite, delete + recreate.
-#include "viewer_fixture.h"
+#include "find_viewer_fixture.h"
 
 #include <fstream>
 

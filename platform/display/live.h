@@ -1,0 +1,37 @@
+#pragma once
+// The live display: the platform's screen shown in a desktop window, with the user's keyboard
+// and mouse as input. A program asks for it once at start and, when it cannot be had, goes on
+// with the headless screen (batch output) or ends, as it chooses.
+//
+// Implemented:
+//   [X] one native window showing the whole screen, at most ~90 % of the usable desktop at
+//       start, resizable (the screen and maximized top-level windows follow), titled with the
+//       active top-level window's caption, scaled by a whole factor on high-DPI screens
+//       (ZQ_SCALE=n overrides the factor)
+//   [X] polled from GetMessage, PeekMessage and WaitMessage, so idle tasks never freeze it;
+//       presents only changed rectangles, at most about every 16 ms; sleeps when idle
+//   [X] keys with the real API's lParam (scan code, extended, Alt in bit 29, previous state),
+//       characters from the window system's text input (layouts, dead keys), keypad with and
+//       without Num Lock, the wheel as WM_MOUSEWHEEL to the window under the mouse
+//   [ ] middle button, double clicks, horizontal wheel
+#include "types.h"
+
+// Results of ZqOpenLiveDisplay. Everything but ZQ_LIVE_OPEN means "no live display".
+enum ZqLiveResult : int {
+    ZQ_LIVE_OPEN = 0,       // the window is showing the screen
+    ZQ_LIVE_NOT_BUILT = 1,  // the platform was built without a live backend
+    ZQ_LIVE_DISABLED = 2,   // ZQ_DISPLAY=headless asked for none
+    ZQ_LIVE_NO_DISPLAY = 3, // no window system answered (or only an invisible offscreen one)
+    ZQ_LIVE_FAILED = 4,     // the window system answered, but the window could not be made
+};
+
+// Opens the live display and sizes the screen to its window. Only the first call does work;
+// later ones return the same result. On failure, when `report` is TRUE, one line saying why
+// goes to stderr ("<program>: no live display: <reason>"). Call it before creating windows:
+// windows made earlier keep their places on the resized screen.
+int ZqOpenLiveDisplay(BOOL report = TRUE);
+// Why the last ZqOpenLiveDisplay failed ("" when it succeeded or was never called).
+const char* ZqLiveDisplayError();
+// TRUE while the live display is open (it closes when its window's last top-level window
+// has gone after the user closed the native window).
+BOOL ZqLiveDisplayIsOpen();

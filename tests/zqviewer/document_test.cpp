@@ -1,0 +1,178 @@
+// Document windows: every mode on real files, the mode switch keeping the cursor's byte, the
+// status line, and files that change while they are open.
+#include "commands.h"
+#include "viewer_fixture.h"
+
+#include <fcntl.h>
+
+namespace {
+
+class Documents : public zqvt::ViewerTest {
+  protected:
+    static FileMemory In(Mode mode, WORD record = 0) {
+        FileMemory m;
+        m.mode = mode;
+        m.record = record;
+        return m;
+    }
+};
+
+TEST_F(Documents, EveryModeShowsTheFile) {
+    std::ofstream(DefaultLayoutsPath()) << "layout Pair\nuint16 1 0 0 Id\nchars 1 3 0 Name\n";
+    zqvt::Session s(ReadLayouts(DefaultLayoutsPath()));
+    const std::string text = dir.Write("a.txt", "first line\nsecond\n");
+    const std::string bin = dir.Write("b.bin", std::string("\x07\x00OK!\x08\x00no.", 10));
+    const std::string bmp = dir.Write("c.bmp", zqvt::BitmapFile(5, 4, 0xFF0000));
+
+    DocClient* t = s.Open(text);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->CurrentMode(), Mode::Text);
+    EXPECT_EQ(zqvt::Rows(t)[0], "first line\xfa"); // the line feed's cell, masked
+    EXPECT_EQ(zqvt::Rows(t)[1].substr(0, 6), "second");
+
+    DocClient* b = s.Open(bin);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->CurrentMode(), Mode::Hex);
+    struct Case {
+        Mode mode;
+        WORD record;
+        const char* row0;
+    } cases[] = {
+        {Mode::Hex, 5, "0000000000  07 00 4f 4b 21  \xfa\xfaOK!"},
+        {Mode::Dump, 5, "0000000000  \xfa\xfaOK!"},
+        {Mode::Binary, 2, "0000000000  0000011100000000"},
+        {Mode::Fixed, 5, "\xfa\xfaOK!"},
+        {Mode::User, 0, "    7OK!"},
+    };
+    for (const Case& c : cases) {
+        b->ApplyOptions(c.record, 0, 16, 1, 16, "Pair");
+        b->SetMode(c.mode);
+        s.Settle();
+        EXPECT_EQ(zqvt::Rows(b)[0], c.row0) << ModeName(c.mode);
+    }
+    EXPECT_EQ(zqvt::Rows(b)[1], "    8no.");
+
+    DocClient* p = s.Open(bmp);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->CurrentMode(), Mode::Bitmap);
+    EXPECT_EQ(zqh::ClientPixel(p->hWnd, 2, 2), RGB(255, 0, 0));
+    EXPECT_NE(p->StatusText().find("5 x 4 pixels"), std::string::npos) << p->StatusText();
+    std::remove(DefaultLayoutsPath().c_str());
+}
+
+TEST_F(Documents, SwitchingModesKeepsTheCursorsByte) {
+    std::ofstream(DefaultLayoutsPath()) << "layout Words\nuint16 4 0 0 W\n";
+    zqvt::Session s(ReadLayouts(DefaultLayoutsPath()));
+    std::string lines;
+    for (int i = 0; i < 200; ++i)
+        lines += "line " + std::to_string(i) + " of the file\n";
+    FileMemory hex = In(Mode::Hex, 16);
+    DocClient* d = s.Open(dir.Write("lines.txt", lines), &hex);
+    ASSERT_NE(d, nullptr);
+    d->MoveCursorToByte(1234);
+    s.Settle();
+    ASSERT_EQ(d->Settings().cursorByte, 1234u);
+    const Mode order[] = {Mode::Text, Mode::Dump,   Mode::Binary, Mode::Fixed,
+                          Mode::User, Mode::Bitmap, Mode::Hex,    Mode::Text};
+    for (Mode m : order) {
+        d->SetMode(m);
+        s.Settle();
+        EXPECT_EQ(d->CurrentMode(), m);
+        // User records stand on their element's first byte: 1234 is inside word 617.
+        const DWORD expected = m == Mode::User ? 1234u & ~1u : 1234u;
+        EXPECT_EQ(d->CursorByte(), expected) << ModeName(m);
+    }
+    // The text view found the line of byte 1234 and shows it in the window.
+    const std::string row = zqvt::Rows(d)[d->Settings().currentLine - d->Settings().topLine];
+    EXPECT_NE(row.find("line " + std::to_string(d->Settings().currentLine)), std::string::npos);
+    std::remove(DefaultLayoutsPath().c_str());
+}
+
+TEST_F(Documents, StatusLineSaysWhereTheCursorIs) {
+    std::ofstream(DefaultLayoutsPath()) << "layout Rec\nuint8 1 0 0 Tag\nuint16 1 0 0 Count\n";
+    zqvt::Session s(ReadLayouts(DefaultLayoutsPath()));
+    FileMemory hex = In(Mode::Hex);
+    DocClient* d = s.Open(dir.Write("s.bin", zqvt::Counting(3000)), &hex);
+    d->MoveCursorToByte(2748);
+    s.Settle();
+    EXPECT_EQ(s.Frame()->StatusLine(), "Hex   Offset 0x00000abc (2,748)   Size 3,000 bytes");
+    d->SetMode(Mode::User);
+    s.Key(VK_RIGHT);
+    EXPECT_NE(s.Frame()->StatusLine().find("Field Count"), std::string::npos)
+        << s.Frame()->StatusLine();
+    d->SetMode(Mode::Text);
+    s.Settle();
+    EXPECT_NE(s.Frame()->StatusLine().find("Line "), std::string::npos);
+    // What the status bar shows is the same line.
+    char shown[256] = "";
+    GetDlgItemText(s.Frame()->StatusBar()->hWnd, 101, shown, sizeof shown);
+    EXPECT_EQ(std::string(shown), s.Frame()->StatusLine());
+    std::remove(DefaultLayoutsPath().c_str());
+}
+
+TEST_F(Documents, TextIndexingShowsItsProgress) {
+    zqvt::Session s;
+    std::string big;
+    for (int i = 0; i < 60000; ++i)
+        big += "a line of text number " + std::to_string(i) + "\n";
+    FileMemory text = In(Mode::Text);
+    DocClient* d = s.Frame()->OpenDocument(dir.Write("big.txt", big), &text);
+    ASSERT_NE(d, nullptr);
+    s.session.Settle(40);
+    const std::string during = d->StatusText();
+    EXPECT_NE(during.find("Indexing: "), std::string::npos) << during;
+    EXPECT_NE(during.find("%"), std::string::npos) << during;
+    s.Settle();
+    EXPECT_NE(d->StatusText().find("60,000 lines"), std::string::npos) << d->StatusText();
+}
+
+TEST_F(Documents, FourGibibyteFilesSayWhatIsShown) {
+    const std::string f = dir.Path("huge.bin");
+    int fd = ::open(f.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_EQ(::ftruncate(fd, off_t(5ll << 30)), 0);
+    ::close(fd);
+    zqvt::Session s;
+    FileMemory hex = In(Mode::Hex);
+    DocClient* d = s.Open(f, &hex);
+    s.Key(VK_END, false, true);
+    EXPECT_EQ(d->Settings().cursorByte, 0xFFFFFFFEu);
+    EXPECT_NE(d->StatusText().find("only the first 4 GiB - 1 bytes are shown"), std::string::npos);
+}
+
+TEST_F(Documents, FilesThatShrinkGrowOrGoAreShownAsTheyAreNow) {
+    const std::string f = dir.Write("log.txt", "one\ntwo\n");
+    for (Mode mode : {Mode::Text, Mode::Hex}) {
+        dir.Write("log.txt", "one\ntwo\n");
+        zqvt::Session s;
+        FileMemory m = In(mode, 8);
+        DocClient* d = s.Open(f, &m);
+        ASSERT_NE(d, nullptr);
+        // Grown: the one-second timer finds the new lines.
+        { std::ofstream(f, std::ios::app) << "three\n"; }
+        zqh::AdvanceTime(1100);
+        s.Settle();
+        EXPECT_EQ(d->Settings().fileSize, 14u) << ModeName(mode);
+        const std::string shown = mode == Mode::Text ? zqvt::Rows(d)[2] : zqvt::Rows(d)[1];
+        EXPECT_NE(shown.find("e"), std::string::npos) << ModeName(mode) << shown;
+        // Truncated and replaced: nothing of the old bytes stays on the screen.
+        dir.Write("log.txt", "X\n");
+        zqh::AdvanceTime(1100);
+        s.Settle();
+        EXPECT_EQ(d->Settings().fileSize, 2u);
+        std::vector<std::string> rows = zqvt::Rows(d);
+        for (size_t r = 1; r < rows.size(); ++r)
+            EXPECT_EQ(rows[r], "") << ModeName(mode) << r;
+        EXPECT_EQ(rows[0].find("one"), std::string::npos);
+        // Gone: the error line, until it is back; the focus also looks at the file.
+        std::remove(f.c_str());
+        zqh::AdvanceTime(1100);
+        s.Settle();
+        EXPECT_EQ(zqvt::Rows(d)[0], "Could not open file for reading") << ModeName(mode);
+        dir.Write("log.txt", "back\n");
+        SendMessage(d->hWnd, WM_SETFOCUS, 0, 0);
+        s.Settle();
+        EXPECT_EQ(zqvt::Rows(d)[0].find("Could not"), std::string::npos) << ModeName(mode);
+    }
+}
+
+} // namespace

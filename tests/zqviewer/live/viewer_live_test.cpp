@@ -1,0 +1,135 @@
+// The viewer live under a real X server: the window opens on a file, keys typed through the
+// server move the cursor, and the document's client area on the screen is, pixel for pixel,
+// what batch mode's --snapshot shows after the same keys. Without a display that answers, the
+// program says why and prints its first screen.
+#include "live_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+struct Folder {
+    Folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zqlive-XXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+live::Env ChildEnv(const std::string& home) {
+    return {{"ZQ_HOME", home},
+            {"ZQ_DISPLAY", std::nullopt},
+            {"LSAN_OPTIONS", std::string("suppressions=") + ZQ_LIVE_SUPPRESSIONS}};
+}
+
+bool ReadPng(const std::string& path, live::Image* image) {
+    live::RunResult r = live::Run({"convert", path, "-depth", "8", "ppm:-"});
+    return r.status == 0 && live::ParsePpm(r.out, image);
+}
+
+// Screenshots of the window until two in a row agree: the live display presents at its pace.
+bool SteadyCapture(const std::string& window, live::Image* out) {
+    live::Image last;
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        live::Image now;
+        if (!live::Capture(window, &now)) continue;
+        if (i > 0 && now.rgb == last.rgb) {
+            *out = now;
+            return true;
+        }
+        last = now;
+    }
+    return false;
+}
+
+TEST(ViewerLive, KeysThroughTheServerShowWhatBatchModeShows) {
+    live::XServer& x = live::XServer::Get();
+    if (!x.Running()) GTEST_SKIP() << x.Why();
+    for (const char* tool : {"xdotool", "import", "convert"})
+        if (!live::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    Folder home, files;
+    const std::string file = files.path + "/count.bin";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 0; i < 4096; ++i)
+            out.put(char(i * 7));
+    }
+    const std::string keys = "Down Down Right Tab Next";
+
+    live::Process viewer;
+    ASSERT_TRUE(
+        viewer.Start({ZQ_VIEWER, "--size", "60x20", "--geometry", file}, ChildEnv(home.path)));
+    std::optional<std::string> where = viewer.WaitLine("document ", 15000);
+    ASSERT_TRUE(where) << viewer.Stderr();
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    std::istringstream(where->substr(9)) >> cx >> cy >> cw >> ch;
+    ASSERT_GT(cw, 0);
+    live::RunResult search = live::Run(
+        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(viewer.Pid())});
+    std::string window = search.out.substr(0, search.out.find('\n'));
+    ASSERT_FALSE(window.empty()) << search.err;
+    live::Image before;
+    ASSERT_TRUE(SteadyCapture(window, &before));
+
+    live::Run({"xdotool", "windowfocus", "--sync", window});
+    std::vector<std::string> press = {"xdotool", "key", "--window", window, "--delay", "50"};
+    std::istringstream words(keys);
+    for (std::string w; words >> w;)
+        press.push_back(w);
+    ASSERT_EQ(live::Run(press).status, 0);
+    live::Image after;
+    ASSERT_TRUE(SteadyCapture(window, &after));
+    EXPECT_NE(after.Crop(cx, cy, cw, ch), before.Crop(cx, cy, cw, ch))
+        << "the keys changed nothing";
+
+    // The same run in batch mode, the same keys: the client areas are equal.
+    const std::string png = files.path + "/batch.png";
+    live::RunResult batch = live::Run(
+        {ZQ_VIEWER, "--snapshot", png, "--size", "60x20", "--keys", keys, "--geometry", file},
+        ChildEnv(files.path));
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    EXPECT_EQ(batch.out, *where + "\n"); // the same place on the screen
+    live::Image snapshot;
+    ASSERT_TRUE(ReadPng(png, &snapshot));
+    EXPECT_FALSE(after.Crop(cx, cy, cw, ch).empty());
+    EXPECT_TRUE(after.Crop(cx, cy, cw, ch) == snapshot.Crop(cx, cy, cw, ch))
+        << "the live client area differs from the snapshot's";
+
+    // Alt+F4 is File > Exit: the program ends well and remembers where the cursor was.
+    live::Run({"xdotool", "key", "--window", window, "alt+F4"});
+    EXPECT_EQ(viewer.Wait(10000), 0) << viewer.Stderr();
+    std::ifstream profile(home.path + "/zqviewer.INI");
+    std::stringstream text;
+    text << profile.rdbuf();
+    // 60 columns hold 11 bytes a line and the window 20 lines: two down, one right, a tab of
+    // 8 bytes, a page of 20 lines.
+    EXPECT_NE(text.str().find(" 2 " + std::to_string(11 * 2 + 1 + 8 + 11 * 20) + " "),
+              std::string::npos)
+        << text.str();
+}
+
+TEST(ViewerLive, ADisplayThatDoesNotAnswerIsSaidAndTheFirstScreenPrinted) {
+    Folder home, files;
+    const std::string file = files.path + "/t.txt";
+    std::ofstream(file) << "hello\n";
+    live::Env env = ChildEnv(home.path);
+    env["DISPLAY"] = ":54321";
+    env["WAYLAND_DISPLAY"] = std::nullopt;
+    live::RunResult r = live::Run({ZQ_VIEWER, file}, env);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("zqviewer: no live display"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.rfind("hello", 0), 0u) << r.out;
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// The menu bar made from the command table, its states, the accelerators, the speed bar and
+// the dialogs behind View > Options and Help > About.
+#include "commands.h"
+#include "resources/resources.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+std::string ItemText(HMENU menu, UINT id) {
+    char text[200] = "";
+    GetMenuString(menu, id, text, sizeof text, MF_BYCOMMAND);
+    return text;
+}
+
+bool Checked(HMENU menu, UINT id) {
+    return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+bool Grayed(HMENU menu, UINT id) {
+    return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+}
+
+using Menus = zqvt::ViewerTest;
+
+TEST_F(Menus, BarPopupsAndTheirItems) {
+    zqvt::Session s;
+    HMENU bar = s.Frame()->Menu();
+    ASSERT_NE(bar, 0);
+    const char* popups[] = {"&File", "&View", "&Window", "&Help"};
+    for (int i = 0; i < 4; ++i) {
+        char text[32] = "";
+        GetMenuString(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
+        EXPECT_STREQ(text, popups[i]);
+    }
+    EXPECT_EQ(ItemText(bar, IDM_OPEN), "&Open...\tCtrl+O");
+    EXPECT_EQ(ItemText(bar, IDM_CLOSE), "&Close\tCtrl+F4");
+    EXPECT_EQ(ItemText(bar, IDM_MODE_FIRST + 2), "&ASCII Dump\tCtrl+3");
+    EXPECT_EQ(ItemText(bar, IDM_MODE_LAST), "Bit&map\tCtrl+7");
+    EXPECT_EQ(ItemText(bar, IDM_ABOUT), "&About ZQ Viewer...\tF1");
+    // Nothing to show yet: the document commands are grayed, and the bars are checked.
+    EXPECT_TRUE(Grayed(bar, IDM_OPTIONS));
+    EXPECT_TRUE(Grayed(bar, IDM_MODE_FIRST));
+    EXPECT_TRUE(Checked(bar, IDM_SPEEDBAR));
+    EXPECT_TRUE(Checked(bar, IDM_STATUSBAR));
+}
+
+TEST_F(Menus, ModesFollowTheActiveDocumentAndTheAccelerators) {
+    zqvt::Session s;
+    HMENU bar = s.Frame()->Menu();
+    DocClient* d = s.Open(dir.Write("x.bin", zqvt::Counting(100)));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(Checked(bar, IDM_MODE_FIRST + 1)); // Hex
+    EXPECT_TRUE(Grayed(bar, IDM_MODE_FIRST + 5));  // User records: no layouts
+    EXPECT_TRUE(Grayed(bar, IDM_MODE_LAST));       // Bitmap: not a bitmap
+    s.Key('3', false, true);                       // Ctrl+3
+    EXPECT_EQ(d->CurrentMode(), Mode::Dump);
+    EXPECT_TRUE(Checked(bar, IDM_MODE_FIRST + 2));
+    EXPECT_FALSE(Checked(bar, IDM_MODE_FIRST + 1));
+    s.Command(IDM_MODE_FIRST + 3); // the menu's way
+    EXPECT_EQ(d->CurrentMode(), Mode::Binary);
+    // The Window pop-up lists the document.
+    HMENU window = GetSubMenu(bar, kWindowMenu);
+    bool listed = false;
+    for (int i = 0; i < GetMenuItemCount(window); ++i) {
+        char text[100] = "";
+        GetMenuString(window, UINT(i), text, sizeof text, MF_BYPOSITION);
+        listed = listed || std::string(text).find("x.bin") != std::string::npos;
+    }
+    EXPECT_TRUE(listed);
+    // A speed-bar button is its command.
+    HWND textButton = GetDlgItem(s.Frame()->SpeedBar()->hWnd, IDM_MODE_FIRST);
+    ASSERT_NE(textButton, 0);
+    zqh::Click(textButton, 3, 3);
+    s.Settle();
+    EXPECT_EQ(d->CurrentMode(), Mode::Text);
+    // Ctrl+F4 closes the document; the commands gray again.
+    s.Key(VK_F4, false, true);
+    EXPECT_TRUE(s.Frame()->Documents().empty());
+    EXPECT_TRUE(Grayed(bar, IDM_OPTIONS));
+}
+
+TEST_F(Menus, BarsComeAndGo) {
+    zqvt::Session s;
+    HMENU bar = s.Frame()->Menu();
+    C_SPDBAR* speed = s.Frame()->SpeedBar();
+    RECT r{};
+    s.Command(IDM_SPEEDBAR);
+    EXPECT_FALSE(Checked(bar, IDM_SPEEDBAR));
+    GetWindowRect(speed->hWnd, &r);
+    EXPECT_EQ(r.right - r.left, 0);
+    RECT client{};
+    GetWindowRect(s.Frame()->hWndClient, &client);
+    s.Command(IDM_STATUSBAR);
+    EXPECT_FALSE(Checked(bar, IDM_STATUSBAR));
+    RECT bigger{};
+    GetWindowRect(s.Frame()->hWndClient, &bigger);
+    EXPECT_GT(bigger.bottom, client.bottom);
+    s.Command(IDM_SPEEDBAR);
+    GetWindowRect(speed->hWnd, &r);
+    EXPECT_GT(r.right - r.left, 0);
+}
+
+TEST_F(Menus, OptionsRefusesWhatTheViewCannotTake) {
+    zqvt::Session s;
+    DocClient* d = s.Open(dir.Write("y.bin", zqvt::Counting(500)));
+    ASSERT_NE(d, nullptr);
+    std::vector<std::string> captions;
+    auto set = [](WORD item, const char* text) { SetDlgItemText(GetActiveWindow(), item, text); };
+    auto ok = []() { SendMessage(GetActiveWindow(), WM_COMMAND, IDOK, 0); };
+    zqh::Script([&]() {
+        char caption[64] = "";
+        GetWindowText(GetActiveWindow(), caption, sizeof caption);
+        captions.push_back(caption);
+        set(IDC_OPT_RECORD, "16381"); // one more than a hex line holds
+        ok();
+    });
+    zqh::Script([&]() {
+        set(IDC_OPT_RECORD, "8");
+        set(IDC_OPT_HEADER, "501"); // past the end of the file
+        ok();
+    });
+    zqh::Script([&]() {
+        set(IDC_OPT_HEADER, "4");
+        set(IDC_OPT_FONT, "60");
+        ok();
+    });
+    zqh::Script([&]() {
+        set(IDC_OPT_FONT, "20");
+        CheckRadioButton(GetActiveWindow(), IDC_OPT_HEX, IDC_OPT_DECIMAL, IDC_OPT_DECIMAL);
+        ok();
+    });
+    s.Command(IDM_OPTIONS);
+    zqh::ClearScript();
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0], "Options: Hex");
+    ASSERT_EQ(zqh::MessageBoxes().size(), 3u);
+    EXPECT_NE(zqh::MessageBoxes()[0].text.find("0 (as many bytes as fit) to 16380"),
+              std::string::npos);
+    EXPECT_NE(zqh::MessageBoxes()[1].text.find("must not exceed"), std::string::npos);
+    EXPECT_NE(zqh::MessageBoxes()[2].text.find("8 to 48"), std::string::npos);
+    EXPECT_EQ(d->RequestedRecord(), 8);
+    EXPECT_EQ(d->Settings().headerLength, 4u);
+    EXPECT_EQ(d->Settings().offsetRadix, 10);
+    EXPECT_EQ(d->FontSize(), 20);
+    EXPECT_EQ(zqvt::Rows(d)[1].substr(0, 10), "0000000008");
+}
+
+TEST_F(Menus, AboutNamesTheProgramItsVersionAndYear) {
+    zqvt::Session s;
+    std::string caption, name, version, notice;
+    zqh::Script([&]() {
+        HWND box = GetActiveWindow();
+        char text[128] = "";
+        GetWindowText(box, text, sizeof text);
+        caption = text;
+        GetDlgItemText(box, 100, text, sizeof text);
+        name = text;
+        GetDlgItemText(box, 101, text, sizeof text);
+        version = text;
+        GetDlgItemText(box, 104, text, sizeof text);
+        notice = text;
+        zqh::KeyDown(VK_ESCAPE);
+    });
+    s.Key(VK_F1);
+    zqh::ClearScript();
+    EXPECT_EQ(caption, "About ZQ Viewer");
+    EXPECT_EQ(name, "ZQ Viewer");
+    EXPECT_EQ(version, "Version 1.0");
+    EXPECT_NE(notice.find("2026"), std::string::npos) << notice;
+    EXPECT_EQ(GetActiveWindow(), s.Frame()->hWnd);
+}
+
+} // namespace

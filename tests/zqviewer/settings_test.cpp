@@ -1,0 +1,140 @@
+// What the profile keeps: recent files, per-file memory across runs, its limits, and that a
+// damaged profile never stops the program.
+#include "commands.h"
+#include "settings.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+using Profile = zqvt::ViewerTest;
+
+TEST(FileState, WrittenAndReadBackOrRefused) {
+    FileMemory m;
+    m.mode = Mode::Fixed;
+    m.cursor = 4000000000u;
+    m.record = 132;
+    m.header = 7;
+    m.radix = 10;
+    m.mask = 0;
+    FileMemory back;
+    DWORD stamp = 0;
+    ASSERT_TRUE(ParseState(FormatState(m, 42), &back, &stamp));
+    EXPECT_EQ(back.mode, Mode::Fixed);
+    EXPECT_EQ(back.cursor, 4000000000u);
+    EXPECT_EQ(back.record, 132);
+    EXPECT_EQ(back.header, 7u);
+    EXPECT_EQ(back.radix, 10);
+    EXPECT_EQ(back.mask, 0);
+    EXPECT_EQ(stamp, 42u);
+    for (const char* bad :
+         {"", "9 0 0 0 16 1 1", "2 0 70000 0 16 1 1", "2 0 0 0 8 1 1", "2 0 0 0 16 2 1",
+          "2 0 0 0 16 1", "2 0 0 0 16 1 1 extra", "2 99999999999 0 0 16 1 1", "x y z"})
+        EXPECT_FALSE(ParseState(bad, &back, &stamp)) << bad;
+}
+
+TEST_F(Profile, RecentFilesNewestFirstAtMostNine) {
+    Settings s(zqh::AppInstance());
+    for (int i = 0; i < 12; ++i)
+        s.AddRecent("/tmp/file" + std::to_string(i));
+    s.AddRecent("/tmp/file5");
+    std::vector<std::string> r = s.RecentFiles();
+    ASSERT_EQ(r.size(), 9u);
+    EXPECT_EQ(r[0], "/tmp/file5");
+    EXPECT_EQ(r[1], "/tmp/file11");
+    EXPECT_EQ(r[7], "/tmp/file4");
+    EXPECT_EQ(r[8], "/tmp/file3");
+    s.RemoveRecent("/tmp/file11");
+    EXPECT_EQ(s.RecentFiles()[1], "/tmp/file10");
+    EXPECT_EQ(s.RecentFiles().size(), 8u);
+}
+
+TEST_F(Profile, MemoryKeepsTheHundredLatestFiles) {
+    Settings s(zqh::AppInstance());
+    FileMemory m;
+    for (int i = 0; i < 105; ++i) {
+        m.cursor = DWORD(i);
+        s.Remember("/data/f" + std::to_string(i), m);
+    }
+    m.cursor = 777;
+    s.Remember("/data/f50", m); // already there: the same slot, now the latest
+    FileMemory back;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(s.Recall("/data/f" + std::to_string(i), &back)) << i;
+    ASSERT_TRUE(s.Recall("/data/f5", &back));
+    EXPECT_EQ(back.cursor, 5u);
+    ASSERT_TRUE(s.Recall("/data/f50", &back));
+    EXPECT_EQ(back.cursor, 777u);
+    m.cursor = 1;
+    s.Remember("/data/new", m); // the oldest (f5) makes room, not the refreshed f50
+    EXPECT_FALSE(s.Recall("/data/f5", &back));
+    EXPECT_TRUE(s.Recall("/data/f50", &back));
+    const std::string profile = zqvt::ReadFile(zqvt::ProfilePath());
+    EXPECT_EQ(profile.find("Slot100"), std::string::npos);
+    // Keys are hashes, so a path of any length has its memory.
+    std::string longPath = "/" + std::string(300, 'd') + "/file";
+    m.cursor = 12345;
+    s.Remember(longPath, m);
+    ASSERT_TRUE(s.Recall(longPath, &back));
+    EXPECT_EQ(back.cursor, 12345u);
+}
+
+TEST_F(Profile, RecentFilesAndMemorySurviveARestart) {
+    const std::string text = dir.Write("notes.txt", "one\ntwo\nthree\nfour\n");
+    const std::string data = dir.Write("data.bin", zqvt::Counting(4096));
+    zqvt::RunResult first = zqvt::Run({"--dump", "--size", "60x4", "--keys", "Down*2 Right", text});
+    ASSERT_EQ(first.status, 0) << first.err;
+    zqvt::RunResult second = zqvt::Run({"--dump", "--mode", "dump", "--record", "32", "--keys",
+                                        "Ctrl+End", "--size", "60x4", data});
+    ASSERT_EQ(second.status, 0) << second.err;
+
+    // The profile's own bytes: both files, newest first, with their state.
+    const std::string profile = zqvt::ReadFile(zqvt::ProfilePath());
+    EXPECT_NE(profile.find("File1=" + FullPath(data)), std::string::npos) << profile;
+    EXPECT_NE(profile.find("File2=" + FullPath(text)), std::string::npos) << profile;
+    EXPECT_NE(profile.find(" 1 9 0 0 16 1 "), std::string::npos) << profile; // Text, byte 9
+    EXPECT_NE(profile.find(" 3 4095 32 0 16 1 "), std::string::npos) << profile;
+
+    // A new run of the user's kind finds both: the text at line 3, column 2; the dump at its end.
+    zqvt::Session s;
+    DocClient* t = s.Open(text);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->CurrentMode(), Mode::Text);
+    EXPECT_EQ(t->Settings().cursorByte, 9u);
+    EXPECT_EQ(t->Settings().currentLine, 2u);
+    DocClient* d = s.Open(data);
+    EXPECT_EQ(d->CurrentMode(), Mode::Dump);
+    EXPECT_EQ(d->RequestedRecord(), 32);
+    EXPECT_EQ(d->Settings().cursorByte, 4095u);
+    HMENU file = GetSubMenu(s.Frame()->Menu(), kFileMenu);
+    char item[200] = "";
+    GetMenuString(file, IDM_RECENT_FIRST, item, sizeof item, MF_BYCOMMAND);
+    EXPECT_EQ(std::string(item), "&1 " + FullPath(data));
+}
+
+TEST_F(Profile, DamagedProfileNeverStopsTheProgram) {
+    const std::string data = dir.Write("d.bin", zqvt::Counting(64));
+    const std::string damaged[] = {
+        std::string("\x00\xff\xfe[[[\n=\n\x01\x02", 12),
+        "[Recent]\nFile1=relative/path\nFile2=\nFile3=" + data +
+            "\n[Frame]\nPlacement=1,2\n"
+            "SpeedBar=banana\n[Memory]\nSlot0=" +
+            MemoryKey(FullPath(data)) + " 7 x\n",
+        "[Memory]\nSlot0=" + MemoryKey(FullPath(data)) +
+            " 3 999999 0 0 16 1 1\n"
+            "[Frame]\nPlacement=-99999,0,99999,5\nMaximized=7\n",
+        std::string(100000, '['),
+    };
+    for (const std::string& bytes : damaged) {
+        std::ofstream(zqvt::ProfilePath(), std::ios::binary | std::ios::trunc) << bytes;
+        zqvt::RunResult r = zqvt::Run({"--dump", "--size", "40x2", data});
+        EXPECT_EQ(r.status, 0) << r.err;
+        // Whatever the profile said, the bytes are shown (a cursor far away is brought back).
+        EXPECT_NE(r.out.find("00000000"), std::string::npos) << r.out;
+        zqvt::Session s;
+        EXPECT_NE(s.Open(data), nullptr);
+        for (const std::string& f : s.Frame()->Profile().RecentFiles())
+            EXPECT_EQ(f[0], '/');
+    }
+}
+
+} // namespace
