@@ -36,7 +36,7 @@ bool BatchDriver::Ready() const {
     const bool indexed = text->nextLineStart >= s.fileSize;
     if (next < keys.size()) return indexed;
     // The first screen: as many lines as the window shows, or the whole file.
-    return indexed || s.lineCount >= s.topLine + DWORD(std::max<SHORT>(s.visibleLines, 1)) + 1;
+    return indexed || s.lineCount >= s.topLine + DWORD(std::max<int>(s.visibleLines, 1)) + 1;
 }
 
 bool BatchDriver::Step() {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
 
 #ifndef WM_MOUSEWHEEL
 #define WM_MOUSEWHEEL 0x020A
@@ -27,6 +28,11 @@ std::string Grouped(unsigned long long v) {
         out += digits[i];
     }
     return out;
+}
+
+unsigned long long DiskSize(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? (unsigned long long)st.st_size : 0;
 }
 
 HFONT MakeFont(WORD size) {
@@ -214,7 +220,9 @@ std::string DocClient::StatusText() const {
             s += name;
         }
     }
-    s += "   Size " + Grouped(d.fileSize) + " bytes";
+    // The bitmap view keeps no file size of its own.
+    const unsigned long long size = mode == Mode::Bitmap ? DiskSize(path) : d.fileSize;
+    s += "   Size " + Grouped(size) + " bytes";
     if (mode == Mode::Text) {
         const auto* t = static_cast<const C_TEXT*>(view);
         const unsigned long long size = d.fileSize;
@@ -226,7 +234,8 @@ std::string DocClient::StatusText() const {
             s += "   " + Grouped(d.lineCount) + " lines";
         }
     }
-    if (d.fileSize == 0xFFFFFFFFu)
+    // The views count in 32 bits: they report a larger file as 4 GiB - 1 bytes long.
+    if (d.fileSize == 0xFFFFFFFFu && DiskSize(path) > 0xFFFFFFFFull)
         s += "   4 GiB or more: only the first 4 GiB - 1 bytes are shown";
     if (!NavigatorStatus().empty()) s += "   " + NavigatorStatus();
     return s;
@@ -271,7 +280,7 @@ bool DocClient::ByteAt(int x, int y, DWORD* position) const {
         long long at = 0;
         for (int guard = 0; guard < 70000 && field < user->fieldCount; ++guard) {
             const USERDEFINITION& def = user->definitions[field];
-            const long long w = C_USER::OutputLen(def, WORD(std::max<SHORT>(d.lineWidth, 1)));
+            const long long w = C_USER::OutputLen(def, WORD(std::max<int>(d.lineWidth, 1)));
             if (col < at + w) {
                 in = def.fieldOffset + (long long)(def.elementSize & 0x7FFF) * element;
                 if (def.fieldType == C_USER::typeBits) in = def.fieldOffset;

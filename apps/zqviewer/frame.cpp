@@ -148,10 +148,13 @@ std::string ViewerFrame::StatusLine() const {
 
 void ViewerFrame::DocumentChanged(DocClient* document) {
     if (document != ActiveDocument()) return;
+    // Compared with what the bar shows, not with what it was told: a speed-bar button's hint
+    // replaces the text while the button is held, and its release clears it.
     std::string text = document->StatusText();
-    if (status && status->hWnd && text != lastStatus) {
-        lastStatus = text;
-        SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, text.c_str());
+    if (status && status->hWnd) {
+        char shown[256] = "";
+        GetDlgItemText(status->hWnd, IDC_STATUS_TEXT, shown, sizeof shown);
+        if (text != shown) SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, text.c_str());
     }
     if (auto* f = dynamic_cast<DocFrame*>(document->parent)) f->UpdateTitle();
     UpdateMenus();
@@ -160,7 +163,6 @@ void ViewerFrame::DocumentChanged(DocClient* document) {
 void ViewerFrame::DocumentClosing(DocClient* document) {
     profile.Remember(document->Path(), document->Memory());
     if (status && status->hWnd && Documents().size() <= 1) {
-        lastStatus.clear();
         SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, "");
     }
 }
@@ -293,6 +295,9 @@ LRESULT ViewerFrame::Command(UINT id, UINT control, UINT notification, LONG lPar
 }
 
 void ViewerFrame::DeleteMe(C_OBJ* child) {
+    // The bars go too when the frame closes; nothing may reach them afterwards.
+    if (child == status) status = nullptr;
+    if (child == speedBar) speedBar = nullptr;
     C_MDI::DeleteMe(child);
     UpdateMenus();
 }

@@ -66,6 +66,5 @@ class ViewerFrame : public C_MDI {
     C_STATUS* status = nullptr;
     C_SPDBAR* speedBar = nullptr;
     std::vector<std::string> recent;
-    std::string lastStatus;
     std::string drawnState; // menu states the speed-bar buttons were last drawn with
 };

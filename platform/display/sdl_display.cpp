@@ -224,8 +224,9 @@ void Handle(const SDL_Event& e) {
     default:
         return;
     }
-    // Input wants to be seen soon.
+    // Input wants to be seen soon; what it did synchronously (activation) may have drawn.
     g.frame = kFrameMin;
+    g.dirty = true;
 }
 
 void Pump() {
@@ -244,13 +245,16 @@ bool IsInvisibleDriver(const char* driver) {
            strcmp(driver, "evdev") == 0;
 }
 
+// The variables that decide where SDL looks for a window system, for the failure message.
 std::string Where() {
     const char* x = getenv("DISPLAY");
     const char* w = getenv("WAYLAND_DISPLAY");
+    const char* d = getenv("SDL_VIDEODRIVER");
     std::string s = "DISPLAY=";
     s += x && *x ? x : "(unset)";
     s += ", WAYLAND_DISPLAY=";
     s += w && *w ? w : "(unset)";
+    if (d && *d) s += std::string(", SDL_VIDEODRIVER=") + d;
     return s;
 }
 
@@ -275,8 +279,8 @@ int Open() {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (IsInvisibleDriver(driver)) {
-        std::string why = "no window system answered (" + Where() + "); only the invisible \"" +
-                          (driver ? driver : "?") + "\" video driver started";
+        std::string why = std::string("only the invisible \"") + (driver ? driver : "?") +
+                          "\" video driver started, no window system (" + Where() + ")";
         SDL_Quit();
         return Fail(ZQ_LIVE_NO_DISPLAY, why);
     }
@@ -340,7 +344,6 @@ void zqp::LivePoll() {
 
 bool zqp::LiveWait(bool hasTimer, DWORD due) {
     if (!g.open || g.closed) return false;
-    if (g.pumping) return false; // a handler inside the pump waits: let the headless path act
     int timeout = -1;
     if (hasTimer) timeout = std::max(0, (int)(LONG)(due - Clock()));
     if (g.dirty) {
@@ -354,6 +357,9 @@ bool zqp::LiveWait(bool hasTimer, DWORD due) {
         }
     }
     SDL_Event e;
+    // A handler that the pump called may wait too (a message box on activation): the wait
+    // nests, as modal loops do, and the outer pump goes on with what is left afterwards.
+    bool outer = g.pumping;
     g.pumping = true;
     int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
     if (got) {
@@ -361,7 +367,7 @@ bool zqp::LiveWait(bool hasTimer, DWORD due) {
         while (SDL_PollEvent(&e))
             Handle(e);
     }
-    g.pumping = false;
+    g.pumping = outer;
     g.lastPoll = SDL_GetTicks64();
     FollowRealTime();
     g.justWoke = true;

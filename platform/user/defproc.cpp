@@ -114,8 +114,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return GetSysColorBrush(COLOR_WINDOW);
     }
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && !(w->style & WS_CHILD))
+        if (wParam != VK_F4) return 0;
+        if (!(w->style & WS_CHILD)) {
             SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if (Window* top = TopLevelOf(w)) {
+            // Alt+F4 in a control closes its top-level window; posted, so that the control is
+            // not destroyed inside its own key message.
+            PostMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
         return 0;
     case WM_MOUSEWHEEL:
         // A child that does not scroll lets its parent try.

@@ -2,7 +2,8 @@
 // text view of the file named on the command line, run by the desk's loop so that the view
 // indexes while the window is used. It tells the test what happens, one line at a time on
 // stdout: "edit-rect x y w h", "edit TEXT", "indexed LINES", "wheel DELTA", "size W H",
-// "png PATH". F12 writes the screen as a PNG to $ZQ_LIVE_PNG.
+// "syskey VK ALT-BIT", "syschar C", "png PATH". F12 writes the screen as a PNG to
+// $ZQ_LIVE_PNG.
 #include "desk.h"
 #include "display/live.h"
 #include "harness.h"
@@ -49,10 +50,15 @@ class LiveText : public C_TEXT {
     bool reported = false;
 };
 
-// Sees every queued message first: F12 is the test's "show me the screen".
+// Sees every queued message first: F12 is the test's "show me the screen"; system keys are
+// reported with their Alt bit.
 class KeyFilter : public C_OBJ {
   public:
     SHORT FilterMessage(tagMSG& msg) override {
+        if (msg.message == WM_SYSKEYDOWN && msg.wParam != VK_MENU)
+            Say("syskey " + std::to_string(msg.wParam) + " " +
+                std::to_string((msg.lParam >> 29) & 1));
+        if (msg.message == WM_SYSCHAR) Say("syschar " + std::string(1, (char)msg.wParam));
         if (msg.message != WM_KEYDOWN || msg.wParam != VK_F12) return 1;
         const char* path = getenv("ZQ_LIVE_PNG");
         if (path && zqh::WritePng(0, path)) Say(std::string("png ") + path);
@@ -105,10 +111,10 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE:
         g_frame = hwnd;
-        g_edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 0,
-                              0, 10, 10, hwnd, (HMENU)kEditId, zqh::AppInstance(), nullptr);
-        g_pane = CreateWindow("ZqLivePane", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
-                              0, 0, 10, 10, hwnd, 0, zqh::AppInstance(), nullptr);
+        g_edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 0, 0,
+                              10, 10, hwnd, (HMENU)kEditId, zqh::AppInstance(), nullptr);
+        g_pane = CreateWindow("ZqLivePane", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0,
+                              0, 10, 10, hwnd, 0, zqh::AppInstance(), nullptr);
         SetScrollRange(g_pane, SB_VERT, 0, 10000, FALSE);
         SetScrollRange(g_pane, SB_HORZ, 0, 10000, FALSE);
         g_settings.offsetRadix = 16;
@@ -164,8 +170,8 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     if (!RegisterWindowClass("ZqLiveFrame", FrameProc, LTGRAY_BRUSH) ||
         !RegisterWindowClass("ZqLivePane", PaneProc, WHITE_BRUSH))
         return 3;
-    HWND frame = CreateWindow("ZqLiveFrame", "ZQ live test", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
-                              0, 0, instance, nullptr);
+    HWND frame = CreateWindow("ZqLiveFrame", "ZQ live test", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0,
+                              0, instance, nullptr);
     if (!frame) return 3;
     ShowWindow(frame, show == SW_SHOWNORMAL ? SW_SHOWMAXIMIZED : show);
     g_desk->Go();

@@ -318,15 +318,6 @@ double Process::CpuMs() const {
 
 // ---- screenshots
 
-std::vector<uint8_t> Image::Crop(int x, int y, int w, int h) const {
-    std::vector<uint8_t> out;
-    for (int r = std::max(y, 0); r < std::min(y + h, height); ++r)
-        for (int c = std::max(x, 0); c < std::min(x + w, width); ++c)
-            for (int k = 0; k < 3; ++k)
-                out.push_back(rgb[((size_t)r * width + c) * 3 + k]);
-    return out;
-}
-
 bool Image::Uniform() const {
     for (size_t i = 3; i + 2 < rgb.size(); i += 3)
         if (memcmp(&rgb[i], &rgb[0], 3) != 0) return false;
@@ -348,8 +339,11 @@ bool ParsePpm(const std::string& bytes, Image* out) {
     return true;
 }
 
-bool Capture(const std::string& window, Image* out) {
-    RunResult r = Run({"import", "-window", window, "-depth", "8", "ppm:-"});
+bool Capture(const std::string& window, Image* out, const std::string& crop) {
+    std::vector<std::string> argv{"import", "-window", window};
+    if (!crop.empty()) argv.insert(argv.end(), {"-crop", crop});
+    argv.insert(argv.end(), {"-depth", "8", "ppm:-"});
+    RunResult r = Run(argv);
     return r.status == 0 && ParsePpm(r.out, out);
 }
 

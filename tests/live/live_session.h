@@ -82,12 +82,11 @@ class Process {
 struct Image {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb; // 3 bytes a pixel, rows top first
-    // The pixels of a rectangle, for comparing one part of two images.
-    std::vector<uint8_t> Crop(int x, int y, int w, int h) const;
-    bool Uniform() const; // every pixel the same colour
+    bool Uniform() const;     // every pixel the same colour
 };
-// A screenshot of X window `window` through ImageMagick's import.
-bool Capture(const std::string& window, Image* out);
+// A screenshot of X window `window` through ImageMagick's import; with a crop ("WxH+X+Y",
+// window coordinates) only that part, which is quicker to take.
+bool Capture(const std::string& window, Image* out, const std::string& crop = "");
 // Decodes a binary PPM (P6, 8 bits).
 bool ParsePpm(const std::string& bytes, Image* out);
 

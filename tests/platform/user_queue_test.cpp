@@ -113,10 +113,23 @@ TEST_F(UserQueue, TranslateMessageMakesCharactersFromKeys) {
         WORD vk;
         bool shift, ctrl;
         int ch; // -1: no WM_CHAR
-    } cases[] = {{'A', false, false, 'a'},        {'A', true, false, 'A'},
-                 {'A', false, true, 1},           {'1', true, false, '!'},
-                 {VK_RETURN, false, false, '\r'}, {VK_SPACE, false, false, ' '},
-                 {VK_DOWN, false, false, -1},     {VK_F1, false, false, -1}};
+    } cases[] = {{'A', false, false, 'a'},
+                 {'A', true, false, 'A'},
+                 {'A', false, true, 1},
+                 {'1', true, false, '!'},
+                 {VK_RETURN, false, false, '\r'},
+                 {VK_SPACE, false, false, ' '},
+                 {VK_DOWN, false, false, -1},
+                 {VK_F1, false, false, -1},
+                 // Punctuation and the keypad, on the US layout.
+                 {VK_OEM_PERIOD, false, false, '.'},
+                 {VK_OEM_2, true, false, '?'},
+                 {VK_OEM_5, false, false, '\\'},
+                 {VK_OEM_MINUS, true, false, '_'},
+                 {VK_OEM_7, true, false, '"'},
+                 {VK_OEM_COMMA, false, true, -1},
+                 {VK_NUMPAD7, false, false, '7'},
+                 {VK_DECIMAL, false, false, '.'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "vk " << c.vk << " shift " << c.shift << " ctrl " << c.ctrl);
@@ -141,6 +154,38 @@ TEST_F(UserQueue, TranslateMessageMakesCharactersFromKeys) {
             EXPECT_EQ(events[i + 1].message, (UINT)WM_CHAR);
         }
     }
+}
+
+// The wheel goes to the window under the mouse; a child that leaves it to DefWindowProc
+// passes it on to its parent, with the distance and the point unchanged.
+TEST_F(UserQueue, WheelThatAChildLeavesGoesToItsParent) {
+    HWND top = Top(300, 200);
+    HWND child = Child(top, 1, 10, 10, 100, 50);
+    zqh::RunUntilIdle();
+    Clear();
+    LRESULT r =
+        DefWindowProc(child, WM_MOUSEWHEEL, (WPARAM)(SHORT)-WHEEL_DELTA, MAKELPARAM(20, 30));
+    EXPECT_EQ(r, 0);
+    auto wheel = Of(WM_MOUSEWHEEL, top);
+    ASSERT_EQ(wheel.size(), 1u);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[0].wParam), -WHEEL_DELTA);
+    EXPECT_EQ(wheel[0].lParam, MAKELPARAM(20, 30));
+    // A top-level window has nobody to pass it to.
+    Clear();
+    EXPECT_EQ(DefWindowProc(top, WM_MOUSEWHEEL, WHEEL_DELTA, 0), 0);
+    EXPECT_TRUE(events.empty());
+}
+
+// Alt+F4 in a control closes the top-level window around it, once the control's message is
+// over.
+TEST_F(UserQueue, AltF4InAChildClosesItsTopLevelWindow) {
+    HWND top = Top(300, 200);
+    HWND child = Child(top, 1, 10, 10, 100, 50);
+    zqh::RunUntilIdle();
+    DefWindowProc(child, WM_SYSKEYDOWN, VK_F4, 1 << 29);
+    EXPECT_TRUE(IsWindow(top));
+    zqh::RunUntilIdle();
+    EXPECT_FALSE(IsWindow(top));
 }
 
 TEST_F(UserQueue, KeyAndMouseParametersHaveTheApiLayout) {

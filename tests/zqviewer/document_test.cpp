@@ -57,6 +57,7 @@ TEST_F(Documents, EveryModeShowsTheFile) {
     EXPECT_EQ(p->CurrentMode(), Mode::Bitmap);
     EXPECT_EQ(zqh::ClientPixel(p->hWnd, 2, 2), RGB(255, 0, 0));
     EXPECT_NE(p->StatusText().find("5 x 4 pixels"), std::string::npos) << p->StatusText();
+    EXPECT_NE(p->StatusText().find("Size 118 bytes"), std::string::npos) << p->StatusText();
     std::remove(DefaultLayoutsPath().c_str());
 }
 
@@ -71,7 +72,7 @@ TEST_F(Documents, SwitchingModesKeepsTheCursorsByte) {
     ASSERT_NE(d, nullptr);
     d->MoveCursorToByte(1234);
     s.Settle();
-    ASSERT_EQ(d->Settings().cursorByte, 1234u);
+    ASSERT_EQ(+d->Settings().cursorByte, 1234u);
     const Mode order[] = {Mode::Text, Mode::Dump,   Mode::Binary, Mode::Fixed,
                           Mode::User, Mode::Bitmap, Mode::Hex,    Mode::Text};
     for (Mode m : order) {
@@ -135,7 +136,7 @@ TEST_F(Documents, FourGibibyteFilesSayWhatIsShown) {
     FileMemory hex = In(Mode::Hex);
     DocClient* d = s.Open(f, &hex);
     s.Key(VK_END, false, true);
-    EXPECT_EQ(d->Settings().cursorByte, 0xFFFFFFFEu);
+    EXPECT_EQ(+d->Settings().cursorByte, 0xFFFFFFFEu);
     EXPECT_NE(d->StatusText().find("only the first 4 GiB - 1 bytes are shown"), std::string::npos);
 }
 
@@ -151,14 +152,14 @@ TEST_F(Documents, FilesThatShrinkGrowOrGoAreShownAsTheyAreNow) {
         { std::ofstream(f, std::ios::app) << "three\n"; }
         zqh::AdvanceTime(1100);
         s.Settle();
-        EXPECT_EQ(d->Settings().fileSize, 14u) << ModeName(mode);
+        EXPECT_EQ(+d->Settings().fileSize, 14u) << ModeName(mode);
         const std::string shown = mode == Mode::Text ? zqvt::Rows(d)[2] : zqvt::Rows(d)[1];
         EXPECT_NE(shown.find("e"), std::string::npos) << ModeName(mode) << shown;
         // Truncated and replaced: nothing of the old bytes stays on the screen.
         dir.Write("log.txt", "X\n");
         zqh::AdvanceTime(1100);
         s.Settle();
-        EXPECT_EQ(d->Settings().fileSize, 2u);
+        EXPECT_EQ(+d->Settings().fileSize, 2u);
         std::vector<std::string> rows = zqvt::Rows(d);
         for (size_t r = 1; r < rows.size(); ++r)
             EXPECT_EQ(rows[r], "") << ModeName(mode) << r;

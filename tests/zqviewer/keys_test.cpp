@@ -72,7 +72,7 @@ TEST_F(Keys, TheTableMovesTheHexCursor) {
     };
     for (const Step& st : steps) {
         s.Key(st.vk, st.shift, st.ctrl);
-        EXPECT_EQ(d->Settings().cursorByte, st.cursor) << KeyName(st.vk);
+        EXPECT_EQ(+d->Settings().cursorByte, st.cursor) << KeyName(st.vk);
     }
 }
 
@@ -82,29 +82,29 @@ TEST_F(Keys, ScrollBarsWheelAndClicks) {
     ASSERT_NE(d, nullptr);
     SendMessage(d->hWnd, WM_VSCROLL, SB_LINEDOWN, 0);
     s.Settle();
-    EXPECT_EQ(d->Settings().cursorByte, 16u);
+    EXPECT_EQ(+d->Settings().cursorByte, 16u);
     SendMessage(d->hWnd, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(10000, 0));
     s.Settle();
     EXPECT_EQ(d->Settings().cursorByte / 16, 999u / 16); // last line, same column
     SendMessage(d->hWnd, WM_VSCROLL, SB_TOP, 0);
     s.Settle();
-    EXPECT_EQ(d->Settings().cursorByte, 0u);
+    EXPECT_EQ(+d->Settings().cursorByte, 0u);
     SendMessage(d->hWnd, WM_MOUSEWHEEL, WPARAM(WORD(-120)), 0); // one notch towards the user
     s.Settle();
-    EXPECT_EQ(d->Settings().cursorByte, 48u);
+    EXPECT_EQ(+d->Settings().cursorByte, 48u);
     // Click on row 2, the third byte's hex digits and then its character.
     const auto* hex = static_cast<const C_HEX*>(d->View());
     const int row = 2 * hex->charHeight + 1;
     zqh::Click(d->hWnd, (12 + 3 * 2) * hex->charWidth + 1, row);
     s.Settle();
-    EXPECT_EQ(d->Settings().cursorByte, d->Settings().topByte + 32 + 2);
+    EXPECT_EQ(+d->Settings().cursorByte, d->Settings().topByte + 32 + 2);
     zqh::Click(d->hWnd, (3 * 16 + 13 + 5) * hex->charWidth + 1, row);
     s.Settle();
-    EXPECT_EQ(d->Settings().cursorByte, d->Settings().topByte + 32 + 5);
+    EXPECT_EQ(+d->Settings().cursorByte, d->Settings().topByte + 32 + 5);
     DWORD before = d->Settings().cursorByte;
     zqh::Click(d->hWnd, 1, row); // the offset column holds no byte
     s.Settle();
-    EXPECT_EQ(d->Settings().cursorByte, before);
+    EXPECT_EQ(+d->Settings().cursorByte, before);
 }
 
 TEST_F(Keys, TextLinesAndClicks) {
@@ -114,16 +114,16 @@ TEST_F(Keys, TextLinesAndClicks) {
     DocClient* d = s.Open(dir.Write("t.txt", "abc\ndefgh\nij\n"), &m);
     ASSERT_NE(d, nullptr);
     s.Key(VK_END);
-    EXPECT_EQ(d->Settings().cursorByte, 3u); // the line feed of line 0
+    EXPECT_EQ(+d->Settings().cursorByte, 3u); // the line feed of line 0
     s.Key(VK_DOWN);
-    EXPECT_EQ(d->Settings().cursorByte, 4u + 3);
+    EXPECT_EQ(+d->Settings().cursorByte, 4u + 3);
     s.Key(VK_END, false, true);
-    EXPECT_EQ(d->Settings().currentLine, 2u);
+    EXPECT_EQ(+d->Settings().currentLine, 2u);
     const auto* text = static_cast<const C_HEX*>(d->View());
     zqh::Click(d->hWnd, 4 * text->charWidth + 1, 1 * text->charHeight + 1);
     s.Settle();
-    EXPECT_EQ(d->Settings().cursorByte, 4u + 4); // 'h'
-    EXPECT_EQ(d->Settings().currentLine, 1u);
+    EXPECT_EQ(+d->Settings().cursorByte, 4u + 4); // 'h'
+    EXPECT_EQ(+d->Settings().currentLine, 1u);
 }
 
 } // namespace

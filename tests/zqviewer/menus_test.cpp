@@ -78,6 +78,38 @@ TEST_F(Menus, ModesFollowTheActiveDocumentAndTheAccelerators) {
     EXPECT_TRUE(Grayed(bar, IDM_OPTIONS));
 }
 
+TEST_F(Menus, OpenRecentAndCloseThroughTheFileMenu) {
+    zqvt::Session s;
+    const std::string first = dir.Write("first file.txt", "a path with a space\n");
+    const std::string second = dir.Write("second.bin", zqvt::Counting(10));
+    zqh::Script([&]() {
+        SetDlgItemText(GetActiveWindow(), edt1, first.c_str());
+        SendMessage(GetActiveWindow(), WM_COMMAND, IDOK, 0);
+    });
+    s.Command(IDM_OPEN);
+    zqh::ClearScript();
+    ASSERT_EQ(s.Frame()->Documents().size(), 1u);
+    EXPECT_EQ(s.Frame()->ActiveDocument()->Path(), first);
+    s.Open(second);
+    HMENU bar = s.Frame()->Menu();
+    EXPECT_EQ(ItemText(bar, IDM_RECENT_FIRST), "&1 " + second);
+    EXPECT_EQ(ItemText(bar, IDM_RECENT_FIRST + 1), "&2 " + first);
+    s.Command(IDM_CLOSE);
+    s.Command(IDM_CLOSE);
+    EXPECT_TRUE(s.Frame()->Documents().empty());
+    s.Command(IDM_RECENT_FIRST + 1); // the first file again, from the list
+    ASSERT_EQ(s.Frame()->Documents().size(), 1u);
+    EXPECT_EQ(s.Frame()->ActiveDocument()->Path(), first);
+    EXPECT_EQ(ItemText(bar, IDM_RECENT_FIRST), "&1 " + first);
+    // A listed file that has gone is reported and leaves the list.
+    std::remove(second.c_str());
+    s.Command(IDM_RECENT_FIRST + 1);
+    ASSERT_EQ(zqh::MessageBoxes().size(), 1u);
+    EXPECT_NE(zqh::MessageBoxes()[0].text.find("Could not open file for reading"),
+              std::string::npos);
+    EXPECT_EQ(ItemText(bar, IDM_RECENT_FIRST + 1), "");
+}
+
 TEST_F(Menus, BarsComeAndGo) {
     zqvt::Session s;
     HMENU bar = s.Frame()->Menu();
@@ -138,8 +170,8 @@ TEST_F(Menus, OptionsRefusesWhatTheViewCannotTake) {
     EXPECT_NE(zqh::MessageBoxes()[1].text.find("must not exceed"), std::string::npos);
     EXPECT_NE(zqh::MessageBoxes()[2].text.find("8 to 48"), std::string::npos);
     EXPECT_EQ(d->RequestedRecord(), 8);
-    EXPECT_EQ(d->Settings().headerLength, 4u);
-    EXPECT_EQ(d->Settings().offsetRadix, 10);
+    EXPECT_EQ(+d->Settings().headerLength, 4u);
+    EXPECT_EQ(+d->Settings().offsetRadix, 10);
     EXPECT_EQ(d->FontSize(), 20);
     EXPECT_EQ(zqvt::Rows(d)[1].substr(0, 10), "0000000008");
 }

@@ -99,12 +99,12 @@ TEST_F(Profile, RecentFilesAndMemorySurviveARestart) {
     DocClient* t = s.Open(text);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->CurrentMode(), Mode::Text);
-    EXPECT_EQ(t->Settings().cursorByte, 9u);
-    EXPECT_EQ(t->Settings().currentLine, 2u);
+    EXPECT_EQ(+t->Settings().cursorByte, 9u);
+    EXPECT_EQ(+t->Settings().currentLine, 2u);
     DocClient* d = s.Open(data);
     EXPECT_EQ(d->CurrentMode(), Mode::Dump);
     EXPECT_EQ(d->RequestedRecord(), 32);
-    EXPECT_EQ(d->Settings().cursorByte, 4095u);
+    EXPECT_EQ(+d->Settings().cursorByte, 4095u);
     HMENU file = GetSubMenu(s.Frame()->Menu(), kFileMenu);
     char item[200] = "";
     GetMenuString(file, IDM_RECENT_FIRST, item, sizeof item, MF_BYCOMMAND);
