@@ -55,6 +55,14 @@ int RunFindBatch(const std::string& path, const std::string& pattern, bool hex, 
         request.pattern = pattern;
         request.ignoreCase = ignoreCase;
     }
+    // The views show no more of a file than 4 GiB - 1 bytes, and the search finds no more.
+    HFILE probe = _lopen(path.c_str(), OF_READ | OF_SHARE_DENY_NONE);
+    if (probe != HFILE_ERROR) {
+        if (ZqFileLength(probe) == 0xFFFFFFFF)
+            WriteAll(errFd, "zqviewer: " + path +
+                                ": 4 GiB or more; only its first 4294967295 bytes are searched\n");
+        _lclose(probe);
+    }
     std::string out;
     const int status = FindAll(
         path.c_str(), request,
