@@ -26,6 +26,18 @@ struct Folder {
     std::string path;
 };
 
+// The pixels of a rectangle of an image, row by row; empty when it does not lie inside.
+std::vector<uint8_t> Crop(const live::Image& image, int x, int y, int w, int h) {
+    std::vector<uint8_t> out;
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > image.width || y + h > image.height)
+        return out;
+    for (int row = y; row < y + h; ++row) {
+        auto start = image.rgb.begin() + (size_t(row) * size_t(image.width) + size_t(x)) * 3;
+        out.insert(out.end(), start, start + size_t(w) * 3);
+    }
+    return out;
+}
+
 live::Env ChildEnv(const std::string& home) {
     return {{"ZQ_HOME", home},
             {"ZQ_DISPLAY", std::nullopt},
@@ -90,7 +102,7 @@ TEST(ViewerLive, KeysThroughTheServerShowWhatBatchModeShows) {
     ASSERT_EQ(live::Run(press).status, 0);
     live::Image after;
     ASSERT_TRUE(SteadyCapture(window, &after));
-    EXPECT_NE(after.Crop(cx, cy, cw, ch), before.Crop(cx, cy, cw, ch))
+    EXPECT_NE(Crop(after, cx, cy, cw, ch), Crop(before, cx, cy, cw, ch))
         << "the keys changed nothing";
 
     // The same run in batch mode, the same keys: the client areas are equal.
@@ -102,8 +114,8 @@ TEST(ViewerLive, KeysThroughTheServerShowWhatBatchModeShows) {
     EXPECT_EQ(batch.out, *where + "\n"); // the same place on the screen
     live::Image snapshot;
     ASSERT_TRUE(ReadPng(png, &snapshot));
-    EXPECT_FALSE(after.Crop(cx, cy, cw, ch).empty());
-    EXPECT_TRUE(after.Crop(cx, cy, cw, ch) == snapshot.Crop(cx, cy, cw, ch))
+    EXPECT_FALSE(Crop(after, cx, cy, cw, ch).empty());
+    EXPECT_TRUE(Crop(after, cx, cy, cw, ch) == Crop(snapshot, cx, cy, cw, ch))
         << "the live client area differs from the snapshot's";
 
     // Alt+F4 is File > Exit: the program ends well and remembers where the cursor was.
