@@ -72,6 +72,8 @@ LONG DocClient::Go() {
     SetScrollRange(hWnd, SB_VERT, 0, 10000, FALSE);
     SetScrollRange(hWnd, SB_HORZ, 0, 10000, FALSE);
     if (mode == Mode::User && !CurrentLayout()) mode = Mode::Hex;
+    lastSize = DiskSize(path);
+    bitmapFile = IsBitmapFile(path.c_str());
     MakeView();
     StartNavigator();
     SetTimer(hWnd, kReestablishTimer, kReestablishMilliseconds, nullptr);
@@ -144,6 +146,11 @@ void DocClient::MoveCursorToByte(DWORD position) {
 void DocClient::Reestablish() {
     if (!view) return;
     view->Reestablish();
+    const unsigned long long size = DiskSize(path);
+    if (size != lastSize) {
+        lastSize = size;
+        bitmapFile = IsBitmapFile(path.c_str());
+    }
     Changed();
 }
 

@@ -38,6 +38,8 @@ class DocClient : public C_CLIENT {
     C_DISPLAY* View() const { return view; }
     DISPLAY_SETTINGS& Settings() { return settings; }
     const std::string& Path() const { return path; }
+    // Whether the bitmap view accepts the file (looked at on opening and when it changes).
+    bool IsBitmap() const { return bitmapFile; }
     HFONT Font() const { return font; }
     WORD FontSize() const { return fontSize; }
     // The cursor to a byte (counted from the end of the header), the window following it.
@@ -104,6 +106,8 @@ class DocClient : public C_CLIENT {
     WORD requestedRecord = 0;
     std::string layoutName;
     DWORD bitmapByte = 0; // the cursor's byte while the bitmap (which has none) is shown
+    bool bitmapFile = false;
+    unsigned long long lastSize = ~0ull; // the file's size when bitmapFile was decided
 };
 
 class DocFrame : public C_CHFRAME {

@@ -176,7 +176,7 @@ void ViewerFrame::UpdateMenus() {
         const Mode m = ModeAt(i);
         bool usable = d != nullptr;
         if (m == Mode::User) usable = usable && !layouts.layouts.empty();
-        if (m == Mode::Bitmap) usable = usable && IsBitmapFile(d->Path().c_str());
+        if (m == Mode::Bitmap) usable = usable && d->IsBitmap();
         const bool checked = d && d->CurrentMode() == m;
         MenuEnable(menu, id, usable ? 1 : 0);
         CheckMenuItem(menu, id, checked ? MF_CHECKED : MF_UNCHECKED);
