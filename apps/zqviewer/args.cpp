@@ -12,6 +12,7 @@ const char* UsageText() {
            "FILE\n"
            "       zqviewer --snapshot OUT.png [--mode M] [--size COLSxROWS] [--keys \"KEYS\"] "
            "FILE\n"
+           "       zqviewer --find TEXT [--ignore-case] FILE | --find-hex HEX FILE\n"
            "       zqviewer --help | --version\n"
            "--size also sizes the live window; --geometry prints \"document X Y W H\", where the\n"
            "document's client area is on the screen.\n"
@@ -20,7 +21,9 @@ const char* UsageText() {
            "Modes: text, hex, dump, binary, fixed, user, bitmap.\n"
            "--dump prints the document window's client area, one text row a line (--marks adds\n"
            "the inverted cells); --all streams every line of the file in the mode instead.\n"
-           "KEYS are key names separated by spaces: Down PgDn Ctrl+End Shift+Tab F2 Down*5 ...\n";
+           "KEYS are key names separated by spaces: Down PgDn Ctrl+End Shift+Tab F2 Down*5 ...\n"
+           "--find prints the offset of each match, one a line (exit 0 when found, 1 when not);\n"
+           "HEX is bytes as in \"de ad be ef\", spaces optional.\n";
 }
 
 namespace {
@@ -112,6 +115,12 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
             }
             o->header = DWORD(n);
             o->haveHeader = true;
+        } else if (a == "--find" || a == "--find-hex") {
+            if (!value(&o->pattern)) return false;
+            o->find = true;
+            o->findHex = a == "--find-hex";
+        } else if (a == "--ignore-case") {
+            o->ignoreCase = true;
         } else if (a == "--layout") {
             if (!value(&o->layout)) return false;
         } else if (a == "--layouts") {
@@ -122,6 +131,21 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
         }
     }
     if (o->help || o->version) return true;
+    if (o->find) {
+        if (o->Batch()) {
+            *error = "--find goes without --dump and --snapshot";
+            return false;
+        }
+        if (o->files.size() != 1) {
+            *error = o->files.empty() ? "which file?" : "--find takes one file";
+            return false;
+        }
+        return true;
+    }
+    if (o->ignoreCase) {
+        *error = "--ignore-case goes with --find";
+        return false;
+    }
     if (o->all && !o->dump) {
         *error = "--all goes with --dump";
         return false;

@@ -22,6 +22,9 @@ struct Options {
     std::string layout;      // user layout by name
     std::string layoutsFile; // instead of the one in the application's folder
     std::vector<std::string> files;
+    // --find TEXT, --find-hex HEX (find_all.h); --ignore-case goes with --find.
+    bool find = false, findHex = false, ignoreCase = false;
+    std::string pattern;
 
     bool Batch() const { return dump || !snapshot.empty(); }
 };

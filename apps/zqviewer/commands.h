@@ -20,6 +20,11 @@ enum : UINT {
     IDM_TILE = 2031,
     IDM_ARRANGE = 2032,
     IDM_ABOUT = 2040,
+    IDM_FIND = 2050,
+    IDM_FIND_NEXT = 2051,
+    IDM_FIND_PREVIOUS = 2052,
+    IDM_GOTO = 2053,
+    IDM_FOLLOW = 2054,
     IDM_RECENT_FIRST = 2101, // the last nine files, newest first
     IDM_RECENT_LAST = 2109,
 };

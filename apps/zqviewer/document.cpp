@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "frame.h"
 #include "keys.h"
+#include "navigator.h"
 #include "zqgrfx.h"
 
 #include <algorithm>
@@ -74,6 +75,7 @@ LONG DocClient::Go() {
     lastSize = DiskSize(path);
     bitmapFile = IsBitmapFile(path.c_str());
     MakeView();
+    StartNavigator();
     SetTimer(hWnd, kReestablishTimer, kReestablishMilliseconds, nullptr);
     return r;
 }
@@ -89,9 +91,11 @@ void DocClient::MakeView() {
     if (layout) layoutName = layout->name;
     settings.recordLength = mode == Mode::Fixed ? requestedRecord : 0;
     view = ::MakeView(mode, this, hWnd, font, path.c_str(), &settings, layout);
+    if (navigator) navigator->SetView(view);
 }
 
 void DocClient::DropView() {
+    if (navigator) navigator->SetView(nullptr);
     delete view;
     view = nullptr;
 }
@@ -240,6 +244,7 @@ std::string DocClient::StatusText() const {
     // The views count in 32 bits: they report a larger file as 4 GiB - 1 bytes long.
     if (d.fileSize == 0xFFFFFFFFu && DiskSize(path) > 0xFFFFFFFFull)
         s += "   4 GiB or more: only the first 4 GiB - 1 bytes are shown";
+    if (!NavigatorStatus().empty()) s += "   " + NavigatorStatus();
     return s;
 }
 
@@ -321,6 +326,13 @@ bool DocClient::ByteAt(int x, int y, DWORD* position) const {
 
 LRESULT DocClient::MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+    case MSG_BEGIN_THREAD:
+        // NOTE: only the desk's own loop takes idle-task starts out of the queue; one that a
+        // modal dialog's loop dispatched here (a text view restarting its index, a search)
+        // would be lost, and its task would never run.
+        if (C_DESK* desk = Desk())
+            desk->BeginThread(reinterpret_cast<C_OBJ*>(lParam), WORD(wParam));
+        return 0;
     case WM_VSCROLL:
     case WM_HSCROLL:
         Scroll(msg == WM_VSCROLL, WORD(wParam), LOWORD(lParam));
@@ -334,6 +346,7 @@ LRESULT DocClient::MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (notches == 0 && delta) notches = delta > 0 ? 1 : -1;
         for (int i = 0; i < std::abs(notches) * kWheelLines && view; ++i)
             ApplyOp(view, hWnd, notches > 0 ? ViewOp::Up : ViewOp::Down);
+        UserMoved();
         Changed();
         return 0;
     }
@@ -348,6 +361,7 @@ void DocClient::Scroll(bool vertical, WORD code, WORD position) {
         ApplyThumb(view, hWnd, vertical, position);
     else
         ApplyOp(view, hWnd, ScrollOp(vertical, code));
+    UserMoved();
     Changed();
 }
 
@@ -363,9 +377,11 @@ LRESULT DocClient::Paint(tagPAINTSTRUCT* ps) {
 
 LRESULT DocClient::CharDown(UINT key, UINT, UINT, SHORT, SHORT, SHORT, SHORT) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+    if (NavigatorKey(key)) return 0;
     ViewOp op = KeyOp(WORD(key), shift, ctrl);
     if (op == ViewOp::None || !view) return MSG_NOT_HANDLED;
     ApplyOp(view, hWnd, op);
+    UserMoved();
     Changed();
     return 0;
 }
@@ -374,10 +390,12 @@ LRESULT DocClient::LButtonDown(UINT, UINT x, UINT y) {
     ::SetFocus(hWnd);
     DWORD position = 0;
     if (ByteAt(int(SHORT(x)), int(SHORT(y)), &position)) MoveCursorToByte(position);
+    UserMoved();
     return 0;
 }
 
 LRESULT DocClient::Timer(UINT id, TIMERPROC) {
+    if (NavigatorTimer(id)) return 0;
     if (id != kReestablishTimer) return MSG_NOT_HANDLED;
     Reestablish();
     return 0;
@@ -400,11 +418,13 @@ LRESULT DocClient::Command(UINT id, UINT, UINT, LONG) {
         RunOptionsDialog(this, frame->Layouts());
         return 0;
     }
+    if (NavigatorCommand(id)) return 0;
     return MSG_NOT_HANDLED;
 }
 
 LRESULT DocClient::Destroy() {
     if (hWnd) KillTimer(hWnd, kReestablishTimer);
+    StopNavigator(); // its tasks and timer go while the window and the desk are there
     DropView();
     return C_CLIENT::Destroy();
 }

@@ -8,10 +8,12 @@
 #include "zqbase.h"
 #include "zqview.h"
 
+#include <memory>
 #include <string>
 
 class ViewerFrame;
 class DocFrame;
+class NAVIGATOR;
 
 // What a document is opened with: the remembered or guessed state of its file.
 struct DocumentSetup {
@@ -59,6 +61,12 @@ class DocClient : public C_CLIENT {
     // Cell of the client area (x, y in pixels) to the byte it shows; false when it shows none.
     bool ByteAt(int x, int y, DWORD* position) const;
 
+    // --- find, go to and follow (document_find.cpp)
+    NAVIGATOR* Navigator() const { return navigator.get(); }
+    bool Following() const;
+    // What a search, a waiting jump or following says for the status line ("" for nothing).
+    std::string NavigatorStatus() const;
+
     // --- messages
     LONG Go() override;
     LRESULT MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -77,6 +85,16 @@ class DocClient : public C_CLIENT {
     void Changed(); // tells the frame that the status line may have changed
     void Scroll(bool vertical, WORD code, WORD position);
     const Layout* CurrentLayout() const;
+    // Find, go to and follow (document_find.cpp): made in Go, gone in Destroy; the command,
+    // the Escape key and the follow timer each answer true when they were its own.
+    void StartNavigator();
+    void StopNavigator();
+    bool NavigatorCommand(UINT id);
+    bool NavigatorKey(UINT key);
+    bool NavigatorTimer(UINT id);
+    // After the user's key, scroll or click: moving up stops following.
+    void UserMoved();
+    std::unique_ptr<NAVIGATOR> navigator;
 
     ViewerFrame* frame;
     std::string path;

@@ -2,6 +2,7 @@
 #include "resources.h"
 
 #include "../commands.h"
+#include "../find_dialogs.h"
 #include "../version.h"
 
 #include <string>
@@ -126,6 +127,7 @@ void RegisterViewerResources(HINSTANCE h) {
                                  speed.data(), speed.size()};
     ZqRegisterDialog(h, MAKEINTRESOURCE(IDD_SPEEDBAR), &speedBar);
     ZqRegisterDialog(h, MAKEINTRESOURCE(IDD_OPTIONS), &kOptions);
+    RegisterFindDialogs(h);
     ZqRegisterStrings(h, Strings().data(), Strings().size());
     RegisterButtonBitmaps(h);
 }

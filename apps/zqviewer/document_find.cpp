@@ -1,0 +1,96 @@
+// A document's Find, Go to and Follow: its commands, its keys (Escape), the follow timer and
+// the status line, over the document's navigator.
+#include "document.h"
+
+#include "commands.h"
+#include "find_dialogs.h"
+#include "navigator.h"
+
+namespace {
+
+// What the Find and Go to dialogs last took, for every document: F3 in another window finds
+// the same pattern again.
+FIND_CHOICES& LastFind() {
+    static FIND_CHOICES choices;
+    return choices;
+}
+
+struct GotoMemory {
+    GOTO_KIND kind = GOTO_KIND::Offset;
+    std::string text;
+};
+GotoMemory& LastGoto() {
+    static GotoMemory memory;
+    return memory;
+}
+
+} // namespace
+
+void DocClient::StartNavigator() {
+    navigator = std::make_unique<NAVIGATOR>(this, hWnd, path.c_str());
+    navigator->onStatus = [this] { Changed(); };
+    navigator->SetView(view);
+}
+
+void DocClient::StopNavigator() {
+    navigator.reset();
+}
+
+bool DocClient::Following() const {
+    return navigator && navigator->Following();
+}
+
+void DocClient::UserMoved() {
+    if (navigator) navigator->UserMoved();
+}
+
+std::string DocClient::NavigatorStatus() const {
+    return navigator ? navigator->Status() : std::string();
+}
+
+bool DocClient::NavigatorCommand(UINT id) {
+    if (!navigator) return false;
+    FIND_REQUEST request;
+    FIND_ORIGIN origin;
+    std::string error;
+    switch (id) {
+    case IDM_FIND:
+        if (RunFindDialog(this, LastFind()) && CheckFindChoices(LastFind(), request, origin, error))
+            navigator->Find(request, origin);
+        return true;
+    case IDM_FIND_NEXT:
+    case IDM_FIND_PREVIOUS:
+        // Nothing to find again yet: ask for it.
+        if (!CheckFindChoices(LastFind(), request, origin, error))
+            return NavigatorCommand(IDM_FIND);
+        request.backward = id == IDM_FIND_PREVIOUS;
+        navigator->Find(request, FIND_ORIGIN::Next);
+        return true;
+    case IDM_GOTO: {
+        JUMP_TARGET target;
+        GotoMemory& last = LastGoto();
+        if (RunGotoDialog(this, last.kind, last.text, navigator->Context(), target))
+            navigator->Jump(target);
+        return true;
+    }
+    case IDM_FOLLOW:
+        navigator->SetFollow(!navigator->Following());
+        Changed();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DocClient::NavigatorKey(UINT key) {
+    if (key != VK_ESCAPE || !navigator || !navigator->Cancel()) return false;
+    Changed();
+    return true;
+}
+
+bool DocClient::NavigatorTimer(UINT id) {
+    if (id != NAVIGATOR::followTimer) return false;
+    if (navigator) navigator->Tick();
+    Changed();
+    return true;
+}

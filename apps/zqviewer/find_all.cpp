@@ -1,0 +1,81 @@
+// Batch find over a whole file.
+#include "find_all.h"
+
+#include <unistd.h>
+
+int FindAll(const char* path, const FIND_REQUEST& request,
+            const std::function<void(DWORD offset)>& found, std::string& error) {
+    FIND_REQUEST forward = request;
+    forward.backward = false;
+    FILE_SEARCH search;
+    bool any = false;
+    search.everyMatch = [&](DWORD offset) {
+        any = true;
+        found(offset);
+    };
+    if (!search.Begin(path, forward, 0, 0)) {
+        error = search.Message();
+        return 1;
+    }
+    while (search.Step() == FIND_STATE::Running) {
+    }
+    if (search.State() != FIND_STATE::NotFound) {
+        error = search.Message();
+        return 1;
+    }
+    return any ? 0 : 1;
+}
+
+namespace {
+
+void WriteAll(int fd, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += size_t(n);
+    }
+}
+
+} // namespace
+
+int RunFindBatch(const std::string& path, const std::string& pattern, bool hex, bool ignoreCase,
+                 int outFd, int errFd) {
+    FIND_REQUEST request;
+    std::string error;
+    if (hex) {
+        if (!ParseHexBytes(pattern, request.pattern, error)) {
+            WriteAll(errFd, "zqviewer: --find-hex: " + error + "\n");
+            return 2;
+        }
+    } else {
+        if (!CheckTextPattern(pattern, error)) {
+            WriteAll(errFd, "zqviewer: --find: " + error + "\n");
+            return 2;
+        }
+        request.pattern = pattern;
+        request.ignoreCase = ignoreCase;
+    }
+    // The views show no more of a file than 4 GiB - 1 bytes, and the search finds no more.
+    HFILE probe = _lopen(path.c_str(), OF_READ | OF_SHARE_DENY_NONE);
+    if (probe != HFILE_ERROR) {
+        if (ZqFileLength(probe) == 0xFFFFFFFF)
+            WriteAll(errFd, "zqviewer: " + path +
+                                ": 4 GiB or more; only its first 4294967295 bytes are searched\n");
+        _lclose(probe);
+    }
+    std::string out;
+    const int status = FindAll(
+        path.c_str(), request,
+        [&](DWORD offset) {
+            out += std::to_string(offset);
+            out += '\n';
+            if (out.size() >= 65536) {
+                WriteAll(outFd, out);
+                out.clear();
+            }
+        },
+        error);
+    WriteAll(outFd, out);
+    if (!error.empty()) WriteAll(errFd, "zqviewer: " + path + ": " + error + "\n");
+    return status;
+}

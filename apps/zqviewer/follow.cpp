@@ -1,0 +1,45 @@
+// The follower's ticks and the rule that moving up stops it.
+#include "follow.h"
+
+void FOLLOW::Start(C_DISPLAY* view, HWND hWindow) {
+    view_ = view;
+    hWnd_ = hWindow;
+    Tick();
+}
+
+DWORD FOLLOW::Row() const {
+    const DISPLAY_SETTINGS* s = view_->settings;
+    if (dynamic_cast<C_TEXT*>(view_)) return s->currentLine;
+    return s->recordLength ? s->cursorByte / s->recordLength : s->cursorByte;
+}
+
+bool FOLLOW::AtEnd() const {
+    const DISPLAY_SETTINGS* s = view_->settings;
+    if (const C_TEXT* text = dynamic_cast<const C_TEXT*>(view_)) {
+        // Only a complete index knows which line is the last.
+        const bool complete = !text->locatingCursor && text->nextLineStart >= s->fileSize;
+        return complete && s->lineCount > s->headerLine &&
+               s->currentLine + 1 == s->lineCount - s->headerLine;
+    }
+    const DWORD shown = s->fileSize > s->headerLength ? s->fileSize - s->headerLength : 0;
+    return shown == 0 || s->cursorByte + 1 == shown;
+}
+
+void FOLLOW::Tick() {
+    if (!view_) return;
+    view_->Reestablish();
+    // End repaints the whole window; an unchanged file at its end needs nothing.
+    if (!AtEnd()) view_->End(hWnd_);
+    row_ = Row();
+}
+
+bool FOLLOW::UserMoved() {
+    if (!view_) return false;
+    const DWORD row = Row();
+    if (row < row_) {
+        Stop();
+        return false;
+    }
+    row_ = row;
+    return true;
+}

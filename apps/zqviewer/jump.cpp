@@ -1,0 +1,99 @@
+// Jumps now or as soon as the text view's indexer has reached the target.
+#include "jump.h"
+
+#include <vector>
+
+C_JUMPTASK::C_JUMPTASK(C_OBJ* owner, HWND hWindow) {
+    parent = owner;
+    hWnd = hWindow;
+}
+
+C_JUMPTASK::~C_JUMPTASK() {
+    if (C_DESK* desk = Desk()) desk->EndThread(this, 0);
+    if (!posted_) return;
+    // NOTE: a start message still in the queue would hand the desk a dead object.
+    std::vector<MSG> others;
+    MSG m;
+    while (PeekMessage(&m, hWnd, MSG_BEGIN_THREAD, MSG_BEGIN_THREAD, PM_REMOVE))
+        if (reinterpret_cast<C_OBJ*>(m.lParam) != this) others.push_back(m);
+    for (const MSG& o : others)
+        PostMessage(o.hwnd, o.message, o.wParam, o.lParam);
+}
+
+bool C_JUMPTASK::Reached(const C_TEXT* view, const JUMP_TARGET& target) {
+    const DISPLAY_SETTINGS* s = view->settings;
+    if (view->fileError) return false;
+    // The indexer has read the whole file.
+    if (!view->locatingCursor && view->nextLineStart >= s->fileSize) return true;
+    // Until the indexer has found the cursor's line it has not mapped the header either.
+    if (view->locatingCursor && s->headerLength) return false;
+    if (target.kind == JUMP_TARGET::Byte) return view->nextLineStart > target.value;
+    return s->lineCount > s->headerLine && s->lineCount - s->headerLine > target.value;
+}
+
+void C_JUMPTASK::Apply(C_DISPLAY* view, HWND hWindow, const JUMP_TARGET& target) {
+    DISPLAY_SETTINGS* s = view->settings;
+    C_TEXT* text = dynamic_cast<C_TEXT*>(view);
+    if (target.kind == JUMP_TARGET::Byte) {
+        view->SetByte(hWindow, target.value > s->headerLength ? target.value - s->headerLength : 0);
+    } else {
+        view->SetRecord(hWindow, target.value);
+        if (text) view->SetColumn(hWindow, WORD(0));
+    }
+    // The cursor now lies in indexed lines: the indexer, still reading towards the old
+    // cursor, would not paint until the end of the file.
+    if (text) text->locatingCursor = 0;
+}
+
+bool C_JUMPTASK::Jump(C_DISPLAY* view, const JUMP_TARGET& target) {
+    Cancel();
+    failed_ = false;
+    C_TEXT* text = dynamic_cast<C_TEXT*>(view);
+    if (!text || Reached(text, target)) {
+        Apply(view, view->hWnd, target);
+        return true;
+    }
+    view_ = view;
+    target_ = target;
+    C_DESK* desk = Desk();
+    bool registered = false;
+    if (desk)
+        for (const TASK_ENTRY& t : desk->tasks)
+            registered = registered || t.obj == this;
+    // A start still in the queue may be one the desk has already taken and a Cancel undone;
+    // a second entry in the table would only be ended with the first.
+    if (!registered)
+        posted_ =
+            PostMessage(hWnd, MSG_BEGIN_THREAD, 0, reinterpret_cast<LPARAM>(this)) != 0 || posted_;
+    return false;
+}
+
+void C_JUMPTASK::Cancel() {
+    view_ = nullptr;
+    if (C_DESK* desk = Desk()) desk->EndThread(this, 0);
+}
+
+void C_JUMPTASK::ProcessingFunction(WORD) {
+    posted_ = false;
+    C_DISPLAY* view = view_;
+    C_TEXT* text = dynamic_cast<C_TEXT*>(view);
+    if (text && !Reached(text, target_)) {
+        // With no indexer at work (the file is gone, say) nothing would ever change, and
+        // polling would keep the idle loop spinning.
+        bool indexing = false;
+        for (const TASK_ENTRY& t : Desk()->tasks)
+            indexing = indexing || t.obj == text;
+        if (indexing) {
+            if (onWait) onWait();
+            return;
+        }
+        Cancel();
+        failed_ = true;
+        if (onDone) onDone();
+        return;
+    }
+    Cancel();
+    if (!view) return;
+    Apply(view, view->hWnd, target_);
+    if (onDone) onDone();
+}

@@ -1,0 +1,237 @@
+// The incremental file search: matches in each direction and case mode, matches across reads
+// and steps, the bound on each step, files that change under a search, and the 4 GiB limit.
+#include "search.h"
+#include "viewer_fixture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+using zqvt::TempDir;
+
+struct Outcome {
+    FIND_STATE state;
+    DWORD offset;
+    int steps;
+};
+
+// Runs a search to its end, checking that no step reads more than its bound.
+Outcome RunSearch(const std::string& path, const FIND_REQUEST& request, DWORD rangeStart,
+                  DWORD from) {
+    FILE_SEARCH search;
+    search.Begin(path.c_str(), request, rangeStart, from);
+    int steps = 0;
+    uint64_t before = 0;
+    while (search.Running()) {
+        search.Step();
+        ++steps;
+        EXPECT_LE(search.BytesRead() - before, FILE_SEARCH::stepBytes + FIND_MAX_PATTERN);
+        before = search.BytesRead();
+    }
+    return {search.State(), search.MatchOffset(), steps};
+}
+
+FIND_REQUEST Text(const std::string& text, bool ignoreCase = false, bool backward = false) {
+    FIND_REQUEST r;
+    r.pattern = text;
+    r.ignoreCase = ignoreCase;
+    r.backward = backward;
+    return r;
+}
+
+struct Case {
+    const char* name;
+    FIND_REQUEST request;
+    DWORD rangeStart, from;
+    FIND_STATE state;
+    DWORD offset;
+};
+
+TEST(FileSearch, FindsInEachDirectionFromTheCursorOrTheEnds) {
+    TempDir dir;
+    // "needle " at 0, "Needle " at 7, "NEEDLE" at 14, de ad be ef at 20, "needle." at 25.
+    const std::string content = "needle Needle NEEDLE\xde\xad\xbe\xef needle.";
+    const std::string path = dir.Write("f.bin", content);
+    const DWORD end = 0xFFFFFFFF;
+    const Case cases[] = {
+        {"first from the start", Text("needle"), 0, 0, FIND_STATE::Found, 0},
+        {"from the cursor, inclusive", Text("needle"), 0, 25, FIND_STATE::Found, 25},
+        {"from the cursor, past it", Text("needle"), 0, 1, FIND_STATE::Found, 25},
+        {"ignoring case", Text("needle", true), 0, 1, FIND_STATE::Found, 7},
+        {"upper case only", Text("NEEDLE"), 0, 0, FIND_STATE::Found, 14},
+        {"bytes", Text("\xad\xbe"), 0, 0, FIND_STATE::Found, 21},
+        {"backward from the end", Text("needle", false, true), 0, end, FIND_STATE::Found, 25},
+        {"backward before the cursor", Text("needle", false, true), 0, 25, FIND_STATE::Found, 0},
+        {"backward ignoring case", Text("needle", true, true), 0, 25, FIND_STATE::Found, 14},
+        {"backward at the start", Text("needle", false, true), 0, 0, FIND_STATE::NotFound, 0},
+        {"header not searched", Text("needle"), 1, 0, FIND_STATE::Found, 25},
+        {"absent", Text("needles"), 0, 0, FIND_STATE::NotFound, 0},
+        {"a match must end in the file", Text("needle.!"), 0, 0, FIND_STATE::NotFound, 0},
+        {"from beyond the end", Text("needle"), 0, 500, FIND_STATE::NotFound, 0},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = RunSearch(path, c.request, c.rangeStart, c.from);
+        EXPECT_EQ(o.state, c.state) << c.name;
+        if (c.state == FIND_STATE::Found) {
+            EXPECT_EQ(o.offset, c.offset) << c.name;
+        }
+    }
+}
+
+TEST(FileSearch, AMissingFileOrAnEmptyPatternIsRefused) {
+    TempDir dir;
+    FILE_SEARCH search;
+    EXPECT_FALSE(search.Begin(dir.Path("none").c_str(), Text("x"), 0, 0));
+    EXPECT_EQ(search.State(), FIND_STATE::Ended);
+    EXPECT_EQ(search.Message(), "Could not open file for reading");
+    EXPECT_FALSE(search.Begin(dir.Write("f", "abc").c_str(), Text(""), 0, 0));
+}
+
+// Every match of a random file, found one after another in both directions, where the
+// patterns straddle every read and step boundary.
+TEST(FileSearch, FindsEveryMatchAcrossReadsAndStepsInBothDirections) {
+    TempDir dir;
+    std::mt19937 rng(11);
+    std::string content(2 * FILE_SEARCH::stepBytes + 5000, ' ');
+    for (char& c : content)
+        c = char('a' + rng() % 26);
+    const std::string pattern = "Q#pattern#Q";
+    std::vector<DWORD> planted;
+    for (size_t b = FILE_SEARCH::readBytes; b < content.size(); b += FILE_SEARCH::readBytes) {
+        // Straddling the boundary by a varying amount, and one ending right before it.
+        const size_t at = b - 1 - rng() % (pattern.size() - 1);
+        content.replace(at, pattern.size(), pattern);
+        planted.push_back(DWORD(at));
+    }
+    content.replace(content.size() - pattern.size(), pattern.size(), pattern);
+    planted.push_back(DWORD(content.size() - pattern.size()));
+    const std::string path = dir.Write("big.txt", content);
+
+    std::vector<DWORD> forward, backward;
+    for (DWORD from = 0;;) {
+        const Outcome o = RunSearch(path, Text(pattern), 0, from);
+        if (o.state != FIND_STATE::Found) break;
+        forward.push_back(o.offset);
+        from = o.offset + 1;
+    }
+    EXPECT_EQ(forward, planted);
+    for (DWORD from = 0xFFFFFFFF;;) {
+        const Outcome o = RunSearch(path, Text("q#PATTERN#q", true, true), 0, from);
+        if (o.state != FIND_STATE::Found) break;
+        backward.insert(backward.begin(), o.offset);
+        from = o.offset;
+    }
+    EXPECT_EQ(backward, planted);
+    const Outcome absent = RunSearch(path, Text("absent!"), 0, 0);
+    EXPECT_EQ(absent.state, FIND_STATE::NotFound);
+    EXPECT_GE(absent.steps, 3); // bounded steps: the file takes more than two
+}
+
+// Starts a search on `before`, takes one step, lets `change` act on the file, then runs on.
+Outcome ChangeDuring(const TempDir& dir, const std::string& before, FIND_REQUEST request,
+                     const std::function<void(const std::string&)>& change, std::string* message) {
+    const std::string path = dir.Write("changing.txt", before);
+    FILE_SEARCH search;
+    search.Begin(path.c_str(), request, 0, request.backward ? 0xFFFFFFFF : 0);
+    search.Step();
+    EXPECT_TRUE(search.Running());
+    change(path);
+    int steps = 0;
+    while (search.Running() && steps < 1000) {
+        search.Step();
+        ++steps;
+    }
+    if (message) *message = search.Message();
+    return {search.State(), search.MatchOffset(), steps};
+}
+
+// Sets the file's time well away from now, so the two-second DOS time sees the change.
+void Touch(const std::string& path, time_t when) {
+    utimbuf t{when, when};
+    utime(path.c_str(), &t);
+}
+
+TEST(FileSearch, AFileThatChangesRestartsOrEndsTheSearchCleanly) {
+    TempDir dir;
+    const std::string big(3 * FILE_SEARCH::stepBytes, '.');
+    std::string message;
+
+    // Grown: the forward search goes on into the new bytes.
+    Outcome o = ChangeDuring(
+        dir, big, Text("tail"),
+        [](const std::string& p) { std::ofstream(p, std::ios::app) << "...tail\n"; }, &message);
+    EXPECT_EQ(o.state, FIND_STATE::Found);
+    EXPECT_EQ(o.offset, big.size() + 3);
+
+    // Truncated and rewritten shorter: started again on the new contents.
+    o = ChangeDuring(
+        dir, big, Text("new"),
+        [&](const std::string&) { dir.Write("changing.txt", "the new text"); }, &message);
+    EXPECT_EQ(o.state, FIND_STATE::Found);
+    EXPECT_EQ(o.offset, 4u);
+    EXPECT_EQ(message, "The file changed: search started again");
+
+    // Backward search on a shrunk file: restarted from the new end.
+    o = ChangeDuring(
+        dir, "mark" + big, Text("mark", false, true),
+        [&](const std::string&) { dir.Write("changing.txt", "mark, mark, no more"); }, nullptr);
+    EXPECT_EQ(o.state, FIND_STATE::Found);
+    EXPECT_EQ(o.offset, 6u);
+
+    // Deleted: ended with a reason.
+    o = ChangeDuring(
+        dir, big, Text("x"), [](const std::string& p) { std::remove(p.c_str()); }, &message);
+    EXPECT_EQ(o.state, FIND_STATE::Ended);
+    EXPECT_EQ(message, "The file is gone: search ended");
+}
+
+TEST(FileSearch, AFileRewrittenAgainAndAgainEndsTheSearch) {
+    TempDir dir;
+    const std::string path = dir.Write("busy.txt", std::string(3 * FILE_SEARCH::stepBytes, '.'));
+    FILE_SEARCH search;
+    search.Begin(path.c_str(), Text("x"), 0, 0);
+    time_t when = 1000000000;
+    for (int i = 0; i < 10 && search.Running(); ++i) {
+        search.Step();
+        Touch(path, when += 100); // same size, new time: rewritten in place
+    }
+    EXPECT_EQ(search.State(), FIND_STATE::Ended);
+    EXPECT_EQ(search.Message(), "The file keeps changing: search ended");
+}
+
+// A sparse file just over 4 GiB: matches before the limit are found, one across it and one
+// beyond it never are.
+TEST(FileSearch, NoMatchBeyondTheFirstFourGibibytesLessOne) {
+    TempDir dir;
+    const std::string path = dir.Path("huge.bin");
+    const int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const off_t limit = 0xFFFFFFFFll;
+    ASSERT_EQ(::ftruncate(fd, limit + 64), 0);
+    ASSERT_EQ(::pwrite(fd, "PIN", 3, limit - 0x100), 3);
+    ASSERT_EQ(::pwrite(fd, "PIN", 3, limit - 2), 3); // its last byte is beyond the limit
+    ASSERT_EQ(::pwrite(fd, "PIN", 3, limit + 8), 3);
+    ASSERT_EQ(::pwrite(fd, "E", 1, limit - 1), 1); // the last byte shown
+    ::close(fd);
+
+    Outcome o = RunSearch(path, Text("PIN"), 0, DWORD(limit - 0x100));
+    EXPECT_EQ(o.state, FIND_STATE::Found);
+    EXPECT_EQ(o.offset, DWORD(limit - 0x100));
+    o = RunSearch(path, Text("PIN"), 0, DWORD(limit - 0xFF));
+    EXPECT_EQ(o.state, FIND_STATE::NotFound);
+    o = RunSearch(path, Text("PIN", false, true), 0, 0xFFFFFFFF);
+    EXPECT_EQ(o.state, FIND_STATE::Found);
+    EXPECT_EQ(o.offset, DWORD(limit - 0x100));
+    o = RunSearch(path, Text("E"), 0, DWORD(limit - 0xFF));
+    EXPECT_EQ(o.state, FIND_STATE::Found);
+    EXPECT_EQ(o.offset, DWORD(limit - 1));
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// Find in the viewer's document windows, through the menus' accelerators, the Find dialog and
+// the desk's idle loop: text, bytes, case, a match across a read boundary, not found,
+// cancelled, and a find while a text view still indexes its lines.
+#include "find_viewer_fixture.h"
+
+namespace zqft {
+namespace {
+
+using ViewerFind = ViewerTest;
+
+std::string Planted() {
+    std::string content(5000, '.');
+    content.replace(1000, 6, "Needle");
+    content.replace(3000, 6, "needle");
+    content.replace(4000, 4, "\xde\xad\xbe\xef");
+    return content;
+}
+
+TEST_F(ViewerFind, CtrlFFindsTextBytesAndCaseAndF3GoesOn) {
+    Open("planted.bin", Planted(), Mode::Hex);
+    FindDialog({"needle", false, true});
+    Press('F', false, true);
+    RunUntil([&] { return !Searching(); });
+    EXPECT_EQ(V(S().cursorByte), 3000u);
+    EXPECT_TRUE(Contains(Status(), "Found \"needle\" at 3000 (BB8h)")) << Status();
+    EXPECT_TRUE(Contains(Status(), "Offset 0x00000bb8")) << Status();
+
+    // F3 with case ignored finds nothing after 3000; Shift+F3 finds the one before.
+    FindDialog({"NEEDLE", false, false, false, true});
+    Press('F', false, true);
+    RunUntil([&] { return !Searching(); });
+    EXPECT_EQ(V(S().cursorByte), 1000u);
+    Press(VK_F3);
+    RunUntil([&] { return !Searching(); });
+    EXPECT_EQ(V(S().cursorByte), 3000u);
+    Press(VK_F3, true);
+    RunUntil([&] { return !Searching(); });
+    EXPECT_EQ(V(S().cursorByte), 1000u);
+
+    FindDialog({"adbe", true});
+    Press('F', false, true);
+    RunUntil([&] { return !Searching(); });
+    EXPECT_EQ(V(S().cursorByte), 4001u);
+    EXPECT_TRUE(zqh::MessageBoxes().empty());
+}
+
+TEST_F(ViewerFind, InvalidHexIsRefusedInTheDialogWithAMessage) {
+    Open("planted.bin", Planted(), Mode::Hex);
+    FindDialog({"de a", true});
+    Then([](HWND dlg) {
+        zqh::KeyDown(VK_ESCAPE);
+        zqh::KeyUp(VK_ESCAPE);
+        (void)dlg;
+    });
+    Press('F', false, true);
+    ASSERT_EQ(zqh::MessageBoxes().size(), 1u);
+    EXPECT_EQ(zqh::MessageBoxes()[0].text,
+              "Hex bytes are pairs of digits: the last digit has no partner");
+    EXPECT_FALSE(Searching());
+    EXPECT_EQ(V(S().cursorByte), 0u);
+}
+
+TEST_F(ViewerFind, AMatchAcrossAReadBoundaryInTextModeGetsItsLineAndColumn) {
+    std::string content;
+    while (content.size() < 2 * FILE_SEARCH::readBytes)
+        content += "a line of filler text\n";
+    const size_t at = FILE_SEARCH::readBytes - 3;
+    content.replace(at, 7, "WANTED!");
+    Open("lines.txt", content, Mode::Text);
+    FindDialog({"wanted!"});
+    Press('F', false, true);
+    RunUntil([&] { return !Searching() && !Waiting(); });
+    EXPECT_EQ(V(S().cursorByte), at);
+    const size_t line = std::count(content.begin(), content.begin() + long(at), '\n');
+    const size_t column = at - (content.rfind('\n', at) + 1);
+    EXPECT_EQ(V(S().currentLine), line);
+    EXPECT_EQ(V(S().currentColumn), column);
+    EXPECT_TRUE(Contains(Status(), "Line " + std::to_string(line + 1) + ", column " +
+                                       std::to_string(column + 1)))
+        << Status();
+}
+
+TEST_F(ViewerFind, NotFoundIsSaidInTheStatusBar) {
+    Open("planted.bin", Planted(), Mode::Dump);
+    FindDialog({"absent"});
+    Press('F', false, true);
+    RunUntil([&] { return !Searching(); });
+    EXPECT_TRUE(Contains(Status(), "\"absent\" not found")) << Status();
+    EXPECT_EQ(V(S().cursorByte), 0u);
+    EXPECT_TRUE(zqh::MessageBoxes().empty());
+}
+
+TEST_F(ViewerFind, EscapeCancelsTheSearchWhileTheWindowKeepsWorking) {
+    std::string content(6 * FILE_SEARCH::stepBytes, 'x');
+    content.replace(content.size() - 5, 4, "last");
+    Open("big.bin", content, Mode::Hex);
+    FindDialog({"last"});
+    Press('F', false, true);
+    Pass();
+    Pass();
+    ASSERT_TRUE(Searching());
+    EXPECT_TRUE(Contains(Status(), "Searching for \"last\"...")) << Status();
+    Press(VK_DOWN); // keys still work
+    const DWORD moved = S().cursorByte;
+    EXPECT_GT(moved, 0u);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(Searching());
+    EXPECT_TRUE(Contains(Status(), "Search cancelled")) << Status();
+    Settle();
+    EXPECT_EQ(V(S().cursorByte), moved);
+}
+
+TEST_F(ViewerFind, WhileATextViewStillIndexesTheMatchWaitsForItsLine) {
+    std::string content;
+    for (int i = 1; i <= 40000; ++i)
+        content += "entry " + std::to_string(i) + "\n";
+    // A modal dialog lets the indexer run to the end behind it: the pattern is given in
+    // another window first, and F3 finds it again here without a dialog.
+    Open("other.txt", "nothing here\n", Mode::Text);
+    FindDialog({"entry 39999\n"});
+    Press('F', false, true);
+    RunUntil([&] { return !Searching(); });
+    Open("log.txt", content, Mode::Text, false);
+    ASSERT_TRUE(Contains(Status(), "Indexing:")) << Status();
+    Press(VK_F3);
+    RunUntil([&] { return !Searching(); });
+    EXPECT_TRUE(Waiting());
+    EXPECT_TRUE(Contains(Status(), "Waiting for offset")) << Status();
+    RunUntil([&] { return !Waiting(); });
+    EXPECT_EQ(V(S().currentLine), 39998u);
+    EXPECT_EQ(V(S().currentColumn), 0u);
+    EXPECT_TRUE(Contains(Status(), "Line 39999, column 1")) << Status();
+    EXPECT_TRUE(Contains(Status(), "Found \"entry 39999\\x0A\"")) << Status();
+    Settle();
+    // The window shows the line.
+    const zqh::TextScreen screen = zqh::ReadTextWithFont(doc->hWnd, doc->Font());
+    bool shown = false;
+    for (const std::string& row : screen.text)
+        shown = shown || row.rfind("entry 39999", 0) == 0;
+    EXPECT_TRUE(shown) << screen.Dump();
+}
+
+} // namespace
+} // namespace zqft
