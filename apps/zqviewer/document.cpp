@@ -326,13 +326,6 @@ bool DocClient::ByteAt(int x, int y, DWORD* position) const {
 
 LRESULT DocClient::MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case MSG_BEGIN_THREAD:
-        // NOTE: only the desk's own loop takes idle-task starts out of the queue; one that a
-        // modal dialog's loop dispatched here (a text view restarting its index, a search)
-        // would be lost, and its task would never run.
-        if (C_DESK* desk = Desk())
-            desk->BeginThread(reinterpret_cast<C_OBJ*>(lParam), WORD(wParam));
-        return 0;
     case WM_VSCROLL:
     case WM_HSCROLL:
         Scroll(msg == WM_VSCROLL, WORD(wParam), LOWORD(lParam));
