@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace zqg {
 
@@ -22,6 +23,48 @@ inline uint32_t Eval(BYTE code, uint32_t p, uint32_t s, uint32_t d) {
         r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
     }
     return r & 0x00FFFFFF;
+}
+
+// Fills and inversions over whole spans go 16 bytes at a time: a window's erase and a
+// view's cursor bands touch every pixel and tag of the window once per paint.
+typedef uint32_t Pixels4 __attribute__((vector_size(16)));
+typedef uint16_t Tags8 __attribute__((vector_size(16)));
+
+void FillPixels(uint32_t* d, int n, uint32_t v) {
+    const Pixels4 q = {v, v, v, v};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::memcpy(d + i, &q, sizeof q);
+        std::memcpy(d + i + 4, &q, sizeof q);
+    }
+    for (; i < n; ++i)
+        d[i] = v;
+}
+
+void XorPixels(uint32_t* d, int n, uint32_t v) {
+    const Pixels4 q = {v, v, v, v};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Pixels4 x;
+        std::memcpy(&x, d + i, sizeof x);
+        x ^= q;
+        std::memcpy(d + i, &x, sizeof x);
+    }
+    for (; i < n; ++i)
+        d[i] ^= v;
+}
+
+void XorTags(uint16_t* d, int n, uint16_t v) {
+    const Tags8 q = {v, v, v, v, v, v, v, v};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Tags8 x;
+        std::memcpy(&x, d + i, sizeof x);
+        x ^= q;
+        std::memcpy(d + i, &x, sizeof x);
+    }
+    for (; i < n; ++i)
+        d[i] ^= v;
 }
 
 bool UsesDest(BYTE c) {
@@ -60,17 +103,16 @@ void RopSpan(uint32_t* d, uint16_t* dt, const uint32_t* s, const uint16_t* st, u
         std::copy(s, s + n, d);
         break;
     case 0xF0:
-        std::fill(d, d + n, p);
+        FillPixels(d, n, p);
         break; // PATCOPY
     case 0x00:
-        std::fill(d, d + n, 0u);
+        FillPixels(d, n, 0u);
         break;
     case 0xFF:
-        std::fill(d, d + n, 0x00FFFFFFu);
+        FillPixels(d, n, 0x00FFFFFFu);
         break;
     case 0x5A: // PATINVERT
-        for (int i = 0; i < n; ++i)
-            d[i] ^= p;
+        XorPixels(d, n, p);
         break;
     case 0x55: // DSTINVERT
         for (int i = 0; i < n; ++i)
@@ -99,8 +141,7 @@ void RopSpan(uint32_t* d, uint16_t* dt, const uint32_t* s, const uint16_t* st, u
     }
     if (!dt) return;
     if (c == 0x5A || c == 0x55) {
-        for (int i = 0; i < n; ++i)
-            dt[i] ^= zqp::kTagInverted;
+        XorTags(dt, n, zqp::kTagInverted);
     } else if (!UsesDest(c)) {
         if (st && RopUsesSource(rop))
             std::copy(st, st + n, dt);
