@@ -30,7 +30,7 @@ inline uint32_t Eval(BYTE code, uint32_t p, uint32_t s, uint32_t d) {
 typedef uint32_t Pixels4 __attribute__((vector_size(16)));
 typedef uint16_t Tags8 __attribute__((vector_size(16)));
 
-void FillPixels(uint32_t* d, int n, uint32_t v) {
+inline void FillPixels(uint32_t* d, int n, uint32_t v) {
     const Pixels4 q = {v, v, v, v};
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -65,6 +65,21 @@ void XorTags(uint16_t* d, int n, uint16_t v) {
     }
     for (; i < n; ++i)
         d[i] ^= v;
+}
+
+// A fill a few pixels wide (frame edges, scroll bars, arrows): plain stores, which the
+// compiler must not turn into a library call per row.
+__attribute__((optimize("no-tree-loop-distribute-patterns"))) void
+FillNarrow(zqp::Surface& s, const RECT& r, uint32_t pattern) {
+    const int n = r.right - r.left;
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* d = s.Row(y) + r.left;
+        uint16_t* t = s.TagRow(y) + r.left;
+        for (int x = 0; x < n; ++x) {
+            d[x] = pattern;
+            t[x] = 0;
+        }
+    }
 }
 
 bool UsesDest(BYTE c) {
@@ -158,9 +173,23 @@ void FillSurfaceRect(Canvas& cv, RECT r, uint32_t pattern, DWORD rop) {
     for (const RECT& c : cv.clip.Rects()) {
         RECT i = zqp::RectIntersect(r, c);
         if (zqp::RectEmpty(i)) continue;
+        const int n = i.right - i.left;
+        if (Code(rop) == 0xF0) {
+            // Plain fills are most of what frames, bars and backgrounds are made of, many of
+            // them a few pixels wide: done here row by row without a call per row.
+            if (n <= 32) {
+                FillNarrow(*cv.surface, i, pattern);
+                continue;
+            }
+            for (int y = i.top; y < i.bottom; ++y) {
+                FillPixels(cv.surface->Row(y) + i.left, n, pattern);
+                std::memset(cv.surface->TagRow(y) + i.left, 0, sizeof(uint16_t) * (size_t)n);
+            }
+            continue;
+        }
         for (int y = i.top; y < i.bottom; ++y)
             RopSpan(cv.surface->Row(y) + i.left, cv.surface->TagRow(y) + i.left, nullptr, nullptr,
-                    pattern, i.right - i.left, rop);
+                    pattern, n, rop);
     }
 }
 
