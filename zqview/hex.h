@@ -70,6 +70,9 @@ class C_HEX : public C_DISPLAY {
     // asked for); otherwise fileError is cleared, the new length and time are returned and
     // `changed` says whether they differ from the settings or an error has just cleared.
     bool LookAtFile(DWORD* length, DWORD* time, bool* changed);
+    // Opens the viewed file for shared reading; HFILE_ERROR also when it is not a file that
+    // has a length and an end (a FIFO, socket or character device would never end, or block).
+    HFILE OpenViewedFile();
 };
 
 // Offset column and the bytes as characters only.

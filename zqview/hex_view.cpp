@@ -16,7 +16,7 @@ constexpr WORD kOffsetColumns = 12;
 
 C_HEX::C_HEX(HWND hWindow, HFONT hFont, const char* path, DISPLAY_SETTINGS* displaySettings)
     : C_DISPLAY(hWindow, path, displaySettings), charWidth(1), charHeight(1) {
-    HFILE hFile = _lopen(fileName, OF_READ | OF_SHARE_DENY_NONE);
+    HFILE hFile = OpenViewedFile();
     if (hFile == HFILE_ERROR) {
         fileError = 1;
     } else {
@@ -39,8 +39,17 @@ C_HEX::C_HEX(HWND hWindow, HFONT hFont, const char* path, DISPLAY_SETTINGS* disp
 
 C_HEX::~C_HEX() = default;
 
-bool C_HEX::LookAtFile(DWORD* length, DWORD* time, bool* changed) {
+HFILE C_HEX::OpenViewedFile() {
     HFILE hFile = _lopen(fileName, OF_READ | OF_SHARE_DENY_NONE);
+    if (hFile == HFILE_ERROR) return HFILE_ERROR;
+    const UINT kind = ZqFileKind(hFile);
+    if (kind == ZQFILE_REGULAR || kind == ZQFILE_BLOCK) return hFile;
+    _lclose(hFile);
+    return HFILE_ERROR;
+}
+
+bool C_HEX::LookAtFile(DWORD* length, DWORD* time, bool* changed) {
+    HFILE hFile = OpenViewedFile();
     if (hFile == HFILE_ERROR) {
         fileError = 1;
         InvalidateRgn(hWnd, 0, TRUE);

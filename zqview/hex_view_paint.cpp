@@ -17,7 +17,7 @@ void C_HEX::Display(HDC hDC, HWND hWindow, tagRECT* paint, SHORT scrollBars, WOR
         TextOut(hDC, 0, 0, kOpenError, int(sizeof kOpenError - 1));
         return;
     }
-    HFILE hFile = _lopen(fileName, OF_READ | OF_SHARE_DENY_NONE);
+    HFILE hFile = OpenViewedFile();
     if (hFile == HFILE_ERROR) {
         fileError = 1;
         TextOut(hDC, 0, 0, kOpenError, int(sizeof kOpenError - 1));

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -19,6 +18,9 @@ constexpr unsigned kMaxCandidates = 65000;
 constexpr size_t kCandidateLength = 12; // "00000000.tmp"
 // The file calls reach positions up to here.
 constexpr unsigned long long kLastReachable = 0xFFFFFFFEull;
+// So the index file holds at most this many entries, every one reachable for reading and the
+// seek to the index's end still possible.
+constexpr DWORD kMaxEntries = DWORD(kLastReachable / sizeof(TEXT_FORMAT));
 
 // Creates `path` empty, readable and writable by its owner only. Exclusive: it fails when
 // the name exists in any form (a link included), so two viewers never share an index.
@@ -181,8 +183,10 @@ void C_TEXT::Reestablish() {
         settings->fileSize = length;
         settings->fileTime = time;
         if (indexFileName[0]) {
-            // Emptied in place; re-created owner-only if someone removed it meanwhile.
-            int fd = ::open(indexFileName, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+            // Emptied in place, never through a link; re-created owner-only if someone removed
+            // it meanwhile.
+            int fd =
+                ::open(indexFileName, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0 && errno == ENOENT) fd = CreateExclusive(indexFileName);
             if (fd >= 0) ::close(fd);
         }
@@ -219,7 +223,7 @@ struct IndexStep {
         const DWORD start = view.nextLineStart;
         // Offsets are 32-bit: a line that would end past the last reachable position of a
         // larger file cannot be described, and the index ends before it.
-        if ((unsigned long long)start + length > kLastReachable) {
+        if ((unsigned long long)start + length > kLastReachable || s->lineCount >= kMaxEntries) {
             outOfReach = true;
             return;
         }
@@ -274,14 +278,22 @@ void C_TEXT::ProcessingFunction(WORD /*taskId*/) {
     HGLOBAL hBuffer = GlobalAlloc(GMEM_FIXED, indexBlock);
     BYTE* buffer = hBuffer ? static_cast<BYTE*>(GlobalLock(hBuffer)) : nullptr;
     if (buffer) {
-        HFILE hIndex = _lopen(indexFileName, OF_WRITE);
-        HFILE hFile = _lopen(fileName, OF_READ | OF_SHARE_DENY_NONE);
-        if (hIndex != HFILE_ERROR && hFile != HFILE_ERROR) {
+        // Never written through a link put in the index file's place after it was claimed.
+        HFILE hIndex = ZqOpenNoFollow(indexFileName, OF_WRITE);
+        HFILE hFile = OpenViewedFile();
+        const LONG indexEnd =
+            hIndex != HFILE_ERROR && hFile != HFILE_ERROR ? _llseek(hIndex, 0, 2) : HFILE_ERROR;
+        if (indexEnd == HFILE_ERROR && hIndex != HFILE_ERROR && hFile != HFILE_ERROR) {
+            // An index that cannot be sought to its end is past what the file calls reach:
+            // nothing more can be added, so indexing ends as it does at a full index.
+            if (C_DESK* desk = Desk()) desk->EndThread(this, 0);
+            if (locatingCursor) repaint = true;
+            locatingCursor = 0;
+        } else if (hIndex != HFILE_ERROR && hFile != HFILE_ERROR) {
             // What the step may change, so that a failed read or write undoes all of it.
             const DISPLAY_SETTINGS before = *settings;
             const DWORD startLine = nextLineStart;
             const WORD startLocating = locatingCursor;
-            const LONG indexEnd = _llseek(hIndex, 0, 2);
             _llseek(hFile, (LONG)nextLineStart, 0);
 
             IndexStep step{*this, hIndex, {}};
@@ -333,11 +345,8 @@ void C_TEXT::ProcessingFunction(WORD /*taskId*/) {
             }
             if (step.failed) {
                 // Nothing of this step is kept; the task stays and the next step tries again.
-                _lclose(hIndex);
-                hIndex = HFILE_ERROR;
-                std::error_code ec;
-                if (indexEnd != HFILE_ERROR)
-                    std::filesystem::resize_file(indexFileName, (DWORD)indexEnd, ec);
+                // Cut back through the handle, which cannot have followed a link.
+                if (_llseek(hIndex, indexEnd, 0) != HFILE_ERROR) _lwrite(hIndex, buffer, 0);
                 DISPLAY_SETTINGS* s = settings;
                 s->lineCount = before.lineCount;
                 s->currentLine = before.currentLine;

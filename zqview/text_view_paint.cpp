@@ -22,7 +22,7 @@ void C_TEXT::Display(HDC hDC, HWND hWindow, tagRECT* paint, SHORT scrollBars,
         return;
     }
     if (locatingCursor) return;
-    HFILE hFile = _lopen(fileName, OF_READ | OF_SHARE_DENY_NONE);
+    HFILE hFile = OpenViewedFile();
     if (hFile == HFILE_ERROR) {
         TextOut(hDC, 0, 0, kNoFile, (int)std::strlen(kNoFile));
         fileError = 1;

@@ -35,6 +35,14 @@ struct RealFont::Impl {
 
 namespace {
 
+// A face name cut to the record's field. Copied by hand: GCC 12 without optimisation warns
+// that snprintf may cut a longer source, which is the point, and the build treats it as an error.
+void CopyFace(char (&to)[LF_FACESIZE], const char* from) {
+    size_t n = strnlen(from, LF_FACESIZE - 1);
+    memcpy(to, from, n);
+    to[n] = 0;
+}
+
 FT_Library Library() {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
@@ -145,7 +153,7 @@ std::shared_ptr<RealFont> Build(const LOGFONT& lf) {
         tm.tmDescent = cellH - tm.tmAscent;
         tm.tmAveCharWidth = tm.tmMaxCharWidth = f->cellWidth;
         im.fallbackAdvance = f->cellWidth;
-        std::snprintf(f->face, LF_FACESIZE, "%s", face);
+        CopyFace(f->face, face);
     } else {
         FT_Face ft = im.face;
         double upem = ft->units_per_EM ? ft->units_per_EM : 2048;
@@ -189,7 +197,7 @@ std::shared_ptr<RealFont> Build(const LOGFONT& lf) {
             FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};
             FT_Set_Transform(ft, &shear, nullptr);
         }
-        std::snprintf(f->face, LF_FACESIZE, "%s", m.family.c_str());
+        CopyFace(f->face, m.family.c_str());
     }
     tm.tmExternalLeading = 0;
     tm.tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;

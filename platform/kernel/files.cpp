@@ -1,9 +1,13 @@
 // File calls over host file descriptors behind small 16-bit handles, and the counter the
 // harness reads. Positions are 64-bit on the host; the API sees unsigned 32-bit offsets.
+// No call ever waits for another process: every file is opened non-blocking, which changes
+// nothing for regular files and block devices and keeps FIFOs and devices from hanging us.
 #include "kernel/kernel.h"
 #include "kernel/kernel_internal.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +28,8 @@ constexpr int64_t kLastReachable = 0xFFFFFFFEll;
 
 struct OpenFileEntry {
     int fd = -1;
+    UINT kind = 0;        // ZQFILE_*, from the open's own fstat; 0 until known
+    int64_t position = 0; // where our own calls left the descriptor (nothing else moves it)
 };
 
 std::vector<OpenFileEntry>& Files() {
@@ -31,17 +37,41 @@ std::vector<OpenFileEntry>& Files() {
     return files;
 }
 
-int FdOf(HFILE h) {
+OpenFileEntry* EntryOf(HFILE h) {
     int slot = h - kFirstHandle;
-    if (slot < 0 || slot >= kMaxFiles) return -1;
-    return Files()[slot].fd;
+    if (slot < 0 || slot >= kMaxFiles || Files()[slot].fd < 0) return nullptr;
+    return &Files()[slot];
 }
 
-HFILE AddFd(int fd) {
+int FdOf(HFILE h) {
+    OpenFileEntry* e = EntryOf(h);
+    return e ? e->fd : -1;
+}
+
+UINT KindOf(mode_t mode) {
+    if (S_ISREG(mode)) return ZQFILE_REGULAR;
+    if (S_ISDIR(mode)) return ZQFILE_DIRECTORY;
+    if (S_ISCHR(mode)) return ZQFILE_CHARACTER;
+    if (S_ISBLK(mode)) return ZQFILE_BLOCK;
+    if (S_ISFIFO(mode)) return ZQFILE_FIFO;
+    if (S_ISSOCK(mode)) return ZQFILE_SOCKET;
+    return ZQFILE_OTHER;
+}
+
+// The length of an open file: a block device's from the device, since fstat says 0 there.
+int64_t LengthOf(int fd, const struct stat& st) {
+    if (S_ISBLK(st.st_mode)) {
+        uint64_t bytes = 0;
+        return ioctl(fd, BLKGETSIZE64, &bytes) == 0 ? (int64_t)bytes : -1;
+    }
+    return (int64_t)st.st_size;
+}
+
+HFILE AddFd(int fd, UINT kind) {
     std::vector<OpenFileEntry>& files = Files();
     for (int i = 0; i < kMaxFiles; ++i) {
         if (files[i].fd < 0) {
-            files[i].fd = fd;
+            files[i] = OpenFileEntry{fd, kind, 0};
             zqp::FileCounters& c = zqp::FileCounts();
             ++c.opens;
             ++c.openNow;
@@ -72,14 +102,17 @@ WORD DosError(int err) {
     }
 }
 
-int OpenHost(const char* path, int mode, int* err) {
+// Opens without waiting: a FIFO opens at once (and reads what is there, or nothing), a device
+// never holds the caller. A read open is checked with one fstat, which refuses a directory
+// and tells the file's kind; a write open needs none (the system refuses a directory).
+int OpenHost(const char* path, int mode, int* err, UINT* kind, int extraFlags = 0) {
     std::string host;
     if (!path || !zqp::HostPath(path, &host) || host.empty()) {
         *err = ENOENT;
         return -1;
     }
     int access = mode & 0x0F;
-    int flags = O_CLOEXEC;
+    int flags = O_CLOEXEC | O_NONBLOCK | extraFlags;
     if (access == OF_READ)
         flags |= O_RDONLY;
     else if (access == OF_WRITE)
@@ -90,19 +123,21 @@ int OpenHost(const char* path, int mode, int* err) {
         *err = EINVAL;
         return -1;
     }
-    // Not blocking on open, so that a FIFO named by mistake cannot hang the caller.
-    int fd = open(host.c_str(), flags | O_NONBLOCK);
+    int fd = open(host.c_str(), flags);
     if (fd < 0) {
-        *err = errno;
+        *err = errno == ELOOP && (extraFlags & O_NOFOLLOW) ? EACCES : errno;
         return -1;
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
-        *err = EISDIR;
-        return -1;
+    *kind = 0;
+    if (access == OF_READ) {
+        struct stat st;
+        if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            close(fd);
+            *err = EISDIR;
+            return -1;
+        }
+        *kind = KindOf(st.st_mode);
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -113,7 +148,7 @@ int CreateHost(const char* path, int attribute, int* err) {
         return -1;
     }
     mode_t perm = (attribute & 1) ? 0444 : 0666;
-    int fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, perm);
+    int fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, perm);
     if (fd < 0) *err = errno;
     return fd;
 }
@@ -147,79 +182,97 @@ FileCounters& FileCounts() {
 
 HFILE _lopen(LPCSTR path, int mode) {
     int err = 0;
-    int fd = OpenHost(path, mode, &err);
-    return fd < 0 ? HFILE_ERROR : AddFd(fd);
+    UINT kind = 0;
+    int fd = OpenHost(path, mode, &err, &kind);
+    return fd < 0 ? HFILE_ERROR : AddFd(fd, kind);
+}
+
+HFILE ZqOpenNoFollow(LPCSTR path, int mode) {
+    int err = 0;
+    UINT kind = 0;
+    int fd = OpenHost(path, mode, &err, &kind, O_NOFOLLOW);
+    return fd < 0 ? HFILE_ERROR : AddFd(fd, kind);
 }
 
 HFILE _lcreat(LPCSTR path, int attribute) {
     int err = 0;
     int fd = CreateHost(path, attribute, &err);
-    return fd < 0 ? HFILE_ERROR : AddFd(fd);
+    return fd < 0 ? HFILE_ERROR : AddFd(fd, 0);
 }
 
 UINT _lread(HFILE file, void* buffer, UINT count) {
-    int fd = FdOf(file);
-    if (fd < 0) return kIoError;
+    OpenFileEntry* e = EntryOf(file);
+    if (!e) return kIoError;
     zqp::FileCounters& c = zqp::FileCounts();
     ++c.reads;
     if (count == 0) return 0;
     if (!buffer) return kIoError;
     size_t done = 0;
     while (done < count) {
-        ssize_t n = read(fd, (char*)buffer + done, count - done);
+        ssize_t n = read(e->fd, (char*)buffer + done, count - done);
         if (n < 0) {
             if (errno == EINTR) continue;
+            // Nothing waiting in a FIFO or device is an error, not the end of the file.
+            if (errno == EAGAIN && done > 0) break;
+            c.bytesRead += done;
             return kIoError;
         }
         if (n == 0) break;
         done += (size_t)n;
+        e->position += n;
+        // A regular file reads short only at its end: asking again would just return 0.
+        if (e->kind == ZQFILE_REGULAR) break;
     }
     c.bytesRead += done;
     return (UINT)done;
 }
 
 UINT _lwrite(HFILE file, const void* buffer, UINT count) {
-    int fd = FdOf(file);
-    if (fd < 0) return kIoError;
+    OpenFileEntry* e = EntryOf(file);
+    if (!e) return kIoError;
     // Writing nothing truncates the file at the current position, as DOS does.
-    if (count == 0) {
-        off_t at = lseek(fd, 0, SEEK_CUR);
-        return (at >= 0 && ftruncate(fd, at) == 0) ? 0 : kIoError;
-    }
+    if (count == 0) return ftruncate(e->fd, (off_t)e->position) == 0 ? 0 : kIoError;
     if (!buffer) return kIoError;
     size_t done = 0;
     while (done < count) {
-        ssize_t n = write(fd, (const char*)buffer + done, count - done);
+        ssize_t n = write(e->fd, (const char*)buffer + done, count - done);
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN && done > 0) break;
             return kIoError;
         }
+        if (n == 0) break;
         done += (size_t)n;
+        e->position += n;
     }
     return (UINT)done;
 }
 
 LONG _llseek(HFILE file, LONG offset, int origin) {
-    int fd = FdOf(file);
-    if (fd < 0) return HFILE_ERROR;
+    OpenFileEntry* e = EntryOf(file);
+    if (!e) return HFILE_ERROR;
     ++zqp::FileCounts().seeks;
-    int64_t base;
-    int64_t delta = offset;
+    // One lseek each way. A move that lands past the reachable range is undone, so the
+    // position stays where it was.
+    int64_t target;
     if (origin == SEEK_SET) {
-        base = 0;
-        delta = (int64_t)(DWORD)offset; // from the start, offsets are unsigned
+        if ((DWORD)offset > kLastReachable) return HFILE_ERROR; // from the start, unsigned
+        target = lseek(e->fd, (off_t)(DWORD)offset, SEEK_SET);
     } else if (origin == SEEK_CUR) {
-        base = lseek(fd, 0, SEEK_CUR);
+        int64_t wanted = e->position + offset;
+        if (wanted < 0 || wanted > kLastReachable) return HFILE_ERROR;
+        target = lseek(e->fd, (off_t)wanted, SEEK_SET);
     } else if (origin == SEEK_END) {
-        struct stat st;
-        base = fstat(fd, &st) == 0 ? (int64_t)st.st_size : -1;
+        target = lseek(e->fd, (off_t)offset, SEEK_END);
     } else {
         return HFILE_ERROR;
     }
-    if (base < 0) return HFILE_ERROR;
-    int64_t target = base + delta;
-    if (target < 0 || target > kLastReachable) return HFILE_ERROR;
-    if (lseek(fd, (off_t)target, SEEK_SET) < 0) return HFILE_ERROR;
+    if (target < 0) return HFILE_ERROR;
+    if (target > kLastReachable) {
+        lseek(e->fd, (off_t)e->position, SEEK_SET);
+        return HFILE_ERROR;
+    }
+    e->position = target;
     return (LONG)(DWORD)target;
 }
 
@@ -257,7 +310,8 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
         FillInfo(info, path, 0);
         return 1;
     }
-    int fd = (style & OF_CREATE) ? CreateHost(path, 0, &err) : OpenHost(path, style, &err);
+    UINT kind = 0;
+    int fd = (style & OF_CREATE) ? CreateHost(path, 0, &err) : OpenHost(path, style, &err, &kind);
     if (fd < 0) {
         FillInfo(info, path, DosError(err));
         return HFILE_ERROR;
@@ -267,14 +321,15 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
         close(fd);
         return 1;
     }
-    return AddFd(fd);
+    return AddFd(fd, kind);
 }
 
 DWORD ZqFileLength(HFILE file) {
     int fd = FdOf(file);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0) return 0xFFFFFFFF;
-    return st.st_size >= 0xFFFFFFFFll ? 0xFFFFFFFF : (DWORD)st.st_size;
+    int64_t length = LengthOf(fd, st);
+    return length < 0 || length >= 0xFFFFFFFFll ? 0xFFFFFFFF : (DWORD)length;
 }
 
 DWORD ZqFileDosTime(HFILE file) {
@@ -282,4 +337,27 @@ DWORD ZqFileDosTime(HFILE file) {
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0) return 0;
     return zqp::DosDateTime((int64_t)st.st_mtime);
+}
+
+UINT ZqFileKind(HFILE file) {
+    OpenFileEntry* e = EntryOf(file);
+    if (!e) return 0;
+    struct stat st;
+    if (e->kind == 0 && fstat(e->fd, &st) == 0) e->kind = KindOf(st.st_mode);
+    return e->kind;
+}
+
+BOOL ZqFileIdentity(HFILE file, ZQFILEIDENTITY* identity) {
+    OpenFileEntry* e = EntryOf(file);
+    struct stat st;
+    if (!e || !identity || fstat(e->fd, &st) != 0) return FALSE;
+    int64_t length = LengthOf(e->fd, st);
+    identity->wKind = (WORD)KindOf(st.st_mode);
+    identity->qwDevice = (uint64_t)st.st_dev;
+    identity->qwInode = (uint64_t)st.st_ino;
+    identity->qwSize = length < 0 ? 0 : (uint64_t)length;
+    identity->llModified = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
+    identity->llChanged = (int64_t)st.st_ctim.tv_sec * 1000000000 + st.st_ctim.tv_nsec;
+    e->kind = identity->wKind;
+    return TRUE;
 }

@@ -6,8 +6,9 @@
 //  [X] files: _lopen (OF_READ/OF_WRITE/OF_READWRITE, share flags accepted), _lcreat, _lread,
 //      _lwrite, _llseek (offsets from the start are unsigned 32-bit), _lclose, OpenFile
 //      (OF_EXIST, OF_READ/OF_WRITE/OF_READWRITE, OF_CREATE, OF_DELETE, OF_PARSE, OF_REOPEN),
-//      ZqFileLength, ZqFileDosTime. Paths are POSIX paths; a DOS path ("C:\WORK\A.TXT", or any
-//      path holding a backslash) is translated through the drive table of dos.h.
+//      ZqFileLength, ZqFileDosTime, ZqFileKind, ZqFileIdentity, ZqOpenNoFollow. Paths are POSIX
+//      paths; a DOS path ("C:\WORK\A.TXT", or any path holding a backslash) is translated through
+//      the drive table of dos.h.
 //  [X] memory: Global* and Local* with GMEM_FIXED/MOVEABLE/ZEROINIT/MODIFY, at most 65000 live
 //      blocks per heap; an allocation that cannot be made returns 0.
 //  [X] modules: library registration, the application module, GetModuleFileName,
@@ -24,6 +25,8 @@
 //  - _llseek refuses a resulting position of 0xFFFFFFFF (it would read as HFILE_ERROR) and any
 //    position beyond it; the position is then unchanged.
 //  - The share flags are accepted but not enforced (Linux has no mandatory sharing modes).
+//  - No file call waits: FIFOs and devices are opened and read non-blocking, so a read that
+//    finds nothing waiting returns 0xFFFF at once (a FIFO whose writers are gone reads 0).
 //  - OpenFile with OF_EXIST opens and closes the file; the file counter does not count it.
 //  - wsprintf: without "l", %d %i %u %x %X take 16-bit values, as the API does; with "l" they
 //    take 32-bit values. Output is cut at 1023 characters plus the terminator (the API's
@@ -34,7 +37,8 @@
 //  - WritePrivateProfileString refuses (returns 0) a section holding "]" or a line break, a key
 //    holding "=" or a line break or beginning with "[" or ";", and a value holding a line break:
 //    each would change the structure of the file or could not be read back. Where a file
-//    holds a section twice, reads and writes use the first; deletes remove every copy.
+//    holds a section twice, reads and writes use the first; deletes remove every copy. It also
+//    refuses a file that has no write permission (mode 0444), which it would otherwise replace.
 //  - GetModuleFileName(0, ...) names the application, as for the current task.
 #include "types.h"
 
@@ -48,11 +52,36 @@ UINT _lwrite(HFILE file, const void* buffer, UINT count); // bytes written, 0xFF
 LONG _llseek(HFILE file, LONG offset, int origin);        // new position or HFILE_ERROR
 HFILE _lclose(HFILE file);                                // 0, or HFILE_ERROR
 HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style);
-// The length of an open file; 0xFFFFFFFF for a file of 4 GiB or more and for a bad handle.
+// The length of an open file (a block device's from the device); 0xFFFFFFFF for a file of 4 GiB
+// or more and for a bad handle.
 DWORD ZqFileLength(HFILE file);
 // The DOS date and time of an open file's last change: time word low, date word high, local
 // time, clamped to 1980-01-01 00:00:00 .. 2107-12-31 23:59:58. 0 for a bad handle.
 DWORD ZqFileDosTime(HFILE file);
+// What an open file is (ZQFILE_*), as found when it was opened; 0 for a bad handle.
+#define ZQFILE_REGULAR 1
+#define ZQFILE_DIRECTORY 2
+#define ZQFILE_CHARACTER 3 // terminals, /dev/zero, /dev/urandom, ...
+#define ZQFILE_BLOCK 4     // its length is the device's
+#define ZQFILE_FIFO 5
+#define ZQFILE_SOCKET 6
+#define ZQFILE_OTHER 7
+UINT ZqFileKind(HFILE file);
+// Everything that tells one state of a file from another: a rewrite shows in the times (in
+// nanoseconds; the change time moves even when a writer sets the modification time back),
+// a replacement in the device and inode.
+struct ZQFILEIDENTITY {
+    WORD wKind; // ZQFILE_*
+    uint64_t qwDevice;
+    uint64_t qwInode;
+    uint64_t qwSize;    // the whole length, also past 4 GiB
+    int64_t llModified; // last modification, ns since 1970-01-01 UTC
+    int64_t llChanged;  // last status change (data or attributes), ns since 1970-01-01 UTC
+};
+BOOL ZqFileIdentity(HFILE file, ZQFILEIDENTITY* identity); // FALSE for a bad handle
+// As _lopen, but refuses a path whose last component is a symbolic link: for files in the
+// application's own folder that must never be written through a link planted in their place.
+HFILE ZqOpenNoFollow(LPCSTR path, int mode);
 
 // ---------------------------------------------------------------- memory
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
@@ -95,7 +124,9 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
                             LPCSTR file);
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
 // value null deletes the key; key and value null delete the section. The file is replaced
-// atomically; every other line keeps its text, its line end and its place.
+// atomically; every other line keeps its text, its line end and its place. Writers of one file
+// wait for each other on an advisory lock of ".<name>.lock" beside it, so that concurrent
+// processes never lose an update; a writer's temporary files left by a crash are removed.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
 // ---------------------------------------------------------------- time
@@ -123,7 +154,9 @@ void AnsiToOem(LPCSTR from, LPSTR to);
 // ---------------------------------------------------------------- start-up
 // Makes the application module `program` (GetModuleFileName gives <home>/<program>, with
 // <home> = $ZQ_HOME, else $XDG_STATE_HOME/<program> or ~/.local/state/<program>, created when
-// missing). A second call returns the module made by the first.
+// missing; ~ from $HOME or the password database). A home that is not the user's own or that
+// group or others may write is refused: the module then has no file name (GetModuleFileName
+// gives 0), so no profile or index file is written. A second call returns the first's module.
 HINSTANCE ZqCreateApplicationModule(const char* program);
 
 // Library self-registration: every shared library of the system holds one ZQ_LIBRARY line.

@@ -18,8 +18,13 @@ struct FileCounters {
 };
 FileCounters& FileCounts();
 
-// The application's home folder ("" before the application module exists).
+// The application's home folder ("" before the application module exists, or when none is safe).
 std::string ApplicationHome();
+// Finds, makes (owner-only) and checks the home folder of `program`: $ZQ_HOME, else
+// $XDG_STATE_HOME/<program>, else <user's home>/.local/state/<program>, the user's home from
+// $HOME or the password database. "" when there is none, or when the folder is not the
+// user's own or is writable by group or others.
+std::string ApplicationHomeFor(const char* program);
 HINSTANCE ApplicationInstance();
 // How many times GetModuleFileName has been called (the profile functions cache its result).
 unsigned ModuleFileNameCalls();

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,16 +99,49 @@ bool MakeFolders(const std::string& folder) {
     return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The user's home: $HOME, else the password database's entry (a service started without an
+// environment still has one); "" when neither names a folder.
+std::string UserHome() {
+    const char* home = getenv("HOME");
+    if (home && *home == '/') return home;
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    char text[4096];
+    if (getpwuid_r(getuid(), &entry, text, sizeof text, &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return "";
+}
+
 std::string HomeFor(const std::string& program) {
     const char* home = getenv("ZQ_HOME");
     if (home && *home) return home;
     const char* state = getenv("XDG_STATE_HOME");
     if (state && *state == '/') return std::string(state) + "/" + program;
-    const char* user = getenv("HOME");
-    return std::string(user && *user ? user : "/tmp") + "/.local/state/" + program;
+    std::string user = UserHome();
+    return user.empty() ? "" : user + "/.local/state/" + program;
 }
 
 } // namespace
+
+namespace zqp {
+
+std::string ApplicationHomeFor(const char* program) {
+    std::string home = HomeFor(program);
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    if (!MakeFolders(home)) return "";
+    home = RealPath(home.c_str());
+    // The profile and the index files are written here: a folder someone else owns, or may
+    // write to, could hold links planted to make us overwrite other files.
+    struct stat st;
+    if (stat(home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "";
+    return home;
+}
+
+} // namespace zqp
 
 HINSTANCE ZqRegisterLibrary(const char* name, const void* addressInside, LIBINITPROC init) {
     Module m;
@@ -129,15 +163,12 @@ HINSTANCE ZqCreateApplicationModule(const char* program) {
     size_t slash = name.find_last_of('/');
     if (slash != std::string::npos) name = name.substr(slash + 1);
     if (name.empty()) name = "zq";
-    std::string home = HomeFor(name);
-    while (home.size() > 1 && home.back() == '/')
-        home.pop_back();
-    // An unwritable home still gives a module; its files then fail to open, as they would.
-    MakeFolders(home);
-    home = RealPath(home.c_str());
+    // Without a safe home the module still exists but has no file name, so nothing (profile,
+    // index files) is ever written on its behalf.
+    std::string home = zqp::ApplicationHomeFor(name.c_str());
     Module m;
     m.name = name;
-    m.path = home + "/" + name;
+    if (!home.empty()) m.path = home + "/" + name;
     m.application = true;
     Module* added = Add(std::move(m));
     if (!added) return 0;

@@ -1,10 +1,14 @@
 // Private profile (INI) files. A file is read whole into lines that keep their own line ends;
 // a write changes only the lines it must and replaces the file atomically (a temporary file in
-// the same folder, then rename), so a crash never leaves half a profile behind.
+// the same folder, then rename), so a crash never leaves half a profile behind. Writers take
+// an advisory lock on a lock file beside the profile for the whole read-modify-write, so
+// processes that write the same profile never lose each other's updates.
 #include "kernel/kernel.h"
 #include "kernel/kernel_internal.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,7 +97,8 @@ bool ProfilePath(const char* file, std::string* host) {
 enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult ReadWhole(const std::string& path, std::string* content) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a FIFO in the profile's place must not hang the caller; it is refused below.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -116,17 +121,85 @@ ReadResult ReadWhole(const std::string& path, std::string* content) {
     return ReadResult::Ok;
 }
 
-bool WriteAtomically(const std::string& path, const std::vector<Line>& lines) {
-    // Write beside the file that a symbolic link names, so that the link stays a link.
-    std::string target = path;
+// Where a write really lands: beside the file that a symbolic link names, so that the link
+// stays a link.
+struct Target {
+    std::string path;   // the file replaced
+    std::string folder; // "" or ending in "/"
+    std::string base;
+};
+
+Target TargetOf(const std::string& path) {
+    Target t;
+    t.path = path;
     char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved)) t.path = resolved;
+    size_t slash = t.path.find_last_of('/');
+    t.folder = slash == std::string::npos ? "" : t.path.substr(0, slash + 1);
+    t.base = slash == std::string::npos ? t.path : t.path.substr(slash + 1);
+    return t;
+}
+
+// Holds the lock of one profile while it lives. The lock file stays: removing it would let
+// a later writer lock a new file while an earlier one still holds the old.
+class WriteLock {
+  public:
+    explicit WriteLock(const Target& t) {
+        std::string name = t.folder + "." + t.base + ".lock";
+        fd_ = open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (fd_ < 0) return;
+        int r;
+        while ((r = flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (r != 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~WriteLock() {
+        if (fd_ >= 0) close(fd_); // closing releases the lock
+    }
+    bool Held() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
+// mkstemp's names for this profile: "." base "." and six characters.
+bool IsTemporaryOf(const char* name, const std::string& base) {
+    size_t n = strlen(name);
+    return n == base.size() + 8 && name[0] == '.' &&
+           base.compare(0, base.size(), name + 1, base.size()) == 0 && name[base.size() + 1] == '.';
+}
+
+// Removes what writers killed in the middle of a write left behind. Only called with the lock
+// held, so no temporary file found here is still being written.
+void RemoveLeftovers(const Target& t) {
+    std::string folder = t.folder.empty() ? "." : t.folder;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    int dfd = dirfd(dir);
+    while (struct dirent* e = readdir(dir)) {
+        if (!IsTemporaryOf(e->d_name, t.base)) continue;
+        struct stat st;
+        if (fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == geteuid())
+            unlinkat(dfd, e->d_name, 0);
+    }
+    closedir(dir);
+}
+
+// A profile the user may not write is left as it is: replacing it would override its mode.
+bool MayWrite(const Target& t) {
     struct stat st;
-    bool exists = stat(path.c_str(), &st) == 0;
-    if (exists && realpath(path.c_str(), resolved)) target = resolved;
-    size_t slash = target.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = (slash == std::string::npos ? "" : folder) + "." + base + ".XXXXXX";
+    if (stat(t.path.c_str(), &st) != 0) return errno == ENOENT;
+    return (st.st_mode & 0222) != 0 && faccessat(AT_FDCWD, t.path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool WriteAtomically(const Target& t, const std::vector<Line>& lines) {
+    struct stat st;
+    bool exists = stat(t.path.c_str(), &st) == 0;
+    std::string temp = t.folder + "." + t.base + ".XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) return false;
     std::string content;
@@ -152,7 +225,7 @@ bool WriteAtomically(const std::string& path, const std::vector<Line>& lines) {
     }
     ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    if (ok && rename(temp.c_str(), target.c_str()) == 0) return true;
+    if (ok && rename(temp.c_str(), t.path.c_str()) == 0) return true;
     unlink(temp.c_str());
     return false;
 }
@@ -277,8 +350,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         return FALSE;
     if (key && value && Holds(value, "\r\n")) return FALSE;
 
+    const Target target = TargetOf(path);
+    WriteLock lock(target);
+    if (!lock.Held() || !MayWrite(target)) return FALSE;
+    RemoveLeftovers(target);
     std::string content;
-    ReadResult read = ReadWhole(path, &content);
+    ReadResult read = ReadWhole(target.path, &content);
     if (read == ReadResult::Failed) return FALSE; // never replace a file we could not read
     std::vector<Line> lines = SplitLines(content);
     std::string newline = "\r\n";
@@ -296,7 +373,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             lines.erase(lines.begin() + h, lines.begin() + (long)end);
             changed = true;
         }
-        return changed ? WriteAtomically(path, lines) : TRUE;
+        return changed ? WriteAtomically(target, lines) : TRUE;
     }
 
     if (!value) {
@@ -312,7 +389,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
                 ++i;
             }
         }
-        return changed ? WriteAtomically(path, lines) : TRUE;
+        return changed ? WriteAtomically(target, lines) : TRUE;
     }
 
     std::string entry = std::string(wantedKey) + "=" + value;
@@ -324,7 +401,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             Parsed p = Parse(lines[i].text);
             if (p.kind == Kind::Key && SameName(p.name, wantedKey)) {
                 lines[i].text = entry;
-                return WriteAtomically(path, lines);
+                return WriteAtomically(target, lines);
             }
             if (!Trim(lines[i].text).empty()) last = i;
         }
@@ -332,7 +409,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         // starts with "\n" would otherwise read back as one line end.
         if (lines[last].ending.empty()) lines[last].ending = newline;
         lines.insert(lines.begin() + (long)last + 1, Line{entry, lines[last].ending});
-        return WriteAtomically(path, lines);
+        return WriteAtomically(target, lines);
     }
     if (!lines.empty()) {
         if (lines.back().ending.empty()) lines.back().ending = newline;
@@ -340,5 +417,5 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     }
     lines.push_back(Line{"[" + std::string(wantedSection) + "]", newline});
     lines.push_back(Line{entry, newline});
-    return WriteAtomically(path, lines);
+    return WriteAtomically(target, lines);
 }

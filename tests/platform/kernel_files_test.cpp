@@ -3,11 +3,14 @@
 #include "harness.h"
 #include "kernel_fixture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -183,6 +186,71 @@ TEST_F(KernelFiles, CounterCountsCallsOnValidHandles) {
     EXPECT_EQ(during.bytesRead, 8u);
     EXPECT_EQ(after.closes, 1u);
     EXPECT_EQ(after.openNow, 0u);
+}
+
+TEST_F(KernelFiles, IdentityTellsRewritesThatKeepLengthAndTimeApart) {
+    Write("a.txt", "0123456789");
+    const std::string path = Path("a.txt");
+    struct Seen {
+        ZQFILEIDENTITY id{};
+        DWORD length = 0, dosTime = 0;
+    };
+    auto look = [&] {
+        Seen seen;
+        HFILE h = _lopen(path.c_str(), OF_READ);
+        EXPECT_TRUE(ZqFileIdentity(h, &seen.id));
+        seen.length = ZqFileLength(h);
+        seen.dosTime = ZqFileDosTime(h);
+        _lclose(h);
+        return seen;
+    };
+    auto keepTime = [&](const std::string& file, const struct stat& old) {
+        struct timespec times[2] = {old.st_atim, old.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    Seen first = look();
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(first.id.wKind, ZQFILE_REGULAR);
+    EXPECT_EQ(first.id.qwDevice, (uint64_t)st.st_dev);
+    EXPECT_EQ(first.id.qwInode, (uint64_t)st.st_ino);
+    EXPECT_EQ(first.id.qwSize, 10u);
+    EXPECT_EQ(first.id.llModified, (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec);
+
+    struct Case {
+        const char* what;
+        std::function<void(const struct stat&)> rewrite;
+    };
+    const Case cases[] = {
+        {"same length rewritten in place, time stamp set back",
+         [&](const struct stat& old) {
+             Write("a.txt", "abcdefghij");
+             keepTime(path, old);
+         }},
+        {"replaced by a file of the same length and time stamp",
+         [&](const struct stat& old) {
+             Write("b.txt", "ABCDEFGHIJ");
+             keepTime(Path("b.txt"), old);
+             ASSERT_EQ(std::rename(Path("b.txt").c_str(), path.c_str()), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seen before = look();
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        usleep(20000); // the system's change time moves in clock ticks
+        c.rewrite(st);
+        Seen after = look();
+        // What the views compare stays the same ...
+        EXPECT_EQ(after.length, before.length);
+        EXPECT_EQ(after.dosTime, before.dosTime);
+        EXPECT_EQ(after.id.llModified, before.id.llModified);
+        // ... and the identity does not.
+        EXPECT_TRUE(after.id.qwInode != before.id.qwInode ||
+                    after.id.llChanged != before.id.llChanged);
+    }
+    ZQFILEIDENTITY none{};
+    EXPECT_FALSE(ZqFileIdentity(HFILE(999), &none));
 }
 
 } // namespace

@@ -4,8 +4,13 @@
 #include "kernel_fixture.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -107,11 +112,13 @@ TEST_F(KernelProfile, ExactBytesAfterEachWrite) {
         EXPECT_TRUE(WritePrivateProfileString(s.section, s.key, s.value, f));
         EXPECT_EQ(Read("a.ini"), s.bytes);
     }
-    // Nothing but the profile is left in the folder: the temporary file was renamed.
-    int entries = 0;
+    // Nothing but the profile and the writers' lock file is left in the folder: the temporary
+    // file was renamed.
+    std::vector<std::string> names;
     for (auto& e : std::filesystem::directory_iterator(root))
-        (void)e, ++entries;
-    EXPECT_EQ(entries, 1);
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".a.ini.lock", "a.ini"}));
 }
 
 TEST_F(KernelProfile, NewFileAndFileWithoutFinalLineEnd) {
@@ -197,6 +204,57 @@ TEST_F(KernelProfile, ReadOnlyFolderFailsAndKeepsTheFile) {
         ::testing::ExitedWithCode(0), "");
     chmod(Path("ro").c_str(), 0700);
     EXPECT_EQ(Read("ro/a.ini"), kFile);
+}
+
+TEST_F(KernelProfile, TwoWriterProcessesLoseNoUpdate) {
+    const std::string f = Path("shared.ini");
+    constexpr int kWrites = 300;
+    auto key = [](int writer, int i) {
+        return std::string(1, char('A' + writer)) + std::to_string(i);
+    };
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            int failed = 0;
+            for (int i = 0; i < kWrites; ++i)
+                if (!WritePrivateProfileString("Keys", key(w, i).c_str(), "1", f.c_str())) ++failed;
+            _exit(failed ? 1 : 0);
+        }
+    }
+    for (pid_t p : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(p, &status, 0), p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    int lost = 0;
+    for (int w = 0; w < 2; ++w)
+        for (int i = 0; i < kWrites; ++i) {
+            char value[8];
+            GetPrivateProfileString("Keys", key(w, i).c_str(), "", value, sizeof value, f.c_str());
+            if (std::strcmp(value, "1") != 0) ++lost;
+        }
+    EXPECT_EQ(lost, 0);
+}
+
+TEST_F(KernelProfile, ReadOnlyProfileIsRefusedAndLeftoversAreRemoved) {
+    Write("a.ini", kFile);
+    Write(".a.ini.Xy12ab", "[Half"); // what a writer killed before its rename left behind
+    Write(".b.ini.Xy12ab", "[Other");
+    EXPECT_TRUE(WritePrivateProfileString("Main", "K", "v", Path("a.ini").c_str()));
+    EXPECT_FALSE(Exists(".a.ini.Xy12ab"));
+    EXPECT_TRUE(Exists(".b.ini.Xy12ab")) << "another profile's file is not ours to remove";
+
+    const std::string before = Read("a.ini");
+    ASSERT_EQ(chmod(Path("a.ini").c_str(), 0444), 0);
+    EXPECT_FALSE(WritePrivateProfileString("Main", "K", "w", Path("a.ini").c_str()));
+    EXPECT_FALSE(WritePrivateProfileString("Main", "K", nullptr, Path("a.ini").c_str()));
+    EXPECT_FALSE(WritePrivateProfileString("Main", nullptr, nullptr, Path("a.ini").c_str()));
+    EXPECT_EQ(Read("a.ini"), before);
+    struct stat st;
+    ASSERT_EQ(stat(Path("a.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // cursor found while indexing, the header mapping, and the index file's name and lifecycle.
 #include "text_fixture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -471,6 +472,43 @@ TEST_F(TextTest, FullTaskTableLeavesTheViewBlank) {
     EXPECT_EQ(zqvt::Trim(window->Screen().text[0]), "");
     for (auto& b : busy)
         desk->EndThread(b.get(), 0);
+}
+
+TEST_F(TextTest, IndexEndsWhereTheIndexFileReachesItsLimit) {
+    // The index file is made to hold all but 55 of the entries it can take (a sparse file of
+    // almost 4 GiB): the indexer adds 51 lines in its first step, 4 in its second, and ends.
+    const DWORD most = 0xFFFFFFFEu / sizeof(TEXT_FORMAT); // 715 827 882 entries
+    Open(Lines(60, 1000));
+    ASSERT_EQ(truncate(view->indexFileName, off_t(most - 55) * 6), 0);
+    s.lineCount = most - 55;
+    EXPECT_EQ(IndexAll(10), 2);
+    EXPECT_EQ(zqvt::V(s.lineCount), most);
+    EXPECT_EQ(view->nextLineStart, 55000u);
+    struct stat st;
+    ASSERT_EQ(stat(view->indexFileName, &st), 0);
+    EXPECT_EQ(st.st_size, off_t(most) * 6);
+    // The last entry is the 55th line, and nothing was written over the index's start.
+    auto entryAt = [&](off_t at) {
+        unsigned char b[6] = {};
+        FILE* f = std::fopen(view->indexFileName, "rb");
+        if (f && fseeko(f, at, SEEK_SET) == 0 && std::fread(b, 1, 6, f) != 6) b[0] = 0xEE;
+        if (f) std::fclose(f);
+        return TEXT_FORMAT{WORD(b[0] | b[1] << 8),
+                           DWORD(b[2] | b[3] << 8 | b[4] << 16) | DWORD(b[5]) << 24};
+    };
+    EXPECT_EQ(entryAt(off_t(most - 1) * 6), (TEXT_FORMAT{1000, 54000}));
+    EXPECT_EQ(entryAt(0), (TEXT_FORMAT{0, 0}));
+}
+
+TEST_F(TextTest, IndexFileIsNeverWrittenThroughALink) {
+    const std::string victim = dir.Write("victim", "not an index\n");
+    Open("abc\ndefg\n");
+    // Someone swaps the claimed index file for a link after the view was made.
+    ASSERT_EQ(unlink(view->indexFileName), 0);
+    ASSERT_EQ(symlink(victim.c_str(), view->indexFileName), 0);
+    IndexAll(5);
+    EXPECT_EQ(zqvt::ReadAll(victim), "not an index\n");
+    EXPECT_EQ(zqvt::V(s.lineCount), 0u);
 }
 
 } // namespace
