@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -72,14 +72,20 @@ struct LineShape {
 // feed) by repeating one block of whole lines. Returns the bytes written.
 inline long long MakeLinesFile(const std::string& path, long long size, LineShape shape,
                                unsigned seed = 5) {
-    std::mt19937_64 rng(seed);
+    uint64_t x = 0x9E3779B97F4A7C15ull ^ seed;
+    auto next = [&x] { // xorshift: plenty for test data, and quick for a GiB of it
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return x;
+    };
     const size_t target = size_t(std::min<long long>(size, 32LL << 20));
     std::string block;
     block.reserve(target + 256);
     while (block.size() < target) {
-        size_t length = shape.fixed > 0 ? size_t(shape.fixed) : size_t(1 + rng() % 200);
+        size_t length = shape.fixed > 0 ? size_t(shape.fixed) : size_t(1 + next() % 200);
         for (size_t i = 1; i < length; ++i)
-            block += char(' ' + rng() % 95);
+            block += char(' ' + (next() >> 32) % 95);
         block += '\n';
     }
     FILE* f = std::fopen(path.c_str(), "wb");

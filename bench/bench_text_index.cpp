@@ -1,11 +1,13 @@
 // Indexing a 1 GiB file in a window shaped as the viewer's (caption, frame, both scroll bars,
 // a paint handler that calls C_TEXT::Display), through the desk's idle loop, for four line
-// shapes. Each round runs, in rotating order, the view, a minimal indexer written here in
-// plain POSIX that makes the calls the view's step is described with (per step: open both
-// files, seek the index to its end and the file to the next line, 10240-byte reads until 50
-// lines are recorded, a 300-byte write per 50 entries, close both), and `wc -l`. Prints
-// throughput, the ratios, per-step latency (median, p99, max) and what the longest steps
-// had in common; asserts nothing.
+// shapes, against a minimal indexer written here in plain POSIX that makes the calls the
+// view's step is described with (per step: open both files, seek the index to its end and
+// the file to the next line, 10240-byte reads until 50 lines are recorded, a 300-byte write
+// per 50 entries, close both), and against `wc -l`. The view and the minimal indexer
+// alternate step by step within one run (each going first every other step), so that both
+// meet the same load on the machine; wc -l runs after each round. Prints throughput, the
+// ratios, per-step latency (median, p99, max) and what the longest steps had in common;
+// asserts nothing.
 //
 // ZQ_BENCH_TEXT_MB sets another file size in MiB, ZQ_BENCH_ROUNDS the rounds per shape.
 // System calls of one step (strace -c over a run, divided by the steps) are in the notes of
@@ -30,6 +32,94 @@ constexpr UINT kBlock = 10240;
 constexpr DWORD kLongest = 32768;
 constexpr unsigned kLinesPerStep = 50, kGroup = 50;
 
+// The minimal indexer: the same file calls as one step of the view, in plain POSIX, writing
+// the same index format.
+class MinimalIndexer {
+  public:
+    bool Begin(const std::string& path, const std::string& indexPath) {
+        m_path = path;
+        m_index = indexPath;
+        m_next = 0;
+        m_done = false;
+        int made = ::open(indexPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (made < 0) return false;
+        ::close(made);
+        return true;
+    }
+    bool Done() const { return m_done; }
+
+    // One step: open both files, seek, read blocks until 50 lines are recorded or the file
+    // ends, write the entries 50 at a time, close both.
+    void Step() {
+        int index = ::open(m_index.c_str(), O_WRONLY);
+        int file = ::open(m_path.c_str(), O_RDONLY);
+        if (index < 0 || file < 0) {
+            m_done = true;
+            return;
+        }
+        ::lseek(index, 0, SEEK_END);
+        ::lseek(file, off_t(m_next), SEEK_SET);
+        unsigned lines = 0, grouped = 0;
+        uint32_t pending = 0;
+        auto flush = [&] {
+            if (grouped && ::write(index, m_group, grouped * 6) != ssize_t(grouped * 6))
+                m_done = true;
+            grouped = 0;
+        };
+        auto record = [&](uint32_t length) {
+            uint16_t l16 = uint16_t(length);
+            std::memcpy(m_group + grouped * 6, &l16, 2);
+            std::memcpy(m_group + grouped * 6 + 2, &m_next, 4);
+            if (++grouped == kGroup) flush();
+            ++lines;
+            m_next += length;
+        };
+        bool end = false;
+        while (lines < kLinesPerStep && !end && !m_done) {
+            ssize_t got = ::read(file, m_buffer, kBlock);
+            if (got <= 0) {
+                if (pending) record(pending);
+                end = true;
+                break;
+            }
+            uint32_t pos = 0;
+            while (pos < uint32_t(got)) {
+                auto* lf =
+                    static_cast<unsigned char*>(std::memchr(m_buffer + pos, '\n', got - pos));
+                if (lf) {
+                    uint32_t n = uint32_t(lf - (m_buffer + pos)) + 1;
+                    record(pending + n);
+                    pending = 0;
+                    pos += n;
+                    continue;
+                }
+                pending += uint32_t(got) - pos;
+                pos = uint32_t(got);
+                if (pending > kLongest) {
+                    uint32_t after = pending - kLongest;
+                    record(kLongest);
+                    pending = 0;
+                    pos = uint32_t(got) - after;
+                } else if (uint32_t(got) < kBlock) {
+                    record(pending);
+                    pending = 0;
+                }
+            }
+        }
+        flush();
+        ::close(file);
+        ::close(index);
+        if (end) m_done = true;
+    }
+
+  private:
+    std::string m_path, m_index;
+    uint32_t m_next = 0;
+    bool m_done = true;
+    unsigned char m_buffer[kBlock];
+    unsigned char m_group[kGroup * 6];
+};
+
 struct StepRecord {
     float us;
     uint32_t advanced;  // bytes of the file the step indexed
@@ -49,13 +139,20 @@ double ThreadCpuUs() {
 }
 
 // C_TEXT with each step timed; the step itself is the view's own.
+// C_TEXT with each step timed; the step itself is the view's own. With a partner, one step
+// of the minimal indexer runs beside each step of the view, before it and after it in turn,
+// so that both meet the same state of the machine from moment to moment.
 class TimedText : public C_TEXT {
   public:
     using C_TEXT::C_TEXT;
     std::vector<StepRecord>* log = nullptr;
     bool diagnose = false;
+    MinimalIndexer* partner = nullptr;
+    double partnerSeconds = 0;
+    unsigned long stepCount = 0;
 
-    void ProcessingFunction(WORD taskId) override {
+    void ProcessingFunction(WORD taskId) override;
+    void OwnStep(WORD taskId) {
         const DWORD start = nextLineStart, lines = settings->lineCount;
         const int v = GetScrollPos(hWnd, SB_VERT), h = GetScrollPos(hWnd, SB_HORZ);
         const uint64_t read = zqh::GetFileCounts().bytesRead;
@@ -80,6 +177,7 @@ class TimedText : public C_TEXT {
         }
         log->push_back(s);
     }
+    void PartnerStep();
 };
 
 struct Fixture {
@@ -109,8 +207,12 @@ LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // A view made on the file and left to index it through the desk's loop, as in Go. Returns
 // the seconds from the task's start to its end; `indexHash` gets a hash of its index file.
-double ViewRun(Fixture& fx, const std::string& path, std::vector<StepRecord>* log, bool diagnose,
-               uint64_t* indexHash);
+struct RunTimes {
+    double view = 0;    // the desk's loop, less the partner's steps
+    double minimal = 0; // the partner's steps
+};
+RunTimes ViewRun(Fixture& fx, const std::string& path, std::vector<StepRecord>* log, bool diagnose,
+                 MinimalIndexer* partner, uint64_t* indexHash);
 
 uint64_t HashFile(const char* path) {
     int fd = ::open(path, O_RDONLY);
@@ -125,97 +227,45 @@ uint64_t HashFile(const char* path) {
     return h;
 }
 
-double ViewRun(Fixture& fx, const std::string& path, std::vector<StepRecord>* log, bool diagnose,
-               uint64_t* indexHash) {
+RunTimes ViewRun(Fixture& fx, const std::string& path, std::vector<StepRecord>* log, bool diagnose,
+                 MinimalIndexer* partner, uint64_t* indexHash) {
     fx.settings = DISPLAY_SETTINGS{};
     fx.settings.maskMode = 1;
     fx.paintMs.clear();
     fx.view = new TimedText(fx.desk, fx.hwnd, fx.font, path.c_str(), &fx.settings);
     fx.view->log = log;
     fx.view->diagnose = diagnose;
+    fx.view->partner = partner;
     const auto t0 = Clock::now();
     // The desk takes the view's task message from the queue and then runs its loop.
     MSG m;
     if (PeekMessage(&m, fx.hwnd, MSG_BEGIN_THREAD, MSG_BEGIN_THREAD, PM_REMOVE))
         fx.desk->BeginThread(reinterpret_cast<C_OBJ*>(m.lParam), m.wParam);
     fx.desk->ThreadProcessing();
-    const double seconds = Seconds(t0, Clock::now());
+    RunTimes t;
+    t.view = Seconds(t0, Clock::now()) - fx.view->partnerSeconds;
     zqh::RunUntilIdle(); // the last repaint
+    while (partner && !partner->Done())
+        fx.view->PartnerStep();
+    t.minimal = fx.view->partnerSeconds;
     if (indexHash) *indexHash = HashFile(fx.view->indexFileName);
     delete fx.view;
     fx.view = nullptr;
-    return seconds;
+    return t;
 }
 
-// The minimal indexer: the same file calls as one step of the view, in plain POSIX, writing
-// the same index format. Returns seconds; `indexHash` gets a hash of the index it wrote.
-double MinimalRun(const std::string& path, const std::string& indexPath, uint64_t* indexHash) {
-    int made = ::open(indexPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (made < 0) return -1;
-    ::close(made);
-    static unsigned char buffer[kBlock];
-    unsigned char group[kGroup * 6];
+void TimedText::PartnerStep() {
+    if (!partner || partner->Done()) return;
     const auto t0 = Clock::now();
-    uint32_t next = 0;
-    bool done = false;
-    while (!done) {
-        int index = ::open(indexPath.c_str(), O_WRONLY);
-        int file = ::open(path.c_str(), O_RDONLY);
-        if (index < 0 || file < 0) return -1;
-        ::lseek(index, 0, SEEK_END);
-        ::lseek(file, off_t(next), SEEK_SET);
-        unsigned lines = 0, grouped = 0;
-        uint32_t pending = 0;
-        auto flush = [&] {
-            if (grouped && ::write(index, group, grouped * 6) != ssize_t(grouped * 6)) done = true;
-            grouped = 0;
-        };
-        auto record = [&](uint32_t length) {
-            uint16_t l16 = uint16_t(length);
-            std::memcpy(group + grouped * 6, &l16, 2);
-            std::memcpy(group + grouped * 6 + 2, &next, 4);
-            if (++grouped == kGroup) flush();
-            ++lines;
-            next += length;
-        };
-        while (lines < kLinesPerStep && !done) {
-            ssize_t got = ::read(file, buffer, kBlock);
-            if (got <= 0) {
-                if (pending) record(pending);
-                done = true;
-                break;
-            }
-            uint32_t pos = 0;
-            while (pos < uint32_t(got)) {
-                auto* lf = static_cast<unsigned char*>(std::memchr(buffer + pos, '\n', got - pos));
-                if (lf) {
-                    uint32_t n = uint32_t(lf - (buffer + pos)) + 1;
-                    record(pending + n);
-                    pending = 0;
-                    pos += n;
-                    continue;
-                }
-                pending += uint32_t(got) - pos;
-                pos = uint32_t(got);
-                if (pending > kLongest) {
-                    uint32_t after = pending - kLongest;
-                    record(kLongest);
-                    pending = 0;
-                    pos = uint32_t(got) - after;
-                } else if (uint32_t(got) < kBlock) {
-                    record(pending);
-                    pending = 0;
-                }
-            }
-        }
-        flush();
-        ::close(file);
-        ::close(index);
-    }
-    const double seconds = Seconds(t0, Clock::now());
-    if (indexHash) *indexHash = HashFile(indexPath.c_str());
-    std::remove(indexPath.c_str());
-    return seconds;
+    partner->Step();
+    partnerSeconds += Seconds(t0, Clock::now());
+}
+
+void TimedText::ProcessingFunction(WORD taskId) {
+    const bool partnerFirst = (stepCount++ & 1) != 0;
+    if (partnerFirst) PartnerStep();
+    OwnStep(taskId);
+    if (!partnerFirst) PartnerStep();
 }
 
 double WcRun(const std::string& path) {
@@ -243,39 +293,44 @@ void RunShape(Fixture& fx, LineShape shape, long long size, int rounds) {
     const double gb = double(bytes) / 1e9;
     WcRun(path); // the file comes from the page cache for every contender alike
 
-    std::vector<double> ours, minimal, wc;
+    std::vector<double> ours, minimal, ratios, wc;
     std::vector<StepRecord> steps;
     steps.reserve(size_t(bytes / kBlock) * 2 + 16);
     uint64_t ourHash = 0, minimalHash = 0;
+    MinimalIndexer partner;
     for (int r = 0; r < rounds; ++r) {
-        for (int k = 0; k < 3; ++k) {
-            switch ((r + k) % 3) {
-            case 0:
-                ours.push_back(ViewRun(fx, path, &steps, false, r == 0 ? &ourHash : nullptr));
-                break;
-            case 1:
-                minimal.push_back(MinimalRun(path, minimalIndex, r == 0 ? &minimalHash : nullptr));
-                break;
-            default:
-                wc.push_back(WcRun(path));
-                break;
-            }
-        }
+        // The view and the minimal indexer step by step in one run, then wc -l.
+        partner.Begin(path, minimalIndex);
+        RunTimes t = ViewRun(fx, path, &steps, false, &partner, r == 0 ? &ourHash : nullptr);
+        if (r == 0) minimalHash = HashFile(minimalIndex.c_str());
+        std::remove(minimalIndex.c_str());
+        ours.push_back(t.view);
+        minimal.push_back(t.minimal);
+        ratios.push_back(t.minimal / t.view);
+        wc.push_back(WcRun(path));
     }
-    // One more run of the view that also counts page faults and context switches per step.
+    // One more run of the view alone that also counts page faults, context switches and time
+    // on the processor per step.
     std::vector<StepRecord> diag;
     diag.reserve(steps.size() / size_t(rounds) + 16);
-    ViewRun(fx, path, &diag, true, nullptr);
+    const double alone = ViewRun(fx, path, &diag, true, nullptr, nullptr).view;
     const std::vector<double> paints = fx.paintMs;
 
     const double tOurs = Percentile(ours, 0.5), tMin = Percentile(minimal, 0.5),
-                 tWc = Percentile(wc, 0.5);
-    std::printf("text index, %s lines, %.0f MiB, %d alternated rounds (medians):\n", shape.name,
-                double(bytes) / double(1 << 20), rounds);
-    std::printf("  viewer-shaped window  %.3f s  %.3f GB/s\n", tOurs, gb / tOurs);
+                 tWc = Percentile(wc, 0.5), ratio = Percentile(ratios, 0.5);
+    std::printf("text index, %s lines, %.0f MiB, %d rounds (medians), each the view and the "
+                "minimal indexer step by step, then wc -l:\n",
+                shape.name, double(bytes) / double(1 << 20), rounds);
+    std::printf("  viewer-shaped window  %.3f s  %.3f GB/s   (alone, with the diagnostics: "
+                "%.3f s)\n",
+                tOurs, gb / tOurs, alone);
     std::printf("  minimal indexer       %.3f s  %.3f GB/s   index files %s\n", tMin, gb / tMin,
                 ourHash == minimalHash ? "identical" : "DIFFER");
     std::printf("  wc -l                 %.3f s  %.3f GB/s\n", tWc, gb / tWc);
+    std::printf("  view / minimal per round:");
+    for (double x : ratios)
+        std::printf(" %.3f", x);
+    std::printf("\n");
 
     std::vector<float> all, small;
     for (const StepRecord& s : steps) {
@@ -320,7 +375,7 @@ void RunShape(Fixture& fx, LineShape shape, long long size, int rounds) {
                     *std::max_element(paints.begin(), paints.end()));
 
     const std::string tag = std::string("text index ") + shape.name;
-    Figure(tag + ": view / minimal indexer", tMin / tOurs, "x", ">= 0.90", tMin / tOurs >= 0.9);
+    Figure(tag + ": view / minimal indexer", ratio, "x", ">= 0.90", ratio >= 0.9);
     Figure(tag + ": view / wc -l", tWc / tOurs, "x");
     Figure(tag + ": view", gb / tOurs, "GB/s");
     if (!small.empty()) {

@@ -8,6 +8,7 @@
 #include "zqview.h"
 
 #include <filesystem>
+#include <random>
 
 namespace {
 
