@@ -5,17 +5,26 @@
 
 #include "harness.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace zqbench {
 
 using Clock = std::chrono::steady_clock;
+
+// A file name in the temporary folder that no other benchmark process uses at the same time.
+inline std::string TempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / (name + "." + std::to_string(getpid())))
+        .string();
+}
 
 inline double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();

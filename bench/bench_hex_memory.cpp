@@ -90,9 +90,8 @@ long InChild(const std::string& path) {
 } // namespace
 
 int main() {
-    const auto folder = std::filesystem::temp_directory_path();
-    const std::string small = (folder / "zq_bench_mem_1k.bin").string();
-    const std::string huge = (folder / "zq_bench_mem_4g.bin").string();
+    const std::string small = zqbench::TempPath("zq_bench_mem_1k.bin");
+    const std::string huge = zqbench::TempPath("zq_bench_mem_4g.bin");
     {
         std::ofstream out(small, std::ios::binary);
         for (int i = 0; i < 1024; ++i)

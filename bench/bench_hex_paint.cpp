@@ -48,7 +48,7 @@ LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // A sparse 1 GiB file with random bytes written at a few hundred places.
 std::string MakeFile() {
-    std::string path = (std::filesystem::temp_directory_path() / "zq_bench_hex_1g.bin").string();
+    std::string path = zqbench::TempPath("zq_bench_hex_1g.bin");
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return path;
     if (ftruncate(fileno(f), kFileSize) != 0) std::perror("ftruncate");

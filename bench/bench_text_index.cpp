@@ -149,6 +149,7 @@ class TimedText : public C_TEXT {
     bool diagnose = false;
     MinimalIndexer* partner = nullptr;
     double partnerSeconds = 0;
+    std::vector<float>* partnerSteps = nullptr; // each partner step, in microseconds
     unsigned long stepCount = 0;
 
     void ProcessingFunction(WORD taskId) override;
@@ -212,7 +213,8 @@ struct RunTimes {
     double minimal = 0; // the partner's steps
 };
 RunTimes ViewRun(Fixture& fx, const std::string& path, std::vector<StepRecord>* log, bool diagnose,
-                 MinimalIndexer* partner, uint64_t* indexHash);
+                 MinimalIndexer* partner, uint64_t* indexHash,
+                 std::vector<float>* partnerSteps = nullptr);
 
 uint64_t HashFile(const char* path) {
     int fd = ::open(path, O_RDONLY);
@@ -228,7 +230,7 @@ uint64_t HashFile(const char* path) {
 }
 
 RunTimes ViewRun(Fixture& fx, const std::string& path, std::vector<StepRecord>* log, bool diagnose,
-                 MinimalIndexer* partner, uint64_t* indexHash) {
+                 MinimalIndexer* partner, uint64_t* indexHash, std::vector<float>* partnerSteps) {
     fx.settings = DISPLAY_SETTINGS{};
     fx.settings.maskMode = 1;
     fx.paintMs.clear();
@@ -236,6 +238,7 @@ RunTimes ViewRun(Fixture& fx, const std::string& path, std::vector<StepRecord>* 
     fx.view->log = log;
     fx.view->diagnose = diagnose;
     fx.view->partner = partner;
+    fx.view->partnerSteps = partnerSteps;
     const auto t0 = Clock::now();
     // The desk takes the view's task message from the queue and then runs its loop.
     MSG m;
@@ -258,7 +261,9 @@ void TimedText::PartnerStep() {
     if (!partner || partner->Done()) return;
     const auto t0 = Clock::now();
     partner->Step();
-    partnerSeconds += Seconds(t0, Clock::now());
+    const double seconds = Seconds(t0, Clock::now());
+    partnerSeconds += seconds;
+    if (partnerSteps) partnerSteps->push_back(float(seconds * 1e6));
 }
 
 void TimedText::ProcessingFunction(WORD taskId) {
@@ -286,9 +291,8 @@ void Describe(const char* what, const StepRecord& s) {
 }
 
 void RunShape(Fixture& fx, LineShape shape, long long size, int rounds) {
-    const auto folder = std::filesystem::temp_directory_path();
-    const std::string path = (folder / "zq_bench_text_index.txt").string();
-    const std::string minimalIndex = (folder / "zq_bench_text_index.idx").string();
+    const std::string path = TempPath("zq_bench_text_index.txt");
+    const std::string minimalIndex = TempPath("zq_bench_text_index.idx");
     const long long bytes = MakeLinesFile(path, size, shape);
     const double gb = double(bytes) / 1e9;
     WcRun(path); // the file comes from the page cache for every contender alike
@@ -298,10 +302,13 @@ void RunShape(Fixture& fx, LineShape shape, long long size, int rounds) {
     steps.reserve(size_t(bytes / kBlock) * 2 + 16);
     uint64_t ourHash = 0, minimalHash = 0;
     MinimalIndexer partner;
+    std::vector<float> partnerSteps;
+    partnerSteps.reserve(steps.capacity());
     for (int r = 0; r < rounds; ++r) {
         // The view and the minimal indexer step by step in one run, then wc -l.
         partner.Begin(path, minimalIndex);
-        RunTimes t = ViewRun(fx, path, &steps, false, &partner, r == 0 ? &ourHash : nullptr);
+        RunTimes t =
+            ViewRun(fx, path, &steps, false, &partner, r == 0 ? &ourHash : nullptr, &partnerSteps);
         if (r == 0) minimalHash = HashFile(minimalIndex.c_str());
         std::remove(minimalIndex.c_str());
         ours.push_back(t.view);
@@ -378,13 +385,22 @@ void RunShape(Fixture& fx, LineShape shape, long long size, int rounds) {
     Figure(tag + ": view / minimal indexer", ratio, "x", ">= 0.90", ratio >= 0.9);
     Figure(tag + ": view / wc -l", tWc / tOurs, "x");
     Figure(tag + ": view", gb / tOurs, "GB/s");
-    if (!small.empty()) {
+    // Where nearly every step reads 64 KiB or more (long lines), the few that read less are
+    // the file's last steps, too few for a percentile.
+    if (small.size() >= 100) {
         const float p99s = Percentile(small, 0.99);
         Figure(tag + ": step p99 (reads < 64 KiB)", p99s, "us", "<= 100", p99s <= 100);
     } else {
         Figure(tag + ": step p99 (reads >= 64 KiB)", p99, "us");
     }
     Figure(tag + ": step max", mx, "us");
+    // The same figures of the minimal indexer's steps, met under the same load.
+    std::vector<float> partnerSmall;
+    for (size_t i = 0; i < partnerSteps.size() && i < steps.size(); ++i)
+        if (steps[i].bytesRead < 64 * 1024) partnerSmall.push_back(partnerSteps[i]);
+    if (partnerSmall.size() >= 100)
+        Figure(tag + ": minimal indexer's step p99 (same steps)", Percentile(partnerSmall, 0.99),
+               "us");
     if (ourHash != minimalHash) Figure(tag + ": index files identical", 0, "", "== 1", false);
     std::remove(path.c_str());
 }

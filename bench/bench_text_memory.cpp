@@ -120,8 +120,7 @@ Result InChild(const std::string& path) {
 int main() {
     long long mib = 4095; // 4 GiB less the last MiB: every offset stays within 32 bits
     if (const char* e = std::getenv("ZQ_BENCH_MEMORY_MB")) mib = std::max(1LL, std::atoll(e));
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "zq_bench_text_memory.txt").string();
+    const std::string path = TempPath("zq_bench_text_memory.txt");
     const long long bytes = MakeLinesFile(path, mib << 20, LineShape{"random", 0}, 13);
     const Result r = InChild(path);
     std::remove(path.c_str());

@@ -80,8 +80,7 @@ int main() {
     }
     fx.hwnd = ViewerWindow("ZqBenchTextPaint", "bench", kColumns * fx.cellW, kRows * fx.cellH);
 
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "zq_bench_text_paint.txt").string();
+    const std::string path = TempPath("zq_bench_text_paint.txt");
     MakeLinesFile(path, 16LL << 20, LineShape{"random", 0}, 9);
     fx.desk = new C_DESK(1, zqh::AppInstance(), 0, 1);
     fx.settings.maskMode = 1;
