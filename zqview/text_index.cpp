@@ -107,7 +107,7 @@ WORD C_TEXT::GetTxtInfo(DWORD line, TEXT_FORMAT* entry, HFILE hIndex) {
     }
     WORD result = 0;
     unsigned long long at = ((unsigned long long)line + settings->headerLine) * sizeof *entry;
-    if (at <= 0xFFFFFFF0ull && _llseek(hIndex, (LONG)(DWORD)at, 0) != HFILE_ERROR) {
+    if (at <= kLastReachable && _llseek(hIndex, (LONG)(DWORD)at, 0) != HFILE_ERROR) {
         if (_lread(hIndex, entry, sizeof *entry) == sizeof *entry)
             result = 1;
         else

@@ -125,7 +125,7 @@ int OpenHost(const char* path, int mode, int* err, UINT* kind, int extraFlags = 
     }
     int fd = open(host.c_str(), flags);
     if (fd < 0) {
-        *err = errno == ELOOP && (extraFlags & O_NOFOLLOW) ? EACCES : errno;
+        *err = errno;
         return -1;
     }
     *kind = 0;

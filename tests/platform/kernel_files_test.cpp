@@ -4,6 +4,8 @@
 #include "kernel_fixture.h"
 
 #include <fcntl.h>
+#include <linux/loop.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -251,6 +253,58 @@ TEST_F(KernelFiles, IdentityTellsRewritesThatKeepLengthAndTimeApart) {
     }
     ZQFILEIDENTITY none{};
     EXPECT_FALSE(ZqFileIdentity(HFILE(999), &none));
+}
+
+// A loop device over a file of the test's own, detached again when the test ends.
+class LoopDevice {
+  public:
+    explicit LoopDevice(const std::string& backing) {
+        int control = open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+        if (control < 0) return;
+        int n = ioctl(control, LOOP_CTL_GET_FREE);
+        close(control);
+        int file = open(backing.c_str(), O_RDWR | O_CLOEXEC);
+        if (n < 0 || file < 0) {
+            if (file >= 0) close(file);
+            return;
+        }
+        path_ = "/dev/loop" + std::to_string(n);
+        fd_ = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd_ >= 0 && ioctl(fd_, LOOP_SET_FD, file) != 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+        close(file);
+    }
+    ~LoopDevice() {
+        if (fd_ < 0) return;
+        ioctl(fd_, LOOP_CLR_FD, 0);
+        close(fd_);
+    }
+    // The device's path, or "" when none could be set up (not root, no loop devices).
+    std::string Path() const { return fd_ >= 0 ? path_ : ""; }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+TEST_F(KernelFiles, BlockDeviceLengthComesFromTheDevice) {
+    Write("disk.img", std::string(65536, 'd'));
+    LoopDevice loop(Path("disk.img"));
+    if (loop.Path().empty()) GTEST_SKIP() << "no loop device to be had";
+    HFILE h = _lopen(loop.Path().c_str(), OF_READ);
+    ASSERT_NE(h, HFILE_ERROR);
+    ZQFILEIDENTITY id{};
+    EXPECT_TRUE(ZqFileIdentity(h, &id));
+    EXPECT_EQ(id.wKind, ZQFILE_BLOCK);
+    EXPECT_EQ(id.qwSize, 65536u);
+    EXPECT_EQ(ZqFileLength(h), 65536u);
+    EXPECT_EQ(_llseek(h, -1, 2), 65535);
+    char c = 0;
+    EXPECT_EQ(_lread(h, &c, 1), 1u);
+    EXPECT_EQ(c, 'd');
+    _lclose(h);
 }
 
 } // namespace

@@ -498,6 +498,11 @@ TEST_F(TextTest, IndexEndsWhereTheIndexFileReachesItsLimit) {
     };
     EXPECT_EQ(entryAt(off_t(most - 1) * 6), (TEXT_FORMAT{1000, 54000}));
     EXPECT_EQ(entryAt(0), (TEXT_FORMAT{0, 0}));
+    // The view reaches that last entry too (as a displayed line: the header was mapped onto
+    // the first line this index recorded).
+    TEXT_FORMAT last{};
+    EXPECT_EQ(view->GetTxtInfo(most - 1 - s.headerLine, &last, 0), 1);
+    EXPECT_EQ(last, (TEXT_FORMAT{1000, 54000}));
 }
 
 TEST_F(TextTest, IndexFileIsNeverWrittenThroughALink) {
