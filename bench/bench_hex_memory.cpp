@@ -1,6 +1,6 @@
 // Peak memory of viewing a sparse 4 GiB file against viewing a 1 KiB file: each in a child
 // process of its own, so that the peaks are separate. Prints figures; asserts nothing.
-#include "harness.h"
+#include "bench_common.h"
 #include "zqview.h"
 
 #include <sys/wait.h>
@@ -90,9 +90,8 @@ long InChild(const std::string& path) {
 } // namespace
 
 int main() {
-    const auto folder = std::filesystem::temp_directory_path();
-    const std::string small = (folder / "zq_bench_mem_1k.bin").string();
-    const std::string huge = (folder / "zq_bench_mem_4g.bin").string();
+    const std::string small = zqbench::TempPath("zq_bench_mem_1k.bin");
+    const std::string huge = zqbench::TempPath("zq_bench_mem_4g.bin");
     {
         std::ofstream out(small, std::ios::binary);
         for (int i = 0; i < 1024; ++i)
@@ -109,6 +108,9 @@ int main() {
     std::printf("  1 KiB file          %8ld KiB\n", smallPeak);
     std::printf("  sparse 4 GiB file   %8ld KiB\n", hugePeak);
     std::printf("  difference          %8ld KiB\n", hugePeak - smallPeak);
+    if (smallPeak > 0)
+        zqbench::Figure("hex view: peak 4 GiB / peak 1 KiB file",
+                        double(hugePeak) / double(smallPeak), "x");
     std::remove(small.c_str());
     std::remove(huge.c_str());
     return 0;

@@ -1,6 +1,8 @@
-// Paint time of a full 120 x 60-cell hex window over a 1 GiB file at 1000 random positions,
-// beside the time xxd takes to format the same bytes. Prints figures; asserts nothing.
-#include "harness.h"
+// Paint time of a full 120 x 60-cell hex window (shaped as the viewer's: caption, frame, both
+// scroll bars) over a 1 GiB file at 1000 random positions, each the whole window (background
+// erase, C_HEX::Display, cursor and scroll bars), beside the time xxd takes to format the same
+// bytes. Prints figures; asserts nothing.
+#include "bench_common.h"
 #include "zqview.h"
 
 #include <benchmark/benchmark.h>
@@ -46,7 +48,7 @@ LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // A sparse 1 GiB file with random bytes written at a few hundred places.
 std::string MakeFile() {
-    std::string path = (std::filesystem::temp_directory_path() / "zq_bench_hex_1g.bin").string();
+    std::string path = zqbench::TempPath("zq_bench_hex_1g.bin");
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return path;
     if (ftruncate(fileno(f), kFileSize) != 0) std::perror("ftruncate");
@@ -77,9 +79,8 @@ void Setup(Fixture& fx) {
     GetTextMetrics(dc, &tm);
     SelectObject(dc, old);
     ReleaseDC(0, dc);
-    fx.hwnd = CreateWindow("ZqBenchHex", "bench", WS_POPUP | WS_VISIBLE, 0, 0,
-                           kColumns * tm.tmAveCharWidth, kRows * tm.tmHeight, 0, 0,
-                           zqh::AppInstance(), nullptr);
+    fx.hwnd = zqbench::ViewerWindow("ZqBenchHex", "bench", kColumns * tm.tmAveCharWidth,
+                                    kRows * tm.tmHeight);
     fx.path = MakeFile();
     fx.settings.offsetRadix = 16;
     fx.settings.maskMode = 1;
@@ -92,7 +93,7 @@ void Setup(Fixture& fx) {
 void PaintAt(Fixture& fx, DWORD position) {
     fx.settings.cursorByte = position;
     fx.settings.topByte = position;
-    InvalidateRect(fx.hwnd, nullptr, FALSE);
+    InvalidateRect(fx.hwnd, nullptr, TRUE);
     UpdateWindow(fx.hwnd);
 }
 
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
     for (auto& p : positions)
         p = DWORD(rng() % (kFileSize - bytes));
 
+    for (int i = 0; i < 20; ++i)
+        PaintAt(fx, positions[size_t(i)]); // every glyph rasterised once
     std::vector<double> paint;
     for (DWORD p : positions) {
         auto t0 = Clock::now();
@@ -147,8 +150,9 @@ int main(int argc, char** argv) {
     std::printf("hex paint, %dx%d cells (%lu bytes per line, %lu lines), %d random positions "
                 "in a 1 GiB file:\n",
                 kColumns, kRows, (unsigned long)perLine, (unsigned long)lines, kPositions);
-    std::printf("  paint  median %.3f ms   p99 %.3f ms   (goal: median < 1.6 ms)\n",
-                Percentile(paint, 0.5), Percentile(paint, 0.99));
+    const double med = Percentile(paint, 0.5), p99 = Percentile(paint, 0.99);
+    std::printf("  paint  median %.3f ms   p99 %.3f ms   max %.3f ms\n", med, p99,
+                *std::max_element(paint.begin(), paint.end()));
     if (!xxd.empty())
         std::printf("  xxd    median %.3f ms   p99 %.3f ms   for the same %lu bytes "
                     "(process start included)\n  ratio  xxd / paint median = %.2f\n",
@@ -156,6 +160,10 @@ int main(int argc, char** argv) {
                     Percentile(xxd, 0.5) / Percentile(paint, 0.5));
     else
         std::printf("  xxd not available: no comparison\n");
+    zqbench::Figure("hex paint 120x60: median", med, "ms", "<= 0.5", med <= 0.5);
+    zqbench::Figure("hex paint 120x60: p99", p99, "ms", "<= 1.0", p99 <= 1.0);
+    if (!xxd.empty())
+        zqbench::Figure("hex paint: xxd / paint median", Percentile(xxd, 0.5) / med, "x");
     std::fflush(stdout);
 
     benchmark::Initialize(&argc, argv);

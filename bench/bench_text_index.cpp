@@ -1,157 +1,437 @@
-// Indexing a 1 GiB text file of random line lengths through the desk's idle loop (the task
-// posted as the view posts it, ThreadProcessing running steps until the task ends), beside
-// `wc -l` on the same file in the same run. Prints figures; asserts nothing.
-// ZQ_BENCH_TEXT_MB sets another file size in MiB.
-#include "harness.h"
+// Indexing a 1 GiB file in a window shaped as the viewer's (caption, frame, both scroll bars,
+// a paint handler that calls C_TEXT::Display), through the desk's idle loop, for four line
+// shapes, against a minimal indexer written here in plain POSIX that makes the calls the
+// view's step is described with (per step: open both files, seek the index to its end and
+// the file to the next line, 10240-byte reads until 50 lines are recorded, a 300-byte write
+// per 50 entries, close both), and against `wc -l`. The view and the minimal indexer
+// alternate step by step within one run (each going first every other step), so that both
+// meet the same load on the machine; wc -l runs after each round. Prints throughput, the
+// ratios, per-step latency (median, p99, max) and what the longest steps had in common;
+// asserts nothing.
+//
+// ZQ_BENCH_TEXT_MB sets another file size in MiB, ZQ_BENCH_ROUNDS the rounds per shape.
+// System calls of one step (strace -c over a run, divided by the steps) are in the notes of
+// the change that made this benchmark.
+#include "bench_common.h"
 #include "desk.h"
 #include "zqview.h"
 
-#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <random>
-#include <string>
-#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace zqbench;
+
+constexpr int kColumns = 120, kRows = 60;
+constexpr UINT kBlock = 10240;
+constexpr DWORD kLongest = 32768;
+constexpr unsigned kLinesPerStep = 50, kGroup = 50;
+
+// The minimal indexer: the same file calls as one step of the view, in plain POSIX, writing
+// the same index format.
+class MinimalIndexer {
+  public:
+    bool Begin(const std::string& path, const std::string& indexPath) {
+        m_path = path;
+        m_index = indexPath;
+        m_next = 0;
+        m_done = false;
+        int made = ::open(indexPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (made < 0) return false;
+        ::close(made);
+        return true;
+    }
+    bool Done() const { return m_done; }
+
+    // One step: open both files, seek, read blocks until 50 lines are recorded or the file
+    // ends, write the entries 50 at a time, close both.
+    void Step() {
+        int index = ::open(m_index.c_str(), O_WRONLY);
+        int file = ::open(m_path.c_str(), O_RDONLY);
+        if (index < 0 || file < 0) {
+            m_done = true;
+            return;
+        }
+        ::lseek(index, 0, SEEK_END);
+        ::lseek(file, off_t(m_next), SEEK_SET);
+        unsigned lines = 0, grouped = 0;
+        uint32_t pending = 0;
+        auto flush = [&] {
+            if (grouped && ::write(index, m_group, grouped * 6) != ssize_t(grouped * 6))
+                m_done = true;
+            grouped = 0;
+        };
+        auto record = [&](uint32_t length) {
+            uint16_t l16 = uint16_t(length);
+            std::memcpy(m_group + grouped * 6, &l16, 2);
+            std::memcpy(m_group + grouped * 6 + 2, &m_next, 4);
+            if (++grouped == kGroup) flush();
+            ++lines;
+            m_next += length;
+        };
+        bool end = false;
+        while (lines < kLinesPerStep && !end && !m_done) {
+            ssize_t got = ::read(file, m_buffer, kBlock);
+            if (got <= 0) {
+                if (pending) record(pending);
+                end = true;
+                break;
+            }
+            uint32_t pos = 0;
+            while (pos < uint32_t(got)) {
+                auto* lf =
+                    static_cast<unsigned char*>(std::memchr(m_buffer + pos, '\n', got - pos));
+                if (lf) {
+                    uint32_t n = uint32_t(lf - (m_buffer + pos)) + 1;
+                    record(pending + n);
+                    pending = 0;
+                    pos += n;
+                    continue;
+                }
+                pending += uint32_t(got) - pos;
+                pos = uint32_t(got);
+                if (pending > kLongest) {
+                    uint32_t after = pending - kLongest;
+                    record(kLongest);
+                    pending = 0;
+                    pos = uint32_t(got) - after;
+                } else if (uint32_t(got) < kBlock) {
+                    record(pending);
+                    pending = 0;
+                }
+            }
+        }
+        flush();
+        ::close(file);
+        ::close(index);
+        if (end) m_done = true;
+    }
+
+  private:
+    std::string m_path, m_index;
+    uint32_t m_next = 0;
+    bool m_done = true;
+    unsigned char m_buffer[kBlock];
+    unsigned char m_group[kGroup * 6];
+};
+
+struct StepRecord {
+    float us;
+    uint32_t advanced;  // bytes of the file the step indexed
+    uint32_t bytesRead; // bytes the step read (the pending line is read again)
+    uint32_t lines;
+    bool repaint;      // the window has something to repaint after the step
+    bool barsMoved;    // a scroll-box position changed
+    long faults = 0;   // the diagnostic run only: page faults, context switches, and the
+    long switches = 0; // part of the step's time spent on the processor
+    float cpuUs = 0;
+};
+
+double ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// C_TEXT with each step timed; the step itself is the view's own.
+// C_TEXT with each step timed; the step itself is the view's own. With a partner, one step
+// of the minimal indexer runs beside each step of the view, before it and after it in turn,
+// so that both meet the same state of the machine from moment to moment.
+class TimedText : public C_TEXT {
+  public:
+    using C_TEXT::C_TEXT;
+    std::vector<StepRecord>* log = nullptr;
+    bool diagnose = false;
+    MinimalIndexer* partner = nullptr;
+    double partnerSeconds = 0;
+    std::vector<float>* partnerSteps = nullptr; // each partner step, in microseconds
+    unsigned long stepCount = 0;
+
+    void ProcessingFunction(WORD taskId) override;
+    void OwnStep(WORD taskId) {
+        const DWORD start = nextLineStart, lines = settings->lineCount;
+        const int v = GetScrollPos(hWnd, SB_VERT), h = GetScrollPos(hWnd, SB_HORZ);
+        const uint64_t read = zqh::GetFileCounts().bytesRead;
+        rusage r0{}, r1{};
+        double c0 = 0, c1 = 0;
+        if (diagnose) getrusage(RUSAGE_THREAD, &r0), c0 = ThreadCpuUs();
+        const auto t0 = Clock::now();
+        C_TEXT::ProcessingFunction(taskId);
+        const auto t1 = Clock::now();
+        if (diagnose) c1 = ThreadCpuUs(), getrusage(RUSAGE_THREAD, &r1);
+        if (!log) return;
+        StepRecord s{float(std::chrono::duration<double, std::micro>(t1 - t0).count()),
+                     uint32_t(nextLineStart - start),
+                     uint32_t(zqh::GetFileCounts().bytesRead - read),
+                     uint32_t(settings->lineCount - lines),
+                     GetUpdateRect(hWnd, nullptr, FALSE) != 0,
+                     GetScrollPos(hWnd, SB_VERT) != v || GetScrollPos(hWnd, SB_HORZ) != h};
+        if (diagnose) {
+            s.faults = r1.ru_minflt - r0.ru_minflt + r1.ru_majflt - r0.ru_majflt;
+            s.switches = r1.ru_nvcsw - r0.ru_nvcsw + r1.ru_nivcsw - r0.ru_nivcsw;
+            s.cpuUs = float(c1 - c0);
+        }
+        log->push_back(s);
+    }
+    void PartnerStep();
+};
 
 struct Fixture {
-    std::string path;
-    long long size = 0;
     HWND hwnd = 0;
     HFONT font = 0;
     C_DESK* desk = nullptr;
     DISPLAY_SETTINGS settings{};
-    C_TEXT* view = nullptr;
+    TimedText* view = nullptr;
+    std::vector<double> paintMs;
 };
-Fixture* g_fixture = nullptr;
+Fixture* g_fx = nullptr;
 
-// 64 MiB of lines with random lengths (mostly short, some long enough to be cut), repeated up
-// to the size asked for.
-long long MakeFile(const std::string& path, long long size) {
-    std::mt19937_64 rng(5);
-    std::string block;
-    const size_t blockSize = size_t(std::min<long long>(size, 64LL << 20));
-    block.reserve(blockSize + 70000);
-    while (block.size() < blockSize) {
-        unsigned pick = unsigned(rng() % 1000);
-        size_t length = pick < 700   ? rng() % 100
-                        : pick < 950 ? 100 + rng() % 200
-                        : pick < 999 ? 300 + rng() % 1700
-                                     : 20000 + rng() % 40000;
-        for (size_t i = 0; i < length; ++i)
-            block += char(' ' + rng() % 95);
-        block += '\n';
+LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT && g_fx && g_fx->view) {
+        const auto t0 = Clock::now();
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        HGDIOBJ old = SelectObject(dc, g_fx->font);
+        g_fx->view->Display(dc, hwnd, &ps.rcPaint, 1, 0);
+        SelectObject(dc, old);
+        EndPaint(hwnd, &ps);
+        g_fx->paintMs.push_back(Seconds(t0, Clock::now()) * 1e3);
+        return 0;
     }
-    block.resize(blockSize);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    long long written = 0;
-    while (written < size) {
-        size_t n = size_t(std::min<long long>(size - written, (long long)block.size()));
-        if (std::fwrite(block.data(), 1, n, f) != n) break;
-        written += (long long)n;
-    }
-    std::fclose(f);
-    return written;
+    return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-// Takes the view's task message out of the queue as the desk's loop does and starts it.
-void StartTask(Fixture& fx) {
+// A view made on the file and left to index it through the desk's loop, as in Go. Returns
+// the seconds from the task's start to its end; `indexHash` gets a hash of its index file.
+struct RunTimes {
+    double view = 0;    // the desk's loop, less the partner's steps
+    double minimal = 0; // the partner's steps
+};
+RunTimes ViewRun(Fixture& fx, const std::string& path, std::vector<StepRecord>* log, bool diagnose,
+                 MinimalIndexer* partner, uint64_t* indexHash,
+                 std::vector<float>* partnerSteps = nullptr);
+
+uint64_t HashFile(const char* path) {
+    int fd = ::open(path, O_RDONLY);
+    if (fd < 0) return 0;
+    std::vector<unsigned char> buf(1 << 20);
+    uint64_t h = 1469598103934665603ull;
+    ssize_t n;
+    while ((n = ::read(fd, buf.data(), buf.size())) > 0)
+        for (ssize_t i = 0; i < n; ++i)
+            h = (h ^ buf[size_t(i)]) * 1099511628211ull;
+    ::close(fd);
+    return h;
+}
+
+RunTimes ViewRun(Fixture& fx, const std::string& path, std::vector<StepRecord>* log, bool diagnose,
+                 MinimalIndexer* partner, uint64_t* indexHash, std::vector<float>* partnerSteps) {
+    fx.settings = DISPLAY_SETTINGS{};
+    fx.settings.maskMode = 1;
+    fx.paintMs.clear();
+    fx.view = new TimedText(fx.desk, fx.hwnd, fx.font, path.c_str(), &fx.settings);
+    fx.view->log = log;
+    fx.view->diagnose = diagnose;
+    fx.view->partner = partner;
+    fx.view->partnerSteps = partnerSteps;
+    const auto t0 = Clock::now();
+    // The desk takes the view's task message from the queue and then runs its loop.
     MSG m;
     if (PeekMessage(&m, fx.hwnd, MSG_BEGIN_THREAD, MSG_BEGIN_THREAD, PM_REMOVE))
         fx.desk->BeginThread(reinterpret_cast<C_OBJ*>(m.lParam), m.wParam);
+    fx.desk->ThreadProcessing();
+    RunTimes t;
+    t.view = Seconds(t0, Clock::now()) - fx.view->partnerSeconds;
+    zqh::RunUntilIdle(); // the last repaint
+    while (partner && !partner->Done())
+        fx.view->PartnerStep();
+    t.minimal = fx.view->partnerSeconds;
+    if (indexHash) *indexHash = HashFile(fx.view->indexFileName);
+    delete fx.view;
+    fx.view = nullptr;
+    return t;
 }
 
-// One indexing step, restarting the index whenever it is complete.
-void BM_TextIndexStep(benchmark::State& state) {
-    Fixture& fx = *g_fixture;
-    long long bytes = 0;
-    for (auto _ : state) {
-        if (!fx.desk->tasks[0].obj) {
-            state.PauseTiming();
-            fx.view->fileError = 1; // makes Reestablish restart the index
-            fx.view->Reestablish();
-            StartTask(fx);
-            state.ResumeTiming();
-        }
-        const DWORD before = fx.view->nextLineStart;
-        fx.desk->ExecuteAThread();
-        bytes += (long long)(fx.view->nextLineStart - before);
+void TimedText::PartnerStep() {
+    if (!partner || partner->Done()) return;
+    const auto t0 = Clock::now();
+    partner->Step();
+    const double seconds = Seconds(t0, Clock::now());
+    partnerSeconds += seconds;
+    if (partnerSteps) partnerSteps->push_back(float(seconds * 1e6));
+}
+
+void TimedText::ProcessingFunction(WORD taskId) {
+    const bool partnerFirst = (stepCount++ & 1) != 0;
+    if (partnerFirst) PartnerStep();
+    OwnStep(taskId);
+    if (!partnerFirst) PartnerStep();
+}
+
+double WcRun(const std::string& path) {
+    std::string command = "wc -l < '" + path + "' > /dev/null";
+    const auto t0 = Clock::now();
+    if (std::system(command.c_str()) != 0) return -1;
+    return Seconds(t0, Clock::now());
+}
+
+void Describe(const char* what, const StepRecord& s) {
+    std::printf("    %s: %.1f us, indexed %u B, read %u B, %u lines, repaint %s, bars moved %s",
+                what, double(s.us), s.advanced, s.bytesRead, s.lines, s.repaint ? "yes" : "no",
+                s.barsMoved ? "yes" : "no");
+    if (s.faults >= 0)
+        std::printf(", %ld page faults, %ld context switches, %.1f us on the processor", s.faults,
+                    s.switches, double(s.cpuUs));
+    std::printf("\n");
+}
+
+void RunShape(Fixture& fx, LineShape shape, long long size, int rounds) {
+    const std::string path = TempPath("zq_bench_text_index.txt");
+    const std::string minimalIndex = TempPath("zq_bench_text_index.idx");
+    const long long bytes = MakeLinesFile(path, size, shape);
+    const double gb = double(bytes) / 1e9;
+    WcRun(path); // the file comes from the page cache for every contender alike
+
+    std::vector<double> ours, minimal, ratios, wc;
+    std::vector<StepRecord> steps;
+    steps.reserve(size_t(bytes / kBlock) * 2 + 16);
+    uint64_t ourHash = 0, minimalHash = 0;
+    MinimalIndexer partner;
+    std::vector<float> partnerSteps;
+    partnerSteps.reserve(steps.capacity());
+    for (int r = 0; r < rounds; ++r) {
+        // The view and the minimal indexer step by step in one run, then wc -l.
+        partner.Begin(path, minimalIndex);
+        RunTimes t =
+            ViewRun(fx, path, &steps, false, &partner, r == 0 ? &ourHash : nullptr, &partnerSteps);
+        if (r == 0) minimalHash = HashFile(minimalIndex.c_str());
+        std::remove(minimalIndex.c_str());
+        ours.push_back(t.view);
+        minimal.push_back(t.minimal);
+        ratios.push_back(t.minimal / t.view);
+        wc.push_back(WcRun(path));
     }
-    state.SetBytesProcessed(bytes);
-}
-BENCHMARK(BM_TextIndexStep)->Unit(benchmark::kMicrosecond);
+    // One more run of the view alone that also counts page faults, context switches and time
+    // on the processor per step.
+    std::vector<StepRecord> diag;
+    diag.reserve(steps.size() / size_t(rounds) + 16);
+    const double alone = ViewRun(fx, path, &diag, true, nullptr, nullptr).view;
+    const std::vector<double> paints = fx.paintMs;
 
-LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(hwnd, msg, wParam, lParam);
+    const double tOurs = Percentile(ours, 0.5), tMin = Percentile(minimal, 0.5),
+                 tWc = Percentile(wc, 0.5), ratio = Percentile(ratios, 0.5);
+    std::printf("text index, %s lines, %.0f MiB, %d rounds (medians), each the view and the "
+                "minimal indexer step by step, then wc -l:\n",
+                shape.name, double(bytes) / double(1 << 20), rounds);
+    std::printf("  viewer-shaped window  %.3f s  %.3f GB/s   (alone, with the diagnostics: "
+                "%.3f s)\n",
+                tOurs, gb / tOurs, alone);
+    std::printf("  minimal indexer       %.3f s  %.3f GB/s   index files %s\n", tMin, gb / tMin,
+                ourHash == minimalHash ? "identical" : "DIFFER");
+    std::printf("  wc -l                 %.3f s  %.3f GB/s\n", tWc, gb / tWc);
+    std::printf("  view / minimal per round:");
+    for (double x : ratios)
+        std::printf(" %.3f", x);
+    std::printf("\n");
+
+    std::vector<float> all, small;
+    for (const StepRecord& s : steps) {
+        all.push_back(s.us);
+        if (s.bytesRead < 64 * 1024) small.push_back(s.us);
+    }
+    const float med = Percentile(all, 0.5), p99 = Percentile(all, 0.99),
+                mx = all.empty() ? 0.f : *std::max_element(all.begin(), all.end());
+    std::printf("  steps: %zu per run; median %.1f us, p99 %.1f us, max %.1f us; "
+                "%zu of them read under 64 KiB\n",
+                steps.size() / size_t(rounds), double(med), double(p99), double(mx), small.size());
+    if (!steps.empty()) {
+        auto longest = std::max_element(steps.begin(), steps.end(),
+                                        [](auto& a, auto& b) { return a.us < b.us; });
+        StepRecord l = *longest;
+        l.faults = -1;
+        Describe("longest step", l);
+    }
+    if (!diag.empty()) {
+        auto longest = std::max_element(diag.begin(), diag.end(),
+                                        [](auto& a, auto& b) { return a.us < b.us; });
+        std::printf("    (diagnostic run, step %zu of %zu)\n", size_t(longest - diag.begin()),
+                    diag.size());
+        Describe("its longest step", *longest);
+        size_t slow = 0, faulted = 0, switched = 0, repainted = 0, moved = 0, waited = 0;
+        for (const StepRecord& s : diag) {
+            if (s.us <= 100 || s.bytesRead >= 64 * 1024) continue;
+            ++slow;
+            faulted += s.faults > 0;
+            switched += s.switches > 0;
+            waited += s.us - s.cpuUs > 50; // over 50 us of it off the processor
+            repainted += s.repaint;
+            moved += s.barsMoved;
+        }
+        std::printf("    steps over 100 us that read under 64 KiB: %zu (%zu with page faults, %zu "
+                    "with context switches, %zu over 50 us off the processor, %zu repaint, %zu "
+                    "bars moved)\n",
+                    slow, faulted, switched, waited, repainted, moved);
+    }
+    if (!paints.empty())
+        std::printf("  paints during the run: %zu, longest %.3f ms\n", paints.size(),
+                    *std::max_element(paints.begin(), paints.end()));
+
+    const std::string tag = std::string("text index ") + shape.name;
+    Figure(tag + ": view / minimal indexer", ratio, "x", ">= 0.90", ratio >= 0.9);
+    Figure(tag + ": view / wc -l", tWc / tOurs, "x");
+    Figure(tag + ": view", gb / tOurs, "GB/s");
+    // Where nearly every step reads 64 KiB or more (long lines), the few that read less are
+    // the file's last steps, too few for a percentile.
+    if (small.size() >= 100) {
+        const float p99s = Percentile(small, 0.99);
+        Figure(tag + ": step p99 (reads < 64 KiB)", p99s, "us", "<= 100", p99s <= 100);
+    } else {
+        Figure(tag + ": step p99 (reads >= 64 KiB)", p99, "us");
+    }
+    Figure(tag + ": step max", mx, "us");
+    // The same figures of the minimal indexer's steps, met under the same load.
+    std::vector<float> partnerSmall;
+    for (size_t i = 0; i < partnerSteps.size() && i < steps.size(); ++i)
+        if (steps[i].bytesRead < 64 * 1024) partnerSmall.push_back(partnerSteps[i]);
+    if (partnerSmall.size() >= 100)
+        Figure(tag + ": minimal indexer's step p99 (same steps)", Percentile(partnerSmall, 0.99),
+               "us");
+    if (ourHash != minimalHash) Figure(tag + ": index files identical", 0, "", "== 1", false);
+    std::remove(path.c_str());
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main() {
     zqh::Init("zqbench", 1280, 1024);
     Fixture fx;
-    g_fixture = &fx;
+    g_fx = &fx;
     long long mib = 1024;
     if (const char* e = std::getenv("ZQ_BENCH_TEXT_MB")) mib = std::max(1LL, std::atoll(e));
-    fx.path = (std::filesystem::temp_directory_path() / "zq_bench_text_index.txt").string();
-    fx.size = MakeFile(fx.path, mib << 20);
+    int rounds = 3;
+    if (const char* e = std::getenv("ZQ_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(e));
 
     WNDCLASS cls{};
     cls.lpfnWndProc = Proc;
     cls.hInstance = zqh::AppInstance();
+    cls.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
     cls.lpszClassName = "ZqBenchText";
     RegisterClass(&cls);
     fx.font = HFONT(GetStockObject(OEM_FIXED_FONT));
-    fx.hwnd = CreateWindow("ZqBenchText", "bench", WS_POPUP, 0, 0, 640, 480, 0, 0,
-                           zqh::AppInstance(), nullptr);
+    fx.hwnd = ViewerWindow("ZqBenchText", "bench", kColumns * 8, kRows * 16);
     fx.desk = new C_DESK(1, zqh::AppInstance(), 0, 1);
-    fx.settings.maskMode = 1;
-    fx.view = new C_TEXT(fx.desk, fx.hwnd, fx.font, fx.path.c_str(), &fx.settings);
 
-    // The whole file through the idle loop: one message or one step per pass, as in Go.
-    auto t0 = Clock::now();
-    StartTask(fx);
-    fx.desk->ThreadProcessing();
-    const double ours = std::chrono::duration<double>(Clock::now() - t0).count();
-    const unsigned long lines = (unsigned long)fx.settings.lineCount;
+    const LineShape shapes[] = {
+        {"10-byte", 10}, {"80-byte", 80}, {"random 1-200-byte", 0}, {"2000-byte", 2000}};
+    for (const LineShape& s : shapes)
+        RunShape(fx, s, mib << 20, rounds);
 
-    double wc = -1;
-    unsigned long wcLines = 0;
-    if (std::system("command -v wc >/dev/null 2>&1") == 0) {
-        std::string command = "wc -l < '" + fx.path + "'";
-        auto w0 = Clock::now();
-        if (FILE* p = popen(command.c_str(), "r")) {
-            if (std::fscanf(p, "%lu", &wcLines) != 1) wcLines = 0;
-            if (pclose(p) == 0) wc = std::chrono::duration<double>(Clock::now() - w0).count();
-        }
-    }
-
-    const double mb = double(fx.size) / 1e6;
-    std::printf("text index of a %.0f MiB file of random line lengths (%lu index entries):\n",
-                double(fx.size) / double(1 << 20), lines);
-    std::printf("  idle-loop indexing  %.2f s   %.1f MB/s\n", ours, mb / ours);
-    if (wc > 0)
-        std::printf("  wc -l               %.2f s   %.1f MB/s   (%lu line feeds)\n"
-                    "  ratio  indexing time / wc -l time = %.2f\n",
-                    wc, mb / wc, wcLines, ours / wc);
-    else
-        std::printf("  wc not available: no comparison\n");
-    std::fflush(stdout);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    delete fx.view;
     delete fx.desk;
     DestroyWindow(fx.hwnd);
-    std::remove(fx.path.c_str());
     return 0;
 }

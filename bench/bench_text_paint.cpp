@@ -1,114 +1,144 @@
-// Drawing a full window of fixed-pitch text as a view paints it: 120 x 60 cells of the OEM
-// font, one TextOut per row, then one PATINVERT band for the cursor. Prints the median and
-// 99th-percentile time of one such paint (goal: median under 1.6 ms); asserts nothing.
-#include "harness.h"
+// Full-window paints of the real text view: a window shaped as the viewer's with a client area
+// of 120 x 60 cells of the OEM font, over a file of lines of 1..200 bytes indexed first through
+// the desk's loop; 1000 paints at random lines, each the whole window (background erase,
+// C_TEXT::Display, cursor and scroll bars), timed from the invalidation to the end of the
+// paint, and the same rows drawn with bare TextOut calls for comparison. Asserts nothing.
+#include "bench_common.h"
+#include "desk.h"
+#include "zqview.h"
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
+#include <filesystem>
 #include <random>
-#include <vector>
 
 namespace {
 
-constexpr int kColumns = 120, kRows = 60;
+using namespace zqbench;
 
-using Clock = std::chrono::steady_clock;
+constexpr int kColumns = 120, kRows = 60, kPaints = 1000;
 
 struct Fixture {
     HWND hwnd = 0;
-    HBRUSH band = 0;
+    HFONT font = 0;
     int cellW = 8, cellH = 16;
-    std::vector<std::vector<char>> pages[2];
+    C_DESK* desk = nullptr;
+    DISPLAY_SETTINGS settings{};
+    C_TEXT* view = nullptr;
+    std::vector<double> displayMs;
 };
+Fixture* g_fx = nullptr;
 
 LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT && g_fx && g_fx->view) {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        HGDIOBJ old = SelectObject(dc, g_fx->font);
+        const auto t0 = Clock::now();
+        g_fx->view->Display(dc, hwnd, &ps.rcPaint, 1, 0);
+        g_fx->displayMs.push_back(Seconds(t0, Clock::now()) * 1e3);
+        SelectObject(dc, old);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-void Setup(Fixture& fx) {
-    zqh::Init("zqbench", 1280, 1024);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = zqh::AppInstance();
-    wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = "ZqBenchText";
-    RegisterClass(&wc);
-    HDC dc = GetDC(0);
-    HGDIOBJ old = SelectObject(dc, GetStockObject(OEM_FIXED_FONT));
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(0, dc);
-    fx.cellW = tm.tmAveCharWidth;
-    fx.cellH = tm.tmHeight;
-    fx.hwnd = CreateWindow("ZqBenchText", "bench", WS_POPUP | WS_VISIBLE, 0, 0, kColumns * fx.cellW,
-                           kRows * fx.cellH, 0, 0, zqh::AppInstance(), nullptr);
-    zqh::RunUntilIdle();
-    fx.band = CreateSolidBrush(RGB(127, 0, 0));
-    // Two pages of every byte value in varying order, as a hex or text view shows them.
-    std::mt19937 rng(5);
-    for (auto& page : fx.pages) {
-        page.assign(kRows, std::vector<char>(kColumns));
-        for (auto& row : page)
-            for (char& c : row)
-                c = static_cast<char>(rng() & 0xFF);
-    }
-}
-
-void Paint(Fixture& fx, int page, int cursorRow) {
+// The rows of the window drawn with one TextOut each and a cursor band, nothing else.
+void BareTextPaint(Fixture& fx, const std::vector<std::string>& rows, int cursorRow, HBRUSH band) {
     HDC dc = GetDC(fx.hwnd);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(OEM_FIXED_FONT));
-    const auto& rows = fx.pages[page];
+    HGDIOBJ oldFont = SelectObject(dc, fx.font);
     for (int r = 0; r < kRows; ++r)
-        TextOut(dc, 0, r * fx.cellH, rows[r].data(), kColumns);
-    HGDIOBJ oldBrush = SelectObject(dc, fx.band);
+        TextOut(dc, 0, r * fx.cellH, rows[size_t(r)].data(), kColumns);
+    HGDIOBJ oldBrush = SelectObject(dc, band);
     PatBlt(dc, 0, cursorRow * fx.cellH, kColumns * fx.cellW, fx.cellH, PATINVERT);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldFont);
     ReleaseDC(fx.hwnd, dc);
 }
 
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
-
-Fixture* g_fixture = nullptr;
-
-void BM_TextFullPaint(benchmark::State& state) {
-    int i = 0;
-    for (auto _ : state) {
-        Paint(*g_fixture, i & 1, i % kRows);
-        ++i;
-    }
-}
-BENCHMARK(BM_TextFullPaint)->Unit(benchmark::kMicrosecond);
-
 } // namespace
 
-int main(int argc, char** argv) {
+int main() {
+    zqh::Init("zqbench", 1280, 1024);
     Fixture fx;
-    g_fixture = &fx;
-    Setup(fx);
-    // The measured figures: 2000 paints after a warm-up that rasterises the glyphs.
-    for (int i = 0; i < 20; ++i)
-        Paint(fx, i & 1, i % kRows);
-    std::vector<double> ms;
-    for (int i = 0; i < 2000; ++i) {
-        auto t0 = Clock::now();
-        Paint(fx, i & 1, i % kRows);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    g_fx = &fx;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = zqh::AppInstance();
+    wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "ZqBenchTextPaint";
+    RegisterClass(&wc);
+    fx.font = HFONT(GetStockObject(OEM_FIXED_FONT));
+    {
+        HDC dc = GetDC(0);
+        HGDIOBJ old = SelectObject(dc, fx.font);
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(0, dc);
+        fx.cellW = tm.tmAveCharWidth;
+        fx.cellH = tm.tmHeight;
     }
-    double median = Percentile(ms, 0.5), p99 = Percentile(ms, 0.99);
-    std::printf("text paint, %d x %d cells (%d x %d px): median %.3f ms, p99 %.3f ms "
-                "(goal: median < 1.6 ms) %s\n",
-                kColumns, kRows, kColumns * fx.cellW, kRows * fx.cellH, median, p99,
-                median < 1.6 ? "MET" : "NOT MET");
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
+    fx.hwnd = ViewerWindow("ZqBenchTextPaint", "bench", kColumns * fx.cellW, kRows * fx.cellH);
+
+    const std::string path = TempPath("zq_bench_text_paint.txt");
+    MakeLinesFile(path, 16LL << 20, LineShape{"random", 0}, 9);
+    fx.desk = new C_DESK(1, zqh::AppInstance(), 0, 1);
+    fx.settings.maskMode = 1;
+    fx.view = new C_TEXT(fx.desk, fx.hwnd, fx.font, path.c_str(), &fx.settings);
+    MSG m;
+    if (PeekMessage(&m, fx.hwnd, MSG_BEGIN_THREAD, MSG_BEGIN_THREAD, PM_REMOVE))
+        fx.desk->BeginThread(reinterpret_cast<C_OBJ*>(m.lParam), m.wParam);
+    fx.desk->ThreadProcessing();
+    zqh::RunUntilIdle();
+    const DWORD lines = fx.settings.lineCount;
+
+    std::mt19937 rng(3);
+    auto paintAt = [&](DWORD line) {
+        fx.view->SetRecord(fx.hwnd, line);
+        const auto t0 = Clock::now();
+        InvalidateRect(fx.hwnd, nullptr, TRUE);
+        UpdateWindow(fx.hwnd);
+        return Seconds(t0, Clock::now()) * 1e3;
+    };
+    for (int i = 0; i < 20; ++i)
+        paintAt(rng() % lines); // every glyph rasterised once
+    fx.displayMs.clear();
+    std::vector<double> paint;
+    for (int i = 0; i < kPaints; ++i)
+        paint.push_back(paintAt(rng() % lines));
+
+    // Bare drawing of the same amount of text: what the view adds over TextOut shows here.
+    std::vector<std::string> rows(kRows, std::string(kColumns, ' '));
+    for (auto& row : rows)
+        for (char& c : row)
+            c = char(rng() & 0xFF);
+    HBRUSH band = CreateSolidBrush(RGB(127, 0, 0));
+    std::vector<double> bare;
+    for (int i = 0; i < kPaints; ++i) {
+        std::swap(rows[size_t(i % kRows)], rows[size_t((i * 7) % kRows)]);
+        const auto t0 = Clock::now();
+        BareTextPaint(fx, rows, i % kRows, band);
+        bare.push_back(Seconds(t0, Clock::now()) * 1e3);
+    }
+    DeleteObject(band);
+
+    const double med = Percentile(paint, 0.5), p99 = Percentile(paint, 0.99);
+    std::printf("text view paint, %d x %d cells (%d x %d px), %d random lines of %lu:\n", kColumns,
+                kRows, kColumns * fx.cellW, kRows * fx.cellH, kPaints, (unsigned long)lines);
+    std::printf("  whole paint  median %.3f ms  p99 %.3f ms  max %.3f ms\n", med, p99,
+                *std::max_element(paint.begin(), paint.end()));
+    std::printf("  Display      median %.3f ms  p99 %.3f ms\n", Percentile(fx.displayMs, 0.5),
+                Percentile(fx.displayMs, 0.99));
+    std::printf("  bare TextOut median %.3f ms  p99 %.3f ms\n", Percentile(bare, 0.5),
+                Percentile(bare, 0.99));
+    Figure("text paint 120x60: median", med, "ms", "<= 0.5", med <= 0.5);
+    Figure("text paint 120x60: p99", p99, "ms", "<= 1.0", p99 <= 1.0);
+    Figure("text paint 120x60: Display alone, median", Percentile(fx.displayMs, 0.5), "ms");
+    Figure("text paint 120x60: bare TextOut rows, median", Percentile(bare, 0.5), "ms");
+
+    delete fx.view;
+    delete fx.desk;
+    DestroyWindow(fx.hwnd);
+    std::remove(path.c_str());
     return 0;
 }

@@ -282,9 +282,7 @@ const GlyphBitmap& RealFont::Glyph(BYTE ch) {
     return g;
 }
 
-const uint32_t* RealFont::OpaqueCell(BYTE ch, uint32_t fg, uint32_t bg) {
-    const int cw = cellWidth, chh = tm.tmHeight;
-    const size_t cellPixels = (size_t)cw * chh;
+RealFont::CellSet& RealFont::OpaqueCells(uint32_t fg, uint32_t bg) {
     ++useClock;
     CellSet* set = nullptr;
     for (CellSet& s : cellSets)
@@ -305,13 +303,23 @@ const uint32_t* RealFont::OpaqueCell(BYTE ch, uint32_t fg, uint32_t bg) {
         set->fg = fg;
         set->bg = bg;
         std::fill(std::begin(set->have), std::end(set->have), false);
-        set->pixels.assign(cellPixels * 256, bg);
+        set->rows.assign((size_t)cellWidth * tm.tmHeight * 256, bg);
     }
     set->lastUse = useClock;
-    uint32_t* cell = set->pixels.data() + cellPixels * ch;
-    if (set->have[ch]) return cell;
-    set->have[ch] = true;
-    std::fill(cell, cell + cellPixels, bg);
+    return *set;
+}
+
+void RealFont::MakeCell(CellSet& set, BYTE ch) {
+    if (set.have[ch]) return;
+    set.have[ch] = true;
+    const int cw = cellWidth, chh = tm.tmHeight;
+    const uint32_t fg = set.fg, bg = set.bg;
+    auto px = [&](int x, int y) -> uint32_t& {
+        return set.rows[((size_t)y * 256 + ch) * (size_t)cw + (size_t)x];
+    };
+    for (int y = 0; y < chh; ++y)
+        for (int x = 0; x < cw; ++x)
+            px(x, y) = bg;
     const GlyphBitmap& g = Glyph(ch);
     for (int y = 0; y < g.height; ++y) {
         int cy = tm.tmAscent + g.top + y;
@@ -320,17 +328,17 @@ const uint32_t* RealFont::OpaqueCell(BYTE ch, uint32_t fg, uint32_t bg) {
             int cx = g.left + x;
             if (cx < 0 || cx >= cw) continue;
             unsigned a = g.coverage[(size_t)y * g.width + x];
-            if (a) cell[(size_t)cy * cw + cx] = Blend(fg, cell[(size_t)cy * cw + cx], a);
+            if (a) px(cx, cy) = Blend(fg, px(cx, cy), a);
         }
     }
     auto line = [&](int top) {
         for (int y = top; y < top + underlineThickness; ++y)
             if (y >= 0 && y < chh)
-                std::fill(cell + (size_t)y * cw, cell + (size_t)(y + 1) * cw, fg);
+                for (int x = 0; x < cw; ++x)
+                    px(x, y) = fg;
     };
     if (underline) line(tm.tmAscent + underlinePos);
     if (strikeOut) line(tm.tmAscent - tm.tmAscent / 3);
-    return cell;
 }
 
 int Advance(RealFont& f, BYTE ch) {

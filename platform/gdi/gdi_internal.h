@@ -222,16 +222,23 @@ struct RealFont {
     std::shared_ptr<Impl> impl;
     GlyphBitmap glyphs[256];
     bool have[256] = {};
-    // Opaque cells pre-blended for one colour pair (fixed pitch only).
+    // Opaque cells pre-blended for one colour pair (fixed pitch only), stored by glyph row:
+    // row y of all 256 cells lies together, so drawing one pixel row of a run reads one
+    // small stretch of memory.
     struct CellSet {
         uint32_t fg = 0, bg = 0;
         bool have[256] = {};
-        std::vector<uint32_t> pixels; // 256 cells of cellWidth x tmHeight
+        std::vector<uint32_t> rows; // tmHeight rows of 256 cells of cellWidth pixels
         unsigned lastUse = 0;
     };
     std::vector<CellSet> cellSets;
     unsigned useClock = 0;
-    const uint32_t* OpaqueCell(BYTE ch, uint32_t fg, uint32_t bg);
+    // The set for a colour pair; it stays valid until another pair is asked for.
+    CellSet& OpaqueCells(uint32_t fg, uint32_t bg);
+    void MakeCell(CellSet& set, BYTE ch); // rasterises a cell not yet in the set
+    const uint32_t* CellRow(const CellSet& set, BYTE ch, int y) const {
+        return set.rows.data() + ((size_t)y * 256 + ch) * (size_t)cellWidth;
+    }
 };
 std::shared_ptr<RealFont> Realize(HFONT font); // never null: falls back to the system font
 std::shared_ptr<RealFont> DcFont(Dc* dc);

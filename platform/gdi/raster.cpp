@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace zqg {
 
@@ -22,6 +23,63 @@ inline uint32_t Eval(BYTE code, uint32_t p, uint32_t s, uint32_t d) {
         r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
     }
     return r & 0x00FFFFFF;
+}
+
+// Fills and inversions over whole spans go 16 bytes at a time: a window's erase and a
+// view's cursor bands touch every pixel and tag of the window once per paint.
+typedef uint32_t Pixels4 __attribute__((vector_size(16)));
+typedef uint16_t Tags8 __attribute__((vector_size(16)));
+
+inline void FillPixels(uint32_t* d, int n, uint32_t v) {
+    const Pixels4 q = {v, v, v, v};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::memcpy(d + i, &q, sizeof q);
+        std::memcpy(d + i + 4, &q, sizeof q);
+    }
+    for (; i < n; ++i)
+        d[i] = v;
+}
+
+void XorPixels(uint32_t* d, int n, uint32_t v) {
+    const Pixels4 q = {v, v, v, v};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Pixels4 x;
+        std::memcpy(&x, d + i, sizeof x);
+        x ^= q;
+        std::memcpy(d + i, &x, sizeof x);
+    }
+    for (; i < n; ++i)
+        d[i] ^= v;
+}
+
+void XorTags(uint16_t* d, int n, uint16_t v) {
+    const Tags8 q = {v, v, v, v, v, v, v, v};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Tags8 x;
+        std::memcpy(&x, d + i, sizeof x);
+        x ^= q;
+        std::memcpy(d + i, &x, sizeof x);
+    }
+    for (; i < n; ++i)
+        d[i] ^= v;
+}
+
+// A fill a few pixels wide (frame edges, scroll bars, arrows): plain stores, which the
+// compiler must not turn into a library call per row.
+__attribute__((optimize("no-tree-loop-distribute-patterns"))) void
+FillNarrow(zqp::Surface& s, const RECT& r, uint32_t pattern) {
+    const int n = r.right - r.left;
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* d = s.Row(y) + r.left;
+        uint16_t* t = s.TagRow(y) + r.left;
+        for (int x = 0; x < n; ++x) {
+            d[x] = pattern;
+            t[x] = 0;
+        }
+    }
 }
 
 bool UsesDest(BYTE c) {
@@ -60,17 +118,16 @@ void RopSpan(uint32_t* d, uint16_t* dt, const uint32_t* s, const uint16_t* st, u
         std::copy(s, s + n, d);
         break;
     case 0xF0:
-        std::fill(d, d + n, p);
+        FillPixels(d, n, p);
         break; // PATCOPY
     case 0x00:
-        std::fill(d, d + n, 0u);
+        FillPixels(d, n, 0u);
         break;
     case 0xFF:
-        std::fill(d, d + n, 0x00FFFFFFu);
+        FillPixels(d, n, 0x00FFFFFFu);
         break;
     case 0x5A: // PATINVERT
-        for (int i = 0; i < n; ++i)
-            d[i] ^= p;
+        XorPixels(d, n, p);
         break;
     case 0x55: // DSTINVERT
         for (int i = 0; i < n; ++i)
@@ -99,8 +156,7 @@ void RopSpan(uint32_t* d, uint16_t* dt, const uint32_t* s, const uint16_t* st, u
     }
     if (!dt) return;
     if (c == 0x5A || c == 0x55) {
-        for (int i = 0; i < n; ++i)
-            dt[i] ^= zqp::kTagInverted;
+        XorTags(dt, n, zqp::kTagInverted);
     } else if (!UsesDest(c)) {
         if (st && RopUsesSource(rop))
             std::copy(st, st + n, dt);
@@ -117,9 +173,23 @@ void FillSurfaceRect(Canvas& cv, RECT r, uint32_t pattern, DWORD rop) {
     for (const RECT& c : cv.clip.Rects()) {
         RECT i = zqp::RectIntersect(r, c);
         if (zqp::RectEmpty(i)) continue;
+        const int n = i.right - i.left;
+        if (Code(rop) == 0xF0) {
+            // Plain fills are most of what frames, bars and backgrounds are made of, many of
+            // them a few pixels wide: done here row by row without a call per row.
+            if (n <= 32) {
+                FillNarrow(*cv.surface, i, pattern);
+                continue;
+            }
+            for (int y = i.top; y < i.bottom; ++y) {
+                FillPixels(cv.surface->Row(y) + i.left, n, pattern);
+                std::memset(cv.surface->TagRow(y) + i.left, 0, sizeof(uint16_t) * (size_t)n);
+            }
+            continue;
+        }
         for (int y = i.top; y < i.bottom; ++y)
             RopSpan(cv.surface->Row(y) + i.left, cv.surface->TagRow(y) + i.left, nullptr, nullptr,
-                    pattern, i.right - i.left, rop);
+                    pattern, n, rop);
     }
 }
 

@@ -37,6 +37,61 @@ void FillTags(zqp::Surface& s, const RECT& r, uint16_t tag) {
     }
 }
 
+// Draws the visible part `vis` of a run of whole pre-blended cells: each pixel row of the
+// run is written left to right from the glyph rows of its characters, and its tags are one
+// row made once and copied down. kWidth is the cell width when it is known at compile time.
+template <int kWidth>
+void CopyCellRows(zqp::Surface& surf, const RealFont& f, const RealFont::CellSet& set, int sx0,
+                  int sy, const BYTE* s, int n, const RECT& vis, const uint16_t* tags) {
+    const int cw = kWidth ? kWidth : f.cellWidth;
+    const size_t cellBytes = sizeof(uint32_t) * (size_t)cw;
+    // Cells wholly inside vis are full, the one or two at its edges partial.
+    const int full0 = std::max(0, (vis.left - sx0 + cw - 1) / cw);
+    const int full1 = std::min(n, (vis.right - sx0) / cw);
+    const int part0 = (vis.left - sx0) / cw, part1 = (vis.right - sx0 + cw - 1) / cw;
+    const size_t span = (size_t)(vis.right - vis.left);
+    const size_t plane = (size_t)256 * cw;
+    for (int y = vis.top; y < vis.bottom; ++y) {
+        uint32_t* row = surf.Row(y);
+        const uint32_t* glyphRows = set.rows.data() + (size_t)(y - sy) * plane;
+        auto partial = [&](int i) {
+            const int cx = sx0 + i * cw;
+            const int a = std::max(cx, (int)vis.left), b = std::min(cx + cw, (int)vis.right);
+            if (a < b)
+                std::memcpy(row + a, glyphRows + (size_t)s[i] * cw + (a - cx),
+                            sizeof(uint32_t) * (size_t)(b - a));
+        };
+        if (part0 < full0) partial(part0);
+        uint32_t* d = row + sx0 + full0 * cw;
+        for (int i = full0; i < full1; ++i, d += cw)
+            std::memcpy(d, glyphRows + (size_t)s[i] * cw, cellBytes);
+        if (part1 > full1 && part1 - 1 >= full0 && part1 - 1 < n) partial(part1 - 1);
+        std::memcpy(surf.TagRow(y) + vis.left, tags, sizeof(uint16_t) * span);
+    }
+}
+
+void DrawCells(zqp::Surface& surf, RealFont& f, int sx0, int sy, const BYTE* s, int n, uint32_t fg,
+               uint32_t bg, const RECT& vis) {
+    const int cw = f.cellWidth;
+    const int i0 = std::max(0, (vis.left - sx0) / cw);
+    const int i1 = std::min(n, (vis.right - sx0 + cw - 1) / cw);
+    if (i0 >= i1) return;
+    RealFont::CellSet& set = f.OpaqueCells(fg, bg);
+    static std::vector<uint16_t> tags; // one thread draws; kept to spare an allocation per run
+    tags.resize((size_t)(vis.right - vis.left));
+    for (int i = i0; i < i1; ++i) {
+        f.MakeCell(set, s[i]);
+        const int cx = sx0 + i * cw;
+        int a = std::max(cx, (int)vis.left), b = std::min(cx + cw, (int)vis.right);
+        std::fill(tags.begin() + (a - vis.left), tags.begin() + (b - vis.left),
+                  (uint16_t)(zqp::kTagHasChar | s[i]));
+    }
+    if (cw == 8)
+        CopyCellRows<8>(surf, f, set, sx0, sy, s, n, vis, tags.data());
+    else
+        CopyCellRows<0>(surf, f, set, sx0, sy, s, n, vis, tags.data());
+}
+
 // Draws a run whose cell box starts at surface (sx0, sy); `clipRect` (surface coordinates)
 // narrows the canvas clip; `underlineAt` is the index of a character to underline (the
 // DrawText prefix), -1 for none.
@@ -77,23 +132,7 @@ void DrawRun(Canvas& cv, RealFont& f, int sx0, int sy, const BYTE* s, int n, con
         RECT vis = zqp::RectIntersect(runBox, c);
         if (zqp::RectEmpty(vis)) continue;
         if (uniform && opaque) {
-            // The common case: whole pre-blended cells copied row by row.
-            const int cw = f.cellWidth;
-            int i0 = std::max(0, (vis.left - sx0) / cw);
-            int i1 = std::min(n, (vis.right - sx0 + cw - 1) / cw);
-            for (int i = i0; i < i1; ++i) {
-                const uint32_t* cell = f.OpaqueCell(s[i], fg, bg);
-                int cx = sx0 + i * cw;
-                int a = std::max(cx, (int)vis.left), b = std::min(cx + cw, (int)vis.right);
-                if (a >= b) continue;
-                uint16_t tag = (uint16_t)(zqp::kTagHasChar | s[i]);
-                for (int y = vis.top; y < vis.bottom; ++y) {
-                    const uint32_t* src = cell + (size_t)(y - sy) * cw + (a - cx);
-                    std::memcpy(surf.Row(y) + a, src, sizeof(uint32_t) * (b - a));
-                    uint16_t* t = surf.TagRow(y);
-                    std::fill(t + a, t + b, tag);
-                }
-            }
+            DrawCells(surf, f, sx0, sy, s, n, fg, bg, vis);
         } else {
             if (opaque) {
                 for (int y = vis.top; y < vis.bottom; ++y) {

@@ -2,6 +2,7 @@
 // never actually move while locked; a reallocation of a locked block must be allowed to move.
 #include "kernel/kernel.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -13,15 +14,26 @@ namespace {
 constexpr DWORD kMaxBlock = 0x40000000;
 constexpr size_t kMaxBlocks = 65000;
 
+// A new slot is opened while the table is smaller than this; after that the slot freed
+// longest ago is taken. Handles so go round this many values at least before one comes back,
+// and the table stays as large as the most blocks ever live at once.
+constexpr size_t kRotation = 256;
+constexpr uint32_t kNoSlot = 0xFFFFFFFF;
+
 struct Block {
     void* memory = nullptr; // null: the slot is free
     DWORD size = 0;
     UINT flags = 0;
     unsigned locks = 0;
+    uint32_t nextFree = kNoSlot; // the free list, oldest first
 };
 
 class Heap {
   public:
+    // The whole table is reserved once, so that it never moves or grows in steps; only the
+    // slots in use are ever touched.
+    Heap() { m_blocks.reserve(kMaxBlocks); }
+
     HANDLE Alloc(UINT flags, DWORD bytes) {
         if (bytes > kMaxBlock) return 0;
         size_t slot = FreeSlot();
@@ -30,10 +42,12 @@ class Heap {
         void* p =
             (flags & GMEM_ZEROINIT) ? calloc(bytes ? bytes : 1, 1) : malloc(bytes ? bytes : 1);
         if (!p) return 0;
-        if (slot == m_blocks.size()) m_blocks.emplace_back();
-        m_blocks[slot] = Block{p, bytes, (UINT)(flags & ~GMEM_ZEROINIT), 0};
+        if (slot == m_blocks.size())
+            m_blocks.emplace_back();
+        else
+            TakeFree(slot);
+        m_blocks[slot] = Block{p, bytes, (UINT)(flags & ~GMEM_ZEROINIT), 0, kNoSlot};
         ++m_live;
-        m_next = slot + 1;
         return (HANDLE)(slot + 1);
     }
 
@@ -79,6 +93,12 @@ class Heap {
         free(b->memory);
         *b = Block{};
         --m_live;
+        uint32_t slot = (uint32_t)(h - 1);
+        if (m_freeTail == kNoSlot)
+            m_freeHead = slot;
+        else
+            m_blocks[m_freeTail].nextFree = slot;
+        m_freeTail = slot;
         return 0;
     }
 
@@ -109,21 +129,22 @@ class Heap {
         return b->memory ? b : nullptr;
     }
 
-    // Slots are taken round-robin, so a handle that was just freed is not handed out again at
-    // once and a stale handle is more likely to fail than to reach someone else's block.
-    size_t FreeSlot() {
+    size_t FreeSlot() const {
         if (m_live >= kMaxBlocks) return kNone;
-        if (m_blocks.size() < kMaxBlocks && m_next >= m_blocks.size()) return m_blocks.size();
-        for (size_t n = 0; n < m_blocks.size(); ++n) {
-            size_t i = (m_next + n) % m_blocks.size();
-            if (!m_blocks[i].memory) return i;
-        }
-        return m_blocks.size() < kMaxBlocks ? m_blocks.size() : kNone;
+        if (m_blocks.size() < kRotation || m_freeHead == kNoSlot)
+            return m_blocks.size() < kMaxBlocks ? m_blocks.size() : kNone;
+        return m_freeHead;
+    }
+
+    // Only the head is ever taken.
+    void TakeFree(size_t slot) {
+        m_freeHead = m_blocks[slot].nextFree;
+        if (m_freeHead == kNoSlot) m_freeTail = kNoSlot;
     }
 
     std::vector<Block> m_blocks;
     size_t m_live = 0;
-    size_t m_next = 0;
+    uint32_t m_freeHead = kNoSlot, m_freeTail = kNoSlot;
 };
 
 Heap& GlobalHeap() {

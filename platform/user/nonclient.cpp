@@ -175,6 +175,22 @@ void PaintNonClient(Window* w) {
     ReleaseDC(w->handle, dc);
 }
 
+void PaintScrollBarOnly(Window* w, int bar) {
+    if (bar != SB_HORZ && bar != SB_VERT) return;
+    if (!(w->style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) return;
+    const RECT& c = w->client;
+    int width = w->surface.width, height = w->surface.height;
+    if (c.left == 0 && c.top == 0 && c.right == width && c.bottom == height) return;
+    if (w->handle == DesktopHandle()) return;
+    Layout l = LayoutOf(w, width, height);
+    const RECT& r = bar == SB_VERT ? l.vscroll : l.hscroll;
+    if (zqp::RectEmpty(r)) return;
+    HDC dc = GetWindowDC(w->handle);
+    if (!dc) return;
+    PaintScrollBar(dc, w, bar, r);
+    ReleaseDC(w->handle, dc);
+}
+
 int HitTest(Window* w, POINT screen) {
     RECT sr = ScreenRect(w);
     int x = screen.x - sr.left, y = screen.y - sr.top;

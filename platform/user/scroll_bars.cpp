@@ -30,19 +30,17 @@ void ShowBar(Window* w, int bar, bool show) {
     Reposition(w, w->rect, true, true, w->zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED);
 }
 
-void Redraw(Window* w, BOOL redraw) {
-    if (redraw) PaintNonClient(w);
-}
-
 } // namespace
 
+// Views set their positions after every step and every paint, mostly to where they already
+// are: a bar is redrawn only when its picture can have changed, and then alone.
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
     Window* w;
     ScrollBarState* s = BarOf(hwnd, bar, &w);
     if (!s) return 0;
     int old = s->pos;
     s->pos = std::clamp(pos, std::min(s->min, s->max), std::max(s->min, s->max));
-    Redraw(w, redraw);
+    if (redraw && s->pos != old) PaintScrollBarOnly(w, bar);
     return old;
 }
 
@@ -56,13 +54,16 @@ void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
     Window* w;
     ScrollBarState* s = BarOf(hwnd, bar, &w);
     if (!s) return;
+    const ScrollBarState before = *s;
     s->min = minPos;
     s->max = maxPos;
     s->pos = std::clamp(s->pos, std::min(minPos, maxPos), std::max(minPos, maxPos));
-    // As the API does, an empty range hides the bar and a real one shows it.
+    const bool changed = s->min != before.min || s->max != before.max || s->pos != before.pos;
+    // As the API does, an empty range hides the bar and a real one shows it; showing or
+    // hiding it lays out and repaints the whole frame.
     HWND h = w->handle;
     ShowBar(w, bar, minPos != maxPos);
-    if ((w = Find(h))) Redraw(w, redraw);
+    if (redraw && changed && (w = Find(h))) PaintScrollBarOnly(w, bar);
 }
 
 void GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos) {
@@ -86,9 +87,12 @@ void ShowScrollBar(HWND hwnd, int bar, BOOL show) {
 BOOL EnableScrollBar(HWND hwnd, int bar, UINT arrows) {
     Window* w = Find(hwnd);
     if (!w) return FALSE;
-    if (bar == SB_BOTH || bar == SB_HORZ) w->bars[SB_HORZ].disabled = arrows;
-    if (bar == SB_BOTH || bar == SB_VERT) w->bars[SB_VERT].disabled = arrows;
     if (bar != SB_BOTH && bar != SB_HORZ && bar != SB_VERT) return FALSE;
-    PaintNonClient(w);
+    for (int b : {SB_HORZ, SB_VERT}) {
+        if (bar != SB_BOTH && bar != b) continue;
+        if (w->bars[b].disabled == arrows) continue;
+        w->bars[b].disabled = arrows;
+        PaintScrollBarOnly(w, b);
+    }
     return TRUE;
 }

@@ -101,6 +101,7 @@ Window* TopLevelOf(Window* w);
 // ---- non-client area
 RECT NonClientClient(const Window* w, const RECT& windowRect); // the client part of it
 void PaintNonClient(Window* w);
+void PaintScrollBarOnly(Window* w, int bar); // SB_HORZ or SB_VERT, when the window shows it
 int HitTest(Window* w, POINT screenPoint);
 void NonClientClick(Window* w, int hit, POINT screenPoint);
 

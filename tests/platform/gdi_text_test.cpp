@@ -2,6 +2,8 @@
 // background modes, DrawText layout and clipping, and bad input.
 #include "gdi_fixture.h"
 
+#include "internal/surface.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -290,6 +292,59 @@ TEST_F(GdiReadBack, ExtTextOutOpaqueRectAndClipping) {
     RECT band{0, 32, 160, 48};
     EXPECT_TRUE(ExtTextOut(dc, 0, 0, ETO_OPAQUE, &band, nullptr, 0, nullptr));
     EXPECT_EQ(zqh::ClientPixel(hwnd, 100, 40), RGB(0, 0, 255));
+}
+
+// Fixed-pitch text is drawn from whole pre-blended cells; explicit advances of one cell each
+// take the glyph-by-glyph path instead. Both must give the same pixels and tags, at any
+// offset, under any clip, in any colours and with decorated fonts.
+TEST(GdiText, CellCopiesMatchGlyphByGlyphDrawing) {
+    HWND cells = gditest::Popup(400, 40), glyphs = gditest::Popup(400, 40);
+    HFONT decorated = CreateFont(16, 8, 0, 0, FW_BOLD, 1, 1, 1, ANSI_CHARSET, 0, 0, 0,
+                                 FIXED_PITCH | FF_MODERN, "DejaVu Sans Mono");
+    HFONT narrow = CreateFont(12, 6, 0, 0, FW_NORMAL, 0, 0, 0, OEM_CHARSET, 0, 0, 0,
+                              FIXED_PITCH | FF_MODERN, "DejaVu Sans Mono");
+    char text[48];
+    for (int i = 0; i < 48; ++i)
+        text[i] = (char)(i * 37 + 1);
+    const RECT clip{13, 3, 205, 30};
+    int step = 0;
+    for (HFONT font : {(HFONT)GetStockObject(OEM_FIXED_FONT), decorated, narrow}) {
+        for (int x : {0, 3, -5}) {
+            for (const RECT* r : {(const RECT*)nullptr, &clip}) {
+                SCOPED_TRACE(testing::Message()
+                             << "font " << font << " x " << x << " clip " << !!r);
+                // More colour pairs than the font keeps cells for, so sets are also reused.
+                ++step;
+                COLORREF fg = RGB(step * 40 % 256, step * 90 % 256, step * 10 % 256);
+                COLORREF bg = RGB(255 - step * 20 % 256, step * 70 % 256, 128);
+                int dx[48];
+                TEXTMETRIC tm{};
+                HDC a = GetDC(cells), b = GetDC(glyphs);
+                for (HDC dc : {a, b}) {
+                    SelectObject(dc, font);
+                    SetTextColor(dc, fg);
+                    SetBkColor(dc, bg);
+                }
+                GetTextMetrics(a, &tm);
+                for (int& d : dx)
+                    d = tm.tmAveCharWidth;
+                UINT options = r ? ETO_CLIPPED : 0;
+                ExtTextOut(a, x, 5, options, r, text, 48, nullptr);
+                ExtTextOut(b, x, 5, options, r, text, 48, dx);
+                ReleaseDC(cells, a);
+                ReleaseDC(glyphs, b);
+                zqp::DrawTarget ta, tb;
+                ASSERT_TRUE(zqp::GetWindowDrawTarget(cells, true, &ta));
+                ASSERT_TRUE(zqp::GetWindowDrawTarget(glyphs, true, &tb));
+                EXPECT_EQ(ta.surface->pixels, tb.surface->pixels);
+                EXPECT_EQ(ta.surface->tags, tb.surface->tags);
+            }
+        }
+    }
+    DeleteObject(decorated);
+    DeleteObject(narrow);
+    DestroyWindow(cells);
+    DestroyWindow(glyphs);
 }
 
 TEST(GdiText, BadInputIsRefused) {

@@ -96,6 +96,20 @@ TEST_P(KernelMemory, LiveBlocksAreLimitedAndHandlesAre16Bit) {
     heap.free(again);
 }
 
+TEST_P(KernelMemory, AFreedHandleIsStaleAndNotHandedOutAgainAtOnce) {
+    const Heap& heap = GetParam();
+    // Many short-lived blocks, as an idle task makes one per step.
+    HANDLE previous = 0;
+    for (int i = 0; i < 2000; ++i) {
+        HANDLE h = heap.alloc(GMEM_FIXED, 64);
+        ASSERT_NE(h, 0);
+        EXPECT_NE(h, previous) << "cycle " << i;
+        EXPECT_EQ(heap.free(h), 0);
+        EXPECT_EQ(heap.lock(h), nullptr) << "a freed handle names no block";
+        previous = h;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Heaps, KernelMemory, ::testing::ValuesIn(kHeaps),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,11 +1,74 @@
-// The standard scroll bars: range and position, and the client area they take.
+// The standard scroll bars: range and position, the client area they take, and what a
+// change of position or range repaints.
 #include "user_recorder.h"
+
+#include "internal/surface.h"
 
 using namespace zqtest;
 
 namespace {
 
 class UserScrollBar : public RecorderTest {};
+
+COLORREF WindowPixel(HWND hwnd, int x, int y) {
+    zqp::DrawTarget t;
+    if (!zqp::GetWindowDrawTarget(hwnd, false, &t)) return CLR_INVALID;
+    uint32_t p = t.surface->Row(y)[x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+void Mark(HWND hwnd, int x, int y) {
+    HDC dc = GetWindowDC(hwnd);
+    RECT r{x, y, x + 1, y + 1};
+    HBRUSH b = CreateSolidBrush(RGB(1, 2, 3));
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    ReleaseDC(hwnd, dc);
+}
+
+TEST_F(UserScrollBar, OnlyAChangeRepaintsAndOnlyTheBarItself) {
+    HWND w = Top(200, 200, WS_OVERLAPPED | WS_CAPTION | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE);
+    SetScrollRange(w, SB_VERT, 0, 100, TRUE);
+    SetScrollRange(w, SB_HORZ, 0, 100, TRUE);
+    zqh::RunUntilIdle();
+    RECT rc;
+    GetClientRect(w, &rc);
+    const int b = 1, top = b + GetSystemMetrics(SM_CYCAPTION), s = GetSystemMetrics(SM_CXVSCROLL);
+    const int barX = b + rc.right + s / 2, trackY = top + rc.bottom - 3 * s / 2 - 2;
+    const int thumbTopY = top + s + s / 2, hTrackX = b + rc.right - 3 * s / 2 - 2,
+              hBarY = top + rc.bottom + s / 2;
+    const COLORREF mark = RGB(1, 2, 3);
+    ASSERT_EQ(WindowPixel(w, barX, trackY), GetSysColor(COLOR_SCROLLBAR));
+    ASSERT_EQ(WindowPixel(w, barX, thumbTopY), GetSysColor(COLOR_BTNFACE)) << "thumb at 0";
+
+    // Nothing changes: nothing is drawn, whatever the redraw flag.
+    Mark(w, barX, trackY);
+    Mark(w, hTrackX, hBarY);
+    Mark(w, b + 3, b + 3); // the caption
+    SetScrollPos(w, SB_VERT, 0, TRUE);
+    SetScrollRange(w, SB_VERT, 0, 100, TRUE);
+    EnableScrollBar(w, SB_BOTH, ESB_ENABLE_BOTH);
+    EXPECT_EQ(WindowPixel(w, barX, trackY), mark);
+    EXPECT_EQ(WindowPixel(w, b + 3, b + 3), mark);
+
+    // A new position redraws that bar, and neither the other bar nor the caption.
+    EXPECT_EQ(SetScrollPos(w, SB_VERT, 100, TRUE), 0);
+    EXPECT_EQ(WindowPixel(w, barX, trackY), GetSysColor(COLOR_BTNFACE)) << "thumb at the end";
+    EXPECT_EQ(WindowPixel(w, barX, thumbTopY), GetSysColor(COLOR_SCROLLBAR));
+    EXPECT_EQ(WindowPixel(w, hTrackX, hBarY), mark);
+    EXPECT_EQ(WindowPixel(w, b + 3, b + 3), mark);
+
+    // Without redraw the picture stays until the bar is drawn again.
+    Mark(w, barX, thumbTopY);
+    SetScrollPos(w, SB_VERT, 0, FALSE);
+    EXPECT_EQ(WindowPixel(w, barX, thumbTopY), mark);
+    SetScrollRange(w, SB_VERT, 0, 50, TRUE); // a new range redraws its bar
+    EXPECT_EQ(WindowPixel(w, barX, thumbTopY), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(WindowPixel(w, hTrackX, hBarY), mark);
+    EnableScrollBar(w, SB_HORZ, ESB_DISABLE_BOTH);
+    EXPECT_EQ(WindowPixel(w, hTrackX, hBarY), GetSysColor(COLOR_SCROLLBAR));
+    EXPECT_EQ(WindowPixel(w, b + 3, b + 3), mark);
+}
 
 TEST_F(UserScrollBar, PositionIsClampedToTheRange) {
     HWND w = Top(200, 100, WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL);
