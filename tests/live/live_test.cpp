@@ -38,14 +38,15 @@ class TempDir {
     std::string path_;
 };
 
-// Lines of text, `bytes` in all, each numbered.
-std::string WriteText(const std::string& path, size_t bytes) {
+// Lines of text, `bytes` in all, each numbered; short lines make the most index work a byte.
+std::string WriteText(const std::string& path, size_t bytes, bool shortLines = false) {
     std::ofstream out(path, std::ios::binary);
     std::string block;
     char line[96];
     for (size_t n = 0, written = 0; written < bytes; ++n) {
-        int len =
-            snprintf(line, sizeof line, "%08zu the quick brown fox jumps over the lazy dog\n", n);
+        int len = shortLines ? snprintf(line, sizeof line, "%03zu\n", n % 1000)
+                             : snprintf(line, sizeof line,
+                                        "%08zu the quick brown fox jumps over the lazy dog\n", n);
         block.append(line, (size_t)len);
         written += (size_t)len;
         if (block.size() >= (1 << 20)) {
@@ -168,10 +169,11 @@ TEST(LiveNoDisplay, SaysWhyAndFails) {
 }
 
 // A 100 MB file is indexing: the window appears at once, and keys typed meanwhile are on
-// the screen at the next screenshot.
+// the screen at the next screenshot. Its lines are short so that indexing lasts long enough
+// to type during it.
 TEST_F(LiveTest, ResponsiveWhileIndexing) {
     TempDir dir;
-    std::string file = WriteText(dir.Path("big.txt"), 100u << 20);
+    std::string file = WriteText(dir.Path("big.txt"), 100u << 20, true);
     Process host;
     ASSERT_TRUE(host.Start({ZQ_LIVE_HOST, file}, HostEnv(dir)));
 
