@@ -255,7 +255,7 @@ ssize_t ReadDirect(OpenFileEntry* e, void* buffer, UINT count) {
 ssize_t ReadBuffered(OpenFileEntry* e, void* buffer, UINT count) {
     if (e->position < e->bufferStart ||
         e->position + (int64_t)count > e->bufferStart + (int64_t)e->bufferLength) {
-        if (!e->buffer) e->buffer = std::make_unique<char[]>(kReadBuffer);
+        if (!e->buffer) e->buffer = std::make_unique_for_overwrite<char[]>(kReadBuffer);
         e->bufferLength = 0;
         ssize_t n;
         do {
