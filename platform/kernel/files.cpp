@@ -2,6 +2,10 @@
 // harness reads. Positions are 64-bit on the host; the API sees unsigned 32-bit offsets.
 // No call ever waits for another process: every file is opened non-blocking, which changes
 // nothing for regular files and block devices and keeps FIFOs and devices from hanging us.
+// A regular file opened for reading is read at the handle's own position (pread), so moving
+// that position never needs the system, and small reads close together are served from a
+// small buffer that lives only while the handle is open: views open and close their files
+// within each call, so what they read is never older than the call.
 #include "kernel/kernel.h"
 #include "kernel/kernel_internal.h"
 
@@ -15,6 +19,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,11 +30,24 @@ constexpr int kFirstHandle = 5;
 constexpr int kMaxFiles = 1024;
 constexpr UINT kIoError = 0xFFFF;
 constexpr int64_t kLastReachable = 0xFFFFFFFEll;
+// Reads smaller than this go through the handle's buffer, which one read fills with
+// kReadBuffer bytes; larger ones go straight to the file.
+constexpr UINT kBufferedRead = 2048;
+constexpr size_t kReadBuffer = 16384;
 
 struct OpenFileEntry {
     int fd = -1;
     UINT kind = 0;        // ZQFILE_*, from the open's own fstat; 0 until known
-    int64_t position = 0; // where our own calls left the descriptor (nothing else moves it)
+    int64_t position = 0; // where our own calls left the handle (nothing else moves it)
+    // Read and written at `position` with pread/pwrite: the descriptor's own offset is never
+    // used, so a seek that stays in range needs no system call. Only a regular file opened
+    // for reading: other kinds refuse positions or have none (FIFOs, devices) and keep the
+    // descriptor's.
+    bool positional = false;
+    // Bytes [bufferStart, bufferStart + bufferLength) of the file as one read found them.
+    std::unique_ptr<char[]> buffer;
+    int64_t bufferStart = 0;
+    size_t bufferLength = 0;
 };
 
 std::vector<OpenFileEntry>& Files() {
@@ -71,7 +89,10 @@ HFILE AddFd(int fd, UINT kind) {
     std::vector<OpenFileEntry>& files = Files();
     for (int i = 0; i < kMaxFiles; ++i) {
         if (files[i].fd < 0) {
-            files[i] = OpenFileEntry{fd, kind, 0};
+            files[i] = OpenFileEntry{};
+            files[i].fd = fd;
+            files[i].kind = kind;
+            files[i].positional = kind == ZQFILE_REGULAR;
             zqp::FileCounters& c = zqp::FileCounts();
             ++c.opens;
             ++c.openNow;
@@ -200,6 +221,59 @@ HFILE _lcreat(LPCSTR path, int attribute) {
     return fd < 0 ? HFILE_ERROR : AddFd(fd, 0);
 }
 
+namespace {
+
+// One read of up to `count` bytes at the handle's position, as the file gives them: a regular
+// file reads short only at its end, a FIFO or device returns what is waiting.
+ssize_t ReadDirect(OpenFileEntry* e, void* buffer, UINT count) {
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = e->positional ? pread(e->fd, (char*)buffer + done, count - done,
+                                          (off_t)(e->position + (int64_t)done))
+                                  : read(e->fd, (char*)buffer + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            // Nothing waiting in a FIFO or device is an error, not the end of the file.
+            if (errno == EAGAIN && done > 0) break;
+            e->position += (int64_t)done;
+            return -1;
+        }
+        if (n == 0) break;
+        done += (size_t)n;
+        // Asking a regular file again would just return 0.
+        if (e->kind == ZQFILE_REGULAR) break;
+    }
+    e->position += (int64_t)done;
+    return (ssize_t)done;
+}
+
+// A small read served from the handle's buffer, refilled from the position when the bytes
+// asked for are not all in it. A fill is a read of the file as it is now, so a fill that
+// ends short ends where the file does, and what it gives is what a direct read would give.
+// -1 when the fill fails: the caller then reads just the bytes asked for, whose error (or
+// success) is the file's answer to that read, not to a larger one.
+ssize_t ReadBuffered(OpenFileEntry* e, void* buffer, UINT count) {
+    if (e->position < e->bufferStart ||
+        e->position + (int64_t)count > e->bufferStart + (int64_t)e->bufferLength) {
+        if (!e->buffer) e->buffer = std::make_unique_for_overwrite<char[]>(kReadBuffer);
+        e->bufferLength = 0;
+        ssize_t n;
+        do {
+            n = pread(e->fd, e->buffer.get(), kReadBuffer, (off_t)e->position);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) return -1;
+        e->bufferStart = e->position;
+        e->bufferLength = (size_t)n;
+    }
+    size_t have = (size_t)(e->bufferStart + (int64_t)e->bufferLength - e->position);
+    size_t n = have < count ? have : count;
+    memcpy(buffer, e->buffer.get() + (e->position - e->bufferStart), n);
+    e->position += (int64_t)n;
+    return (ssize_t)n;
+}
+
+} // namespace
+
 UINT _lread(HFILE file, void* buffer, UINT count) {
     OpenFileEntry* e = EntryOf(file);
     if (!e) return kIoError;
@@ -207,35 +281,26 @@ UINT _lread(HFILE file, void* buffer, UINT count) {
     ++c.reads;
     if (count == 0) return 0;
     if (!buffer) return kIoError;
-    size_t done = 0;
-    while (done < count) {
-        ssize_t n = read(e->fd, (char*)buffer + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            // Nothing waiting in a FIFO or device is an error, not the end of the file.
-            if (errno == EAGAIN && done > 0) break;
-            c.bytesRead += done;
-            return kIoError;
-        }
-        if (n == 0) break;
-        done += (size_t)n;
-        e->position += n;
-        // A regular file reads short only at its end: asking again would just return 0.
-        if (e->kind == ZQFILE_REGULAR) break;
-    }
-    c.bytesRead += done;
-    return (UINT)done;
+    const int64_t before = e->position;
+    ssize_t done = -1;
+    if (e->positional && count < kBufferedRead) done = ReadBuffered(e, buffer, count);
+    if (done < 0) done = ReadDirect(e, buffer, count);
+    c.bytesRead += (uint64_t)(e->position - before);
+    return done < 0 ? kIoError : (UINT)done;
 }
 
 UINT _lwrite(HFILE file, const void* buffer, UINT count) {
     OpenFileEntry* e = EntryOf(file);
     if (!e) return kIoError;
+    e->bufferLength = 0; // what was read may be what is written over
     // Writing nothing truncates the file at the current position, as DOS does.
     if (count == 0) return ftruncate(e->fd, (off_t)e->position) == 0 ? 0 : kIoError;
     if (!buffer) return kIoError;
     size_t done = 0;
     while (done < count) {
-        ssize_t n = write(e->fd, (const char*)buffer + done, count - done);
+        ssize_t n = e->positional ? pwrite(e->fd, (const char*)buffer + done, count - done,
+                                           (off_t)e->position)
+                                  : write(e->fd, (const char*)buffer + done, count - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN && done > 0) break;
@@ -252,16 +317,18 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
     OpenFileEntry* e = EntryOf(file);
     if (!e) return HFILE_ERROR;
     ++zqp::FileCounts().seeks;
-    // One lseek each way. A move that lands past the reachable range is undone, so the
-    // position stays where it was.
+    // A move that lands past the reachable range is refused and the position stays where it
+    // was. A handle read at its own position moves without the system, but for the end of
+    // the file, which only the system knows now.
     int64_t target;
     if (origin == SEEK_SET) {
         if ((DWORD)offset > kLastReachable) return HFILE_ERROR; // from the start, unsigned
-        target = lseek(e->fd, (off_t)(DWORD)offset, SEEK_SET);
+        target = (int64_t)(DWORD)offset;
+        if (!e->positional) target = lseek(e->fd, (off_t)target, SEEK_SET);
     } else if (origin == SEEK_CUR) {
-        int64_t wanted = e->position + offset;
-        if (wanted < 0 || wanted > kLastReachable) return HFILE_ERROR;
-        target = lseek(e->fd, (off_t)wanted, SEEK_SET);
+        target = e->position + offset;
+        if (target < 0 || target > kLastReachable) return HFILE_ERROR;
+        if (!e->positional) target = lseek(e->fd, (off_t)target, SEEK_SET);
     } else if (origin == SEEK_END) {
         target = lseek(e->fd, (off_t)offset, SEEK_END);
     } else {
@@ -269,7 +336,7 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
     }
     if (target < 0) return HFILE_ERROR;
     if (target > kLastReachable) {
-        lseek(e->fd, (off_t)e->position, SEEK_SET);
+        if (!e->positional) lseek(e->fd, (off_t)e->position, SEEK_SET);
         return HFILE_ERROR;
     }
     e->position = target;
@@ -279,7 +346,10 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
 HFILE _lclose(HFILE file) {
     int fd = FdOf(file);
     if (fd < 0) return HFILE_ERROR;
-    Files()[file - kFirstHandle].fd = -1;
+    OpenFileEntry& e = Files()[file - kFirstHandle];
+    e.fd = -1;
+    e.buffer.reset();
+    e.bufferLength = 0;
     zqp::FileCounters& c = zqp::FileCounts();
     ++c.closes;
     --c.openNow;

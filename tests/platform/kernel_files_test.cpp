@@ -1,5 +1,6 @@
 // File calls: reading, writing and seeking through 16-bit handles, offsets past 2 GiB, the
-// length and DOS time of an open file, bad handles, DOS paths and the harness's counter.
+// length and DOS time of an open file, bad handles, DOS paths and the harness's counter, and
+// reads of a file read at the handle's own position (small ones buffered) against the file.
 #include "harness.h"
 #include "kernel_fixture.h"
 
@@ -12,7 +13,10 @@
 
 #include <cstdio>
 #include <ctime>
+#include <algorithm>
 #include <functional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -188,6 +192,94 @@ TEST_F(KernelFiles, CounterCountsCallsOnValidHandles) {
     EXPECT_EQ(during.bytesRead, 8u);
     EXPECT_EQ(after.closes, 1u);
     EXPECT_EQ(after.openNow, 0u);
+}
+
+// Random seeks and reads of every size, small (buffered) and large, across buffer fills and
+// past the end, on a read handle and a read-write one: bytes, counts and positions are the
+// file's own.
+TEST_F(KernelFiles, ReadsAndSeeksMatchTheFile) {
+    std::string bytes(40000, 0);
+    std::mt19937 rng(7);
+    for (char& b : bytes)
+        b = char(rng());
+    Write("r.bin", bytes);
+    const LONG size = LONG(bytes.size());
+    for (int mode : {OF_READ, OF_READWRITE}) {
+        SCOPED_TRACE(mode);
+        HFILE f = _lopen(Path("r.bin").c_str(), mode);
+        ASSERT_GT(f, 0);
+        LONG at = 0;
+        std::vector<char> buf(20000);
+        for (int i = 0; i < 3000; ++i) {
+            SCOPED_TRACE(i);
+            const unsigned pick = rng() % 8;
+            if (pick == 0) {
+                at = LONG(rng() % (bytes.size() + 100));
+                ASSERT_EQ(_llseek(f, at, SEEK_SET), at);
+            } else if (pick == 1) {
+                const LONG by = LONG(rng() % 600) - 300;
+                ASSERT_EQ(_llseek(f, by, SEEK_CUR), at + by < 0 ? HFILE_ERROR : at + by);
+                if (at + by >= 0) at += by;
+            } else if (pick == 2) {
+                const LONG back = -LONG(rng() % 300);
+                ASSERT_EQ(_llseek(f, back, SEEK_END), size + back);
+                at = size + back;
+            } else {
+                const UINT want = pick == 3 ? UINT(rng() % buf.size()) : UINT(rng() % 300);
+                const UINT expect = at >= size ? 0 : std::min<UINT>(want, UINT(size - at));
+                ASSERT_EQ(_lread(f, buf.data(), want), expect);
+                ASSERT_EQ(std::string(buf.data(), expect),
+                          bytes.substr(std::min<size_t>(size_t(at), bytes.size()), expect));
+                at += LONG(expect);
+            }
+            ASSERT_EQ(_llseek(f, 0, SEEK_CUR), at);
+        }
+        _lclose(f);
+    }
+}
+
+// What the file is when a read asks is what it reads, though an earlier read near it found
+// less; and what a handle writes, it reads back.
+TEST_F(KernelFiles, ReadsSeeWhatChangedTheFile) {
+    Write("g.txt", "first");
+    HFILE f = _lopen(Path("g.txt").c_str(), OF_READ);
+    char buf[16] = {};
+    EXPECT_EQ(_lread(f, buf, 3), 3u);
+    EXPECT_EQ(_lread(f, buf, 8), 2u) << "short at the end";
+    EXPECT_EQ(_lread(f, buf, 8), 0u);
+    { std::ofstream(Path("g.txt"), std::ios::binary | std::ios::app) << " and more"; }
+    EXPECT_EQ(_lread(f, buf, 8), 8u) << "the file grew";
+    EXPECT_EQ(std::string(buf, 8), " and mor");
+    EXPECT_EQ(_llseek(f, 0, SEEK_END), 14);
+    _lclose(f);
+
+    HFILE w = _lopen(Path("g.txt").c_str(), OF_READWRITE);
+    EXPECT_EQ(_lread(w, buf, 5), 5u);
+    EXPECT_EQ(_llseek(w, 0, SEEK_SET), 0);
+    EXPECT_EQ(_lwrite(w, "FIRST", 5), 5u);
+    EXPECT_EQ(_llseek(w, 0, SEEK_SET), 0);
+    EXPECT_EQ(_lread(w, buf, 6), 6u);
+    EXPECT_EQ(std::string(buf, 6), "FIRST ");
+    _lclose(w);
+}
+
+// A FIFO keeps its own rules: no position to seek to, what is waiting is read at once, and
+// nothing waiting is an error, not the end.
+TEST_F(KernelFiles, FifoReadsWhatIsWaitingAndCannotSeek) {
+    ASSERT_EQ(mkfifo(Path("q").c_str(), 0600), 0);
+    HFILE f = _lopen(Path("q").c_str(), OF_READ);
+    ASSERT_GT(f, 0);
+    int writer = open(Path("q").c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "abc", 3), 3);
+    char buf[8];
+    EXPECT_EQ(_lread(f, buf, 8), 3u);
+    EXPECT_EQ(_lread(f, buf, 2), 0xFFFFu);
+    EXPECT_EQ(_llseek(f, 0, SEEK_CUR), HFILE_ERROR);
+    EXPECT_EQ(_llseek(f, 0, SEEK_SET), HFILE_ERROR);
+    close(writer);
+    EXPECT_EQ(_lread(f, buf, 2), 0u) << "no writer left: the end";
+    _lclose(f);
 }
 
 TEST_F(KernelFiles, IdentityTellsRewritesThatKeepLengthAndTimeApart) {
