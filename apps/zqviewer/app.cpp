@@ -74,6 +74,11 @@ void Pump() {
 void FitFrame(ViewerFrame* frame, int cols, int rows, bool sizeScreen) {
     DocClient* d = frame->ActiveDocument();
     if (!d) return;
+    // The size asked for is the frame's own, not the screen's.
+    if (IsZoomed(frame->hWnd)) {
+        ShowWindow(frame->hWnd, SW_RESTORE);
+        Pump();
+    }
     SendMessage(frame->hWndClient, WM_MDIMAXIMIZE, WPARAM(d->parent->hWnd), 0);
     Pump();
     SIZE cell = CellSize(d->FontSize());
@@ -284,6 +289,9 @@ ViewerSession::ViewerSession(HINSTANCE hInstance, const LayoutSet& layouts,
     frame->SetErrorOutput(errFd);
     frame->Go();
     frame->MakeBars();
+    // Laid out now, not from the queue: the documents opened next take their size from the
+    // MDI client's.
+    if (frame->hWnd) SendMessage(frame->hWnd, WM_USER, 0, 0);
     for (const LayoutError& e : layouts.errors)
         frame->ReportError(e.Text());
 }

@@ -124,6 +124,10 @@ DocClient* ViewerFrame::OpenDocument(const std::string& file, const FileMemory* 
         setup.memory.mask = 1;
     }
     auto* frameWindow = new DocFrame(this, kDocumentClass, kClientClass, setup);
+    // The first document is shown as the documents were when the frame last closed; the
+    // others follow the MDI client, which keeps its maximized mode.
+    if (!batch && placement.documentsMaximized && Documents().empty())
+        frameWindow->style |= WS_MAXIMIZE;
     frameWindow->Go();
     DocClient* doc = frameWindow->Document();
     profile.AddRecent(full);
@@ -312,6 +316,8 @@ LRESULT ViewerFrame::Close() {
     if (hWnd && !batch) {
         RECT r{};
         placement.maximized = IsZoomed(hWnd) != 0;
+        if (DocClient* d = ActiveDocument())
+            placement.documentsMaximized = IsZoomed(d->parent->hWnd) != 0;
         GetWindowRect(hWnd, &r);
         if (!placement.maximized && !IsIconic(hWnd) && r.right > r.left) {
             placement.rect = r;
