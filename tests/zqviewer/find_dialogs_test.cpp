@@ -103,4 +103,38 @@ TEST_F(FindDialogs, GotoRefusesWhatLiesOutsideTheFileAndHandsBackTheTarget) {
     EXPECT_EQ(target.value, 119u);
 }
 
+// Every label is read whole: its text, broken into lines at its width, fits its item.
+TEST_F(FindDialogs, EveryLabelFitsItsItem) {
+    std::vector<std::string> cut;
+    auto measure = [&](HWND dlg) {
+        for (HWND item = GetWindow(dlg, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+            char cls[32] = "", text[256] = "";
+            GetClassName(item, cls, sizeof cls);
+            if (lstrcmpi(cls, "STATIC") != 0) continue;
+            GetWindowText(item, text, sizeof text);
+            RECT client{};
+            GetClientRect(item, &client);
+            RECT need = client;
+            HDC dc = GetDC(item);
+            HGDIOBJ old = SelectObject(dc, HFONT(SendMessage(item, WM_GETFONT, 0, 0)));
+            DrawText(dc, text, -1, &need, DT_CALCRECT | DT_WORDBREAK);
+            SelectObject(dc, old);
+            ReleaseDC(item, dc);
+            if (need.right > client.right || need.bottom > client.bottom) cut.push_back(text);
+        }
+        zqh::KeyDown(VK_ESCAPE);
+    };
+    FIND_CHOICES choices;
+    Then(measure);
+    RunFindDialog(main, choices);
+    GOTO_CONTEXT context;
+    context.fileSize = 10;
+    GOTO_KIND kind = GOTO_KIND::Offset;
+    std::string text;
+    JUMP_TARGET target;
+    Then(measure);
+    RunGotoDialog(main, kind, text, context, target);
+    EXPECT_TRUE(cut.empty()) << cut.front();
+}
+
 } // namespace
