@@ -7,6 +7,7 @@
 #include "frame.h"
 #include "harness.h"
 #include "layouts.h"
+#include "message.h"
 #include "resources/resources.h"
 #include "stream.h"
 #include "version.h"
@@ -277,6 +278,7 @@ void ViewerDesk::ExecuteAThread() {
 ViewerSession::ViewerSession(HINSTANCE hInstance, const LayoutSet& layouts,
                              const FramePlacement& placement, bool batch, int errFd) {
     RegisterViewerResources(hInstance);
+    InitMessages(hInstance, !batch && ZqLiveDisplayIsOpen());
     desk = new ViewerDesk(hInstance);
     desk->Register(kFrameClass, "ZqViewerFrame", MDIGLOBALMSGHANDLER, MAKEINTRESOURCE(IDR_MENU),
                    MAKEINTRESOURCE(IDI_VIEWER), 0, IDC_ARROW, GRAY_BRUSH);

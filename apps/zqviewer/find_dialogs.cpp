@@ -1,5 +1,6 @@
 // The Find and Go to dialogs.
 #include "find_dialogs.h"
+#include "message.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ std::string ItemText(HWND dlg, int id) {
 
 // The dialog stays open on a refusal, the field's text selected for retyping.
 void Refuse(HWND dlg, int field, const char* caption, const std::string& error) {
-    MessageBox(dlg, error.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage(dlg, error, caption);
     HWND edit = GetDlgItem(dlg, field);
     ::SetFocus(edit);
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));

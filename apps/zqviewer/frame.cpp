@@ -1,5 +1,6 @@
 // The MDI frame and its commands.
 #include "frame.h"
+#include "message.h"
 
 #include "commands.h"
 #include "resources/resources.h"
@@ -142,7 +143,7 @@ void ViewerFrame::ReportError(const std::string& text) {
         if (::write(errorFd, line.data(), line.size()) < 0) return;
         return;
     }
-    MessageBox(hWnd, text.c_str(), kProductName, MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage(hWnd, text, kProductName);
 }
 
 std::string ViewerFrame::StatusLine() const {

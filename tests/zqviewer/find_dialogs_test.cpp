@@ -1,6 +1,7 @@
 // The Find and Go to dialogs, driven as a user drives them: what they hand back on OK, and
 // the refusals (bad hex, empty text, offsets beyond the file) that keep them open.
 #include "find_dialogs.h"
+#include "message.h"
 #include "../zqbase/dlg_fixture.h"
 
 namespace {
@@ -135,6 +136,33 @@ TEST_F(FindDialogs, EveryLabelFitsItsItem) {
     Then(measure);
     RunGotoDialog(main, kind, text, context, target);
     EXPECT_TRUE(cut.empty()) << cut.front();
+}
+
+// On the live display, where a message box would not be seen, a refusal is a dialog of the
+// viewer's own that waits for OK; the refused dialog stays open after it.
+TEST_F(FindDialogs, ALiveRefusalIsADialogThatWaitsForOK) {
+    InitMessages(zqh::AppInstance(), true);
+    GOTO_CONTEXT context;
+    context.fileSize = 0x1000;
+    GOTO_KIND kind = GOTO_KIND::Offset;
+    std::string text, said, caption;
+    JUMP_TARGET target;
+    Fill(IDC_GOTO_TEXT, "0x1000");
+    Then([&](HWND box) {
+        said = zqdt::ItemText(box, IDC_MESSAGE_TEXT);
+        char title[64] = "";
+        GetWindowText(box, title, sizeof title);
+        caption = title;
+        zqh::KeyDown(VK_RETURN);
+    });
+    Fill(IDC_GOTO_TEXT, "FFFh");
+    const bool ok = RunGotoDialog(main, kind, text, context, target);
+    InitMessages(zqh::AppInstance(), false);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(said, "Beyond the end of the file: the last offset is 4095 (FFFh)");
+    EXPECT_EQ(caption, "Go to");
+    EXPECT_TRUE(zqh::MessageBoxes().empty());
+    EXPECT_EQ(target.value, 0xFFFu);
 }
 
 } // namespace
