@@ -7,6 +7,7 @@
 #include "frame.h"
 #include "harness.h"
 #include "layouts.h"
+#include "message.h"
 #include "resources/resources.h"
 #include "stream.h"
 #include "version.h"
@@ -74,6 +75,11 @@ void Pump() {
 void FitFrame(ViewerFrame* frame, int cols, int rows, bool sizeScreen) {
     DocClient* d = frame->ActiveDocument();
     if (!d) return;
+    // The size asked for is the frame's own, not the screen's.
+    if (IsZoomed(frame->hWnd)) {
+        ShowWindow(frame->hWnd, SW_RESTORE);
+        Pump();
+    }
     SendMessage(frame->hWndClient, WM_MDIMAXIMIZE, WPARAM(d->parent->hWnd), 0);
     Pump();
     SIZE cell = CellSize(d->FontSize());
@@ -272,6 +278,7 @@ void ViewerDesk::ExecuteAThread() {
 ViewerSession::ViewerSession(HINSTANCE hInstance, const LayoutSet& layouts,
                              const FramePlacement& placement, bool batch, int errFd) {
     RegisterViewerResources(hInstance);
+    InitMessages(hInstance, !batch && ZqLiveDisplayIsOpen());
     desk = new ViewerDesk(hInstance);
     desk->Register(kFrameClass, "ZqViewerFrame", MDIGLOBALMSGHANDLER, MAKEINTRESOURCE(IDR_MENU),
                    MAKEINTRESOURCE(IDI_VIEWER), 0, IDC_ARROW, GRAY_BRUSH);
@@ -284,6 +291,9 @@ ViewerSession::ViewerSession(HINSTANCE hInstance, const LayoutSet& layouts,
     frame->SetErrorOutput(errFd);
     frame->Go();
     frame->MakeBars();
+    // Laid out now, not from the queue: the documents opened next take their size from the
+    // MDI client's.
+    if (frame->hWnd) SendMessage(frame->hWnd, WM_USER, 0, 0);
     for (const LayoutError& e : layouts.errors)
         frame->ReportError(e.Text());
 }

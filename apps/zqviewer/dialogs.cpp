@@ -1,5 +1,6 @@
 // The Options dialog.
 #include "dialogs.h"
+#include "message.h"
 
 #include "document.h"
 #include "resources/resources.h"
@@ -125,7 +126,7 @@ LRESULT OptionsDialog::Command(UINT id, UINT, UINT, LONG) {
     if (!CheckOptions(document->CurrentMode(), document->Settings().fileSize,
                       ItemText(hWnd, IDC_OPT_RECORD), ItemText(hWnd, IDC_OPT_HEADER),
                       ItemText(hWnd, IDC_OPT_FONT), &v, &error)) {
-        MessageBox(hWnd, error.c_str(), "Options", MB_OK | MB_ICONEXCLAMATION);
+        ShowMessage(hWnd, error, "Options");
         return 1;
     }
     if (document->CurrentMode() == Mode::Text || document->CurrentMode() == Mode::User ||

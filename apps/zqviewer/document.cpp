@@ -91,6 +91,7 @@ void DocClient::MakeView() {
     if (layout) layoutName = layout->name;
     settings.recordLength = mode == Mode::Fixed ? requestedRecord : 0;
     view = ::MakeView(mode, this, hWnd, font, path.c_str(), &settings, layout);
+    watch.Look(path.c_str());
     if (navigator) navigator->SetView(view);
 }
 
@@ -145,6 +146,9 @@ void DocClient::MoveCursorToByte(DWORD position) {
 
 void DocClient::Reestablish() {
     if (!view) return;
+    // A rewrite of the same length within the DOS time's two seconds looks unchanged to the
+    // view; the file's identity tells.
+    NudgeOnRewrite(watch, path.c_str(), &settings);
     view->Reestablish();
     const unsigned long long size = DiskSize(path);
     if (size != lastSize) {

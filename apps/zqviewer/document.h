@@ -2,6 +2,7 @@
 // One document window: an MDI child frame per open file (DocFrame) whose client window
 // (DocClient) owns the file's view, its DISPLAY_SETTINGS record, its font and its mode, and
 // turns keys, scroll bars, the mouse, focus and the timer into the view's operations.
+#include "file_watch.h"
 #include "layouts.h"
 #include "modes.h"
 #include "settings.h"
@@ -108,6 +109,7 @@ class DocClient : public C_CLIENT {
     DWORD bitmapByte = 0; // the cursor's byte while the bitmap (which has none) is shown
     bool bitmapFile = false;
     unsigned long long lastSize = ~0ull; // the file's size when bitmapFile was decided
+    FILE_WATCH watch;                    // the file's state when the view last looked at it
 };
 
 class DocFrame : public C_CHFRAME {

@@ -29,6 +29,7 @@ GotoMemory& LastGoto() {
 void DocClient::StartNavigator() {
     navigator = std::make_unique<NAVIGATOR>(this, hWnd, path.c_str());
     navigator->onStatus = [this] { Changed(); };
+    navigator->SetWatch(&watch);
     navigator->SetView(view);
 }
 

@@ -1,5 +1,6 @@
 // The Find and Go to dialogs.
 #include "find_dialogs.h"
+#include "message.h"
 
 namespace {
 
@@ -44,16 +45,17 @@ const ZqDialogItem kGotoItems[] = {
     {"BUTTON", "&Offset", IDC_GOTO_OFFSET, kFirstRadio, 40, 22, 40, 10},
     {"BUTTON", "&Line", IDC_GOTO_LINE, kRadio, 84, 22, 36, 10},
     {"BUTTON", "&Percent", IDC_GOTO_PERCENT, kRadio, 124, 22, 44, 10},
-    {"STATIC", "1234, 0x4D2 or 4D2h; 50%; +n or -n from the cursor", 0xFFFF, kLabel, 6, 36, 170, 8},
-    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 68, 52, 50, 14},
-    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 124, 52, 50, 14},
+    {"STATIC", "1234, 0x4D2 or 4D2h; 50%; +n or -n from the cursor", 0xFFFF, kLabel, 6, 36, 170,
+     16},
+    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 68, 58, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 124, 58, 50, 14},
 };
 const ZqDialogTemplate kGoto = {
     kDialog,
     40,
     30,
     180,
-    72,
+    78,
     "Go to",
     "MS Sans Serif",
     8,
@@ -69,7 +71,7 @@ std::string ItemText(HWND dlg, int id) {
 
 // The dialog stays open on a refusal, the field's text selected for retyping.
 void Refuse(HWND dlg, int field, const char* caption, const std::string& error) {
-    MessageBox(dlg, error.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage(dlg, error, caption);
     HWND edit = GetDlgItem(dlg, field);
     ::SetFocus(edit);
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));

@@ -1,9 +1,11 @@
 // The follower's ticks and the rule that moving up stops it.
 #include "follow.h"
 
-void FOLLOW::Start(C_DISPLAY* view, HWND hWindow) {
+void FOLLOW::Start(C_DISPLAY* view, HWND hWindow, FILE_WATCH* watch) {
     view_ = view;
     hWnd_ = hWindow;
+    watch_ = watch ? watch : &ownWatch_;
+    if (!watch) watch_->Look(view->fileName);
     Tick();
 }
 
@@ -27,6 +29,7 @@ bool FOLLOW::AtEnd() const {
 
 void FOLLOW::Tick() {
     if (!view_) return;
+    NudgeOnRewrite(*watch_, view_->fileName, view_->settings);
     view_->Reestablish();
     // End repaints the whole window; an unchanged file at its end needs nothing.
     if (!AtEnd()) view_->End(hWnd_);

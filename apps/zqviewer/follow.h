@@ -3,6 +3,7 @@
 // again (Reestablish) and its cursor goes to the end (End), so the window sticks to the end as
 // the file grows, is truncated and rewritten, or is deleted and made again. Moving the cursor
 // up stops it.
+#include "file_watch.h"
 #include "zqview.h"
 
 class FOLLOW {
@@ -10,7 +11,9 @@ class FOLLOW {
     // Milliseconds between two looks at the file.
     static constexpr UINT tickMilliseconds = 500;
 
-    void Start(C_DISPLAY* view, HWND hWindow);
+    // The watch is the document's, shared so that a rewrite restarts the view once; without
+    // one the follower keeps its own.
+    void Start(C_DISPLAY* view, HWND hWindow, FILE_WATCH* watch = nullptr);
     void Stop() { view_ = nullptr; }
     bool On() const { return view_ != nullptr; }
 
@@ -29,4 +32,6 @@ class FOLLOW {
     C_DISPLAY* view_ = nullptr;
     HWND hWnd_ = 0;
     DWORD row_ = 0;
+    FILE_WATCH ownWatch_;
+    FILE_WATCH* watch_ = &ownWatch_;
 };

@@ -1,5 +1,6 @@
 // The MDI frame and its commands.
 #include "frame.h"
+#include "message.h"
 
 #include "commands.h"
 #include "resources/resources.h"
@@ -124,6 +125,10 @@ DocClient* ViewerFrame::OpenDocument(const std::string& file, const FileMemory* 
         setup.memory.mask = 1;
     }
     auto* frameWindow = new DocFrame(this, kDocumentClass, kClientClass, setup);
+    // The first document is shown as the documents were when the frame last closed; the
+    // others follow the MDI client, which keeps its maximized mode.
+    if (!batch && placement.documentsMaximized && Documents().empty())
+        frameWindow->style |= WS_MAXIMIZE;
     frameWindow->Go();
     DocClient* doc = frameWindow->Document();
     profile.AddRecent(full);
@@ -138,7 +143,7 @@ void ViewerFrame::ReportError(const std::string& text) {
         if (::write(errorFd, line.data(), line.size()) < 0) return;
         return;
     }
-    MessageBox(hWnd, text.c_str(), kProductName, MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage(hWnd, text, kProductName);
 }
 
 std::string ViewerFrame::StatusLine() const {
@@ -312,6 +317,8 @@ LRESULT ViewerFrame::Close() {
     if (hWnd && !batch) {
         RECT r{};
         placement.maximized = IsZoomed(hWnd) != 0;
+        if (DocClient* d = ActiveDocument())
+            placement.documentsMaximized = IsZoomed(d->parent->hWnd) != 0;
         GetWindowRect(hWnd, &r);
         if (!placement.maximized && !IsIconic(hWnd) && r.right > r.left) {
             placement.rect = r;

@@ -36,7 +36,7 @@ void NAVIGATOR::SetView(C_DISPLAY* view) {
     jump_.Cancel();
     follow_.Stop();
     view_ = view;
-    if (followWanted_ && view) follow_.Start(view, hWnd_);
+    if (followWanted_ && view) follow_.Start(view, hWnd_, watch_);
 }
 
 void NAVIGATOR::SetStatus(const std::string& text) {
@@ -194,7 +194,7 @@ void NAVIGATOR::SetFollow(bool on) {
     if (on == followWanted_) return;
     followWanted_ = on;
     if (on) {
-        if (view_) follow_.Start(view_, hWnd_);
+        if (view_) follow_.Start(view_, hWnd_, watch_);
         SetTimer(hWnd_, followTimer, FOLLOW::tickMilliseconds, nullptr);
         SetStatus("Following the end of the file");
     } else {

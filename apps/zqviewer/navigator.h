@@ -30,6 +30,8 @@ class NAVIGATOR {
     // The document's view, again after each mode switch (what waited for the old view is
     // dropped); null while it has none.
     void SetView(C_DISPLAY* view);
+    // The document's watch on its file, which Follow shares.
+    void SetWatch(FILE_WATCH* watch) { watch_ = watch; }
 
     // Starts a search; false with the reason in Status() when it cannot start.
     bool Find(const FIND_REQUEST& request, FIND_ORIGIN origin);
@@ -74,6 +76,7 @@ class NAVIGATOR {
     C_SEARCHTASK task_;
     C_JUMPTASK jump_;
     FOLLOW follow_;
+    FILE_WATCH* watch_ = nullptr;
     bool followWanted_ = false; // kept across a mode switch, when the view is made anew
     FIND_REQUEST last_;
     bool haveRequest_ = false;

@@ -3,6 +3,8 @@
 // reads (or two steps) is found; backward steps read the slice before the last one.
 #include "search.h"
 
+#include "file_watch.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -39,7 +41,8 @@ bool FILE_SEARCH::Begin(const char* path, const FIND_REQUEST& request, DWORD ran
         return false;
     }
     fileSize_ = ZqFileLength(file);
-    fileTime_ = ZqFileDosTime(file);
+    identity_ = ZQFILEIDENTITY{};
+    ZqFileIdentity(file, &identity_);
     _lclose(file);
     rangeStart_ = rangeStart;
     from_ = from;
@@ -73,9 +76,9 @@ double FILE_SEARCH::Progress() const {
     return std::min(1.0, double(done) / double(total));
 }
 
-void FILE_SEARCH::Restart(DWORD size, DWORD time) {
+void FILE_SEARCH::Restart(const ZQFILEIDENTITY& now, DWORD size) {
     fileSize_ = size;
-    fileTime_ = time;
+    identity_ = now;
     limit_ = std::min<uint64_t>(size, kVisibleLimit);
     next_ = std::clamp<uint64_t>(from_, rangeStart_, limit_);
 }
@@ -87,13 +90,15 @@ bool FILE_SEARCH::OpenAndCheck(HFILE& file) {
         return false;
     }
     const DWORD size = ZqFileLength(file);
-    const DWORD time = ZqFileDosTime(file);
-    if (size == fileSize_ && time == fileTime_) return true;
-    if (size > fileSize_) {
+    ZQFILEIDENTITY now{};
+    ZqFileIdentity(file, &now);
+    if (SameFileState(now, identity_)) return true;
+    if (now.qwDevice == identity_.qwDevice && now.qwInode == identity_.qwInode &&
+        now.qwSize > identity_.qwSize) {
         // Grown, as a log grows: what was searched is taken to be unchanged, and a forward
         // search goes on into the new bytes.
         fileSize_ = size;
-        fileTime_ = time;
+        identity_ = now;
         if (!request_.backward) limit_ = std::min<uint64_t>(size, kVisibleLimit);
         return true;
     }
@@ -109,7 +114,7 @@ bool FILE_SEARCH::OpenAndCheck(HFILE& file) {
         End(FIND_STATE::Ended, "The file keeps changing: search ended");
         return false;
     }
-    Restart(size, time);
+    Restart(now, size);
     message_ = "The file changed: search started again";
     return false;
 }

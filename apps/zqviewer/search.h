@@ -72,7 +72,7 @@ class FILE_SEARCH {
     // Opens the file and compares it with what the search began on; false when the step must
     // stop here (the state then says why, or a restart has been set up).
     bool OpenAndCheck(HFILE& file);
-    void Restart(DWORD size, DWORD time);
+    void Restart(const ZQFILEIDENTITY& now, DWORD size);
     void StepForward(HFILE file);
     void StepBackward(HFILE file);
     // Reads up to count bytes at offset into buffer; the bytes read, or -1 on error.
@@ -94,7 +94,8 @@ class FILE_SEARCH {
     // Forward: the first match start not yet examined. Backward: one past the last one.
     uint64_t next_ = 0;
     DWORD fileSize_ = 0;
-    DWORD fileTime_ = 0;
+    // The state searched: a rewrite of the same length within a second shows only here.
+    ZQFILEIDENTITY identity_{};
     int restarts_ = 0;
     DWORD match_ = 0;
     uint64_t bytesRead_ = 0;

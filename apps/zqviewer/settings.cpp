@@ -206,9 +206,13 @@ FramePlacement Settings::Placement() const {
         p.rect = r;
         p.valid = true;
     }
+    // With no place of its own yet, the frame takes the whole screen, and its documents the
+    // whole of the frame.
     WORD v = 0;
-    GetProfile(hInst, kFrame, "Maximized", v, WORD(0));
+    GetProfile(hInst, kFrame, "Maximized", v, WORD(p.valid ? 0 : 1));
     p.maximized = v == 1;
+    GetProfile(hInst, kFrame, "DocumentsMaximized", v, WORD(1));
+    p.documentsMaximized = v != 0;
     GetProfile(hInst, kFrame, "SpeedBar", v, WORD(1));
     p.speedBar = v != 0;
     GetProfile(hInst, kFrame, "StatusBar", v, WORD(1));
@@ -219,6 +223,7 @@ FramePlacement Settings::Placement() const {
 void Settings::SavePlacement(const FramePlacement& p) const {
     if (p.valid) WriteProfile(hInst, kFrame, "Placement", p.rect);
     WriteProfile(hInst, kFrame, "Maximized", WORD(p.maximized ? 1 : 0));
+    WriteProfile(hInst, kFrame, "DocumentsMaximized", WORD(p.documentsMaximized ? 1 : 0));
     WriteProfile(hInst, kFrame, "SpeedBar", WORD(p.speedBar ? 1 : 0));
     WriteProfile(hInst, kFrame, "StatusBar", WORD(p.statusBar ? 1 : 0));
 }

@@ -28,6 +28,7 @@ struct FramePlacement {
     RECT rect{};
     bool valid = false;
     bool maximized = false;
+    bool documentsMaximized = false; // how the documents were shown when the frame closed
     bool speedBar = true;
     bool statusBar = true;
 };

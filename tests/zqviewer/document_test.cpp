@@ -176,4 +176,27 @@ TEST_F(Documents, FilesThatShrinkGrowOrGoAreShownAsTheyAreNow) {
     }
 }
 
+// Same length, times set back, within the DOS time's two seconds: the view still shows the
+// new bytes (in Text the new lines, not the old index over them).
+TEST_F(Documents, ARewriteOfTheSameLengthAndTimeIsSeen) {
+    for (Mode mode : {Mode::Text, Mode::Hex}) {
+        const std::string f = dir.Write("same.txt", "aaaa\nbb\n");
+        zqvt::Session s;
+        FileMemory m = In(mode);
+        DocClient* d = s.Open(f, &m);
+        ASSERT_NE(d, nullptr);
+        zqvt::RewriteKeepingTimes(f, "a\nbbbbb\n");
+        zqh::AdvanceTime(1100);
+        s.Settle();
+        std::vector<std::string> rows = zqvt::Rows(d);
+        ASSERT_GE(rows.size(), 2u);
+        if (mode == Mode::Text) {
+            EXPECT_EQ(rows[0].find('b'), std::string::npos) << rows[0];
+            EXPECT_EQ(rows[1].substr(0, 5), "bbbbb") << rows[1];
+        } else {
+            EXPECT_NE(rows[0].find("61 0a 62 62"), std::string::npos) << rows[0];
+        }
+    }
+}
+
 } // namespace

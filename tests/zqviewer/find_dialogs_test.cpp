@@ -1,6 +1,7 @@
 // The Find and Go to dialogs, driven as a user drives them: what they hand back on OK, and
 // the refusals (bad hex, empty text, offsets beyond the file) that keep them open.
 #include "find_dialogs.h"
+#include "message.h"
 #include "../zqbase/dlg_fixture.h"
 
 namespace {
@@ -101,6 +102,67 @@ TEST_F(FindDialogs, GotoRefusesWhatLiesOutsideTheFileAndHandsBackTheTarget) {
     ASSERT_TRUE(RunGotoDialog(main, kind, text, context, target));
     EXPECT_EQ(target.kind, JUMP_TARGET::Line);
     EXPECT_EQ(target.value, 119u);
+}
+
+// Every label is read whole: its text, broken into lines at its width, fits its item.
+TEST_F(FindDialogs, EveryLabelFitsItsItem) {
+    std::vector<std::string> cut;
+    auto measure = [&](HWND dlg) {
+        for (HWND item = GetWindow(dlg, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+            char cls[32] = "", text[256] = "";
+            GetClassName(item, cls, sizeof cls);
+            if (lstrcmpi(cls, "STATIC") != 0) continue;
+            GetWindowText(item, text, sizeof text);
+            RECT client{};
+            GetClientRect(item, &client);
+            RECT need = client;
+            HDC dc = GetDC(item);
+            HGDIOBJ old = SelectObject(dc, HFONT(SendMessage(item, WM_GETFONT, 0, 0)));
+            DrawText(dc, text, -1, &need, DT_CALCRECT | DT_WORDBREAK);
+            SelectObject(dc, old);
+            ReleaseDC(item, dc);
+            if (need.right > client.right || need.bottom > client.bottom) cut.push_back(text);
+        }
+        zqh::KeyDown(VK_ESCAPE);
+    };
+    FIND_CHOICES choices;
+    Then(measure);
+    RunFindDialog(main, choices);
+    GOTO_CONTEXT context;
+    context.fileSize = 10;
+    GOTO_KIND kind = GOTO_KIND::Offset;
+    std::string text;
+    JUMP_TARGET target;
+    Then(measure);
+    RunGotoDialog(main, kind, text, context, target);
+    EXPECT_TRUE(cut.empty()) << cut.front();
+}
+
+// On the live display, where a message box would not be seen, a refusal is a dialog of the
+// viewer's own that waits for OK; the refused dialog stays open after it.
+TEST_F(FindDialogs, ALiveRefusalIsADialogThatWaitsForOK) {
+    InitMessages(zqh::AppInstance(), true);
+    GOTO_CONTEXT context;
+    context.fileSize = 0x1000;
+    GOTO_KIND kind = GOTO_KIND::Offset;
+    std::string text, said, caption;
+    JUMP_TARGET target;
+    Fill(IDC_GOTO_TEXT, "0x1000");
+    Then([&](HWND box) {
+        said = zqdt::ItemText(box, IDC_MESSAGE_TEXT);
+        char title[64] = "";
+        GetWindowText(box, title, sizeof title);
+        caption = title;
+        zqh::KeyDown(VK_RETURN);
+    });
+    Fill(IDC_GOTO_TEXT, "FFFh");
+    const bool ok = RunGotoDialog(main, kind, text, context, target);
+    InitMessages(zqh::AppInstance(), false);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(said, "Beyond the end of the file: the last offset is 4095 (FFFh)");
+    EXPECT_EQ(caption, "Go to");
+    EXPECT_TRUE(zqh::MessageBoxes().empty());
+    EXPECT_EQ(target.value, 0xFFFu);
 }
 
 } // namespace

@@ -65,6 +65,12 @@ TEST_P(FollowTest, StaysAtTheEndThroughAppendTruncateAndRecreate) {
     Tick();
     ExpectAtEnd(content, "after truncate and rewrite");
 
+    // The same length, the times set back: one line fewer.
+    content = "rewritten a\nrewritten b rewritten c\n";
+    zqvt::RewriteKeepingTimes(path, content);
+    Tick();
+    ExpectAtEnd(content, "after a rewrite of the same length and time");
+
     std::remove(path.c_str());
     Tick(); // the view shows that the file is gone; following goes on
     EXPECT_TRUE(nav->Following());

@@ -178,6 +178,16 @@ TEST(FileSearch, AFileThatChangesRestartsOrEndsTheSearchCleanly) {
     EXPECT_EQ(o.offset, 4u);
     EXPECT_EQ(message, "The file changed: search started again");
 
+    // Rewritten in place, the same length, the times set back: started again.
+    std::string planted = big;
+    planted.replace(10, 4, "same");
+    o = ChangeDuring(
+        dir, big, Text("same"),
+        [&](const std::string& p) { zqvt::RewriteKeepingTimes(p, planted); }, &message);
+    EXPECT_EQ(o.state, FIND_STATE::Found);
+    EXPECT_EQ(o.offset, 10u);
+    EXPECT_EQ(message, "The file changed: search started again");
+
     // Backward search on a shrunk file: restarted from the new end.
     o = ChangeDuring(
         dir, "mark" + big, Text("mark", false, true),

@@ -137,4 +137,51 @@ TEST_F(Profile, DamagedProfileNeverStopsTheProgram) {
     }
 }
 
+// At first start the frame takes the screen and a document the whole frame; documents shown
+// restored open at three quarters of the laid-out MDI client, and the choice is remembered.
+TEST_F(Profile, TheFrameAndItsDocumentsOpenAtAUsableSize) {
+    const std::string data = dir.Write("data.bin", zqvt::Counting(4096));
+    zqh::Init("zqtest", 1024, 768);
+    auto rectOf = [](HWND h) {
+        RECT r{};
+        GetClientRect(h, &r);
+        return r;
+    };
+    for (bool maximized : {true, false}) {
+        FramePlacement place = ::Settings(zqh::AppInstance()).Placement();
+        EXPECT_EQ(place.maximized, maximized); // a frame that closed maximized opens so
+        EXPECT_EQ(place.documentsMaximized, maximized);
+        {
+            ViewerSession session(zqh::AppInstance(), LayoutSet{}, place, false);
+            ViewerFrame* frame = session.Frame();
+            DocClient* d = frame->OpenDocument(data);
+            session.Settle();
+            ASSERT_NE(d, nullptr);
+            const RECT screen = rectOf(GetDesktopWindow());
+            RECT outer{};
+            GetWindowRect(frame->hWnd, &outer);
+            const RECT area = rectOf(frame->hWndClient);
+            RECT doc{};
+            GetWindowRect(d->parent->hWnd, &doc);
+            if (maximized) {
+                EXPECT_TRUE(IsZoomed(frame->hWnd));
+                EXPECT_GE(outer.right - outer.left, screen.right);
+                EXPECT_GE(outer.bottom - outer.top, screen.bottom);
+                EXPECT_TRUE(IsZoomed(d->parent->hWnd));
+                EXPECT_GE(d->Settings().recordLength, 16); // a hex line of many bytes
+                // Shown restored from here on, as the user leaves it.
+                SendMessage(frame->hWndClient, WM_MDIRESTORE, WPARAM(d->parent->hWnd), 0);
+                ShowWindow(frame->hWnd, SW_RESTORE);
+                session.Settle();
+            } else {
+                EXPECT_FALSE(IsZoomed(d->parent->hWnd));
+                EXPECT_EQ(doc.right - doc.left, area.right * 3 / 4);
+                EXPECT_EQ(doc.bottom - doc.top, area.bottom * 3 / 4);
+            }
+        }
+        const std::string profile = zqvt::ReadFile(zqvt::ProfilePath());
+        EXPECT_NE(profile.find("DocumentsMaximized=0"), std::string::npos) << profile;
+    }
+}
+
 } // namespace

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -81,6 +83,20 @@ inline std::string BitmapFile(int w, int h, unsigned rgb) {
             f[at + 2] = char((rgb >> 16) & 0xFF);
         }
     return f;
+}
+
+// Rewrites a file in place with bytes of the same length and sets its times back, as a
+// careful writer does: only the change time and the nanoseconds tell that it changed.
+inline void RewriteKeepingTimes(const std::string& path, const std::string& bytes) {
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    ASSERT_EQ(size_t(before.st_size), bytes.size());
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
 struct RunResult {
