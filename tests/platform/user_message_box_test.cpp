@@ -180,6 +180,22 @@ TEST_F(ShownMessageBox, TheOwnerIdlesWhileItWaitsAndScriptedAnswersShowNothing) 
     EXPECT_TRUE(Of(WM_ENTERIDLE, owner).empty());
 }
 
+// The application quitting while a box waits answers the choice that changes nothing, and the
+// quit still reaches the application's loop.
+TEST_F(ShownMessageBox, AQuitWhileItWaitsAnswersTheHarmlessChoice) {
+    struct Case {
+        UINT style;
+        int answer;
+    } cases[] = {{MB_OK, IDOK}, {MB_YESNOCANCEL, IDCANCEL}, {MB_YESNO, IDNO}};
+    HWND owner = Top();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        EXPECT_EQ(MessageBox(owner, "Delete?", "Viewer", c.style), c.answer);
+        MSG msg;
+        EXPECT_TRUE(PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+    }
+}
+
 TEST_F(ShownMessageBox, LooksLikeAMessageBox) {
     HWND owner = Top(640, 480, WS_POPUP | WS_VISIBLE);
     std::string path = gditest::OutputFolder() + "/message_box.png";
