@@ -74,6 +74,9 @@ void ClearMessageBoxes();
 // The answers that the next message boxes return, in order; when none is scripted a box
 // returns its first button (IDOK, IDYES, IDABORT, IDRETRY).
 void ScriptMessageBoxAnswer(int answer);
+// Headless, boxes without a scripted answer show as modal dialogs (as on the live display)
+// while this is on, so tests can drive them with scripted input. Off by default.
+void ShowMessageBoxes(bool show);
 
 // ---- read-back (gdi)
 // The character cells of a window's client area, for text drawn in a fixed-pitch font whose

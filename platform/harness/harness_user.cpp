@@ -2,6 +2,7 @@
 // actions, injected keyboard and mouse input, and the message-box records.
 #include "harness.h"
 #include "user/wm_state.h"
+#include "user/message_box.h"
 
 using namespace zqu;
 
@@ -239,6 +240,9 @@ void ClearMessageBoxes() {
 }
 void ScriptMessageBoxAnswer(int answer) {
     MessageBoxAnswers().push_back(answer);
+}
+void ShowMessageBoxes(bool show) {
+    ShowMessageBoxesHeadless() = show;
 }
 
 } // namespace zqh
