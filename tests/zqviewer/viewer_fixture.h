@@ -2,6 +2,7 @@
 // Shared pieces of the viewer's tests: files made by the test in a folder of its own, a run of
 // the program in-process with its output and status, the profile's bytes, and a session of
 // the frame and its documents driven through the harness.
+#include "../zqview/view_fixture.h"
 #include "app.h"
 #include "document.h"
 #include "frame.h"
@@ -21,40 +22,13 @@
 
 namespace zqvt {
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zqviewer-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string Path(const std::string& name) const { return path_ + "/" + name; }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        return Path(name);
-    }
-
-  private:
-    std::string path_;
-};
+// TempDir, Counting, Settings, Trim and the views' test window come from the views' tests.
 
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// Bytes 0, 1, 2, ... (mod 256).
-inline std::string Counting(size_t n) {
-    std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i)
-        s[i] = char(i & 0xFF);
-    return s;
 }
 
 // A 24-bit bitmap file of w x h pixels, every pixel `rgb`.
