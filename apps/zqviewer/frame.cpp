@@ -253,6 +253,15 @@ void ViewerFrame::ShowAbout() {
 LRESULT ViewerFrame::Command(UINT id, UINT control, UINT notification, LONG lParam) {
     (void)control;
     (void)notification;
+    // A click on a speed-bar button leaves the keyboard focus on the button; the keys belong
+    // to the document, so it gets the focus back before the command runs.
+    if (speedBar && speedBar->hWnd) {
+        HWND focus = GetFocus();
+        if (focus && (focus == speedBar->hWnd || IsChild(speedBar->hWnd, focus))) {
+            HWND document = HWND(SendMessage(hWndClient, WM_MDIGETACTIVE, 0, 0));
+            ::SetFocus(document ? document : hWnd);
+        }
+    }
     DocClient* active = ActiveDocument();
     switch (id) {
     case IDM_OPEN:

@@ -72,6 +72,9 @@ TEST_F(Menus, ModesFollowTheActiveDocumentAndTheAccelerators) {
     zqh::Click(textButton, 3, 3);
     s.Settle();
     EXPECT_EQ(d->CurrentMode(), Mode::Text);
+    // ... and the keys go on reaching the document, not the button.
+    s.Key(VK_RIGHT);
+    EXPECT_EQ(d->CursorByte(), 1u);
     // Ctrl+F4 closes the document; the commands gray again.
     s.Key(VK_F4, false, true);
     EXPECT_TRUE(s.Frame()->Documents().empty());
