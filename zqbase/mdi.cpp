@@ -14,12 +14,6 @@ namespace {
 constexpr UINT kFrameChanged =
     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
 
-void MoveClient(HWND client, const RECT& area) {
-    if (client)
-        MoveWindow(client, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                   TRUE);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- the frame
@@ -98,7 +92,7 @@ LRESULT C_MDI::OOPResize() {
     RECT area;
     GetClientRect(hWnd, &area);
     zqwin::PositionChildren(this, &area);
-    MoveClient(hWndClient, area);
+    zqwin::MoveClient(hWndClient, area);
     if (C_OBJ* head = children) {
         C_OBJ* c = head;
         do {
@@ -203,6 +197,6 @@ LRESULT C_CHFRAME::OOPResize() {
     RECT area;
     GetClientRect(hWnd, &area);
     zqwin::PositionChildren(this, &area);
-    MoveClient(hWndClient, area);
+    zqwin::MoveClient(hWndClient, area);
     return 1;
 }

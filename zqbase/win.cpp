@@ -110,8 +110,6 @@ LRESULT C_WINFRAME::OOPResize() {
     RECT area;
     GetClientRect(hWnd, &area);
     zqwin::PositionChildren(this, &area);
-    if (hWndClient)
-        MoveWindow(hWndClient, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                   TRUE);
+    zqwin::MoveClient(hWndClient, area);
     return 1;
 }

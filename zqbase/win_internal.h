@@ -28,6 +28,9 @@ void CloseChildren(C_OBJ* owner);
 // Gives `area` to every child's PositionWindow in ring order; bars take their strips from it.
 void PositionChildren(C_OBJ* owner, RECT* area);
 
+// Moves a frame's client window into what the bars left; a frame without a client skips it.
+void MoveClient(HWND client, const RECT& area);
+
 // True when `child` is in `owner`'s ring (pointer comparison only; `child` is not read).
 bool InRing(C_OBJ* owner, C_OBJ* child);
 

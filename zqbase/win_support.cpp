@@ -60,6 +60,12 @@ void CloseChildren(C_OBJ* owner) {
     }
 }
 
+void MoveClient(HWND client, const RECT& area) {
+    if (client)
+        MoveWindow(client, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                   TRUE);
+}
+
 void PositionChildren(C_OBJ* owner, RECT* area) {
     C_OBJ* head = owner->children;
     if (!head) return;

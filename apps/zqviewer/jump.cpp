@@ -1,7 +1,7 @@
 // Jumps now or as soon as the text view's indexer has reached the target.
 #include "jump.h"
 
-#include <vector>
+#include "task_start.h"
 
 C_JUMPTASK::C_JUMPTASK(C_OBJ* owner, HWND hWindow) {
     parent = owner;
@@ -11,13 +11,7 @@ C_JUMPTASK::C_JUMPTASK(C_OBJ* owner, HWND hWindow) {
 C_JUMPTASK::~C_JUMPTASK() {
     if (C_DESK* desk = Desk()) desk->EndThread(this, 0);
     if (!posted_) return;
-    // NOTE: a start message still in the queue would hand the desk a dead object.
-    std::vector<MSG> others;
-    MSG m;
-    while (PeekMessage(&m, hWnd, MSG_BEGIN_THREAD, MSG_BEGIN_THREAD, PM_REMOVE))
-        if (reinterpret_cast<C_OBJ*>(m.lParam) != this) others.push_back(m);
-    for (const MSG& o : others)
-        PostMessage(o.hwnd, o.message, o.wParam, o.lParam);
+    DropQueuedStart(hWnd, this);
 }
 
 bool C_JUMPTASK::Reached(const C_TEXT* view, const JUMP_TARGET& target) {

@@ -1,7 +1,7 @@
 // The search's idle task on the desk.
 #include "search_task.h"
 
-#include <vector>
+#include "task_start.h"
 
 C_SEARCHTASK::C_SEARCHTASK(C_OBJ* owner, HWND hWindow) {
     parent = owner;
@@ -11,14 +11,7 @@ C_SEARCHTASK::C_SEARCHTASK(C_OBJ* owner, HWND hWindow) {
 C_SEARCHTASK::~C_SEARCHTASK() {
     if (C_DESK* desk = Desk()) desk->EndThread(this, 0);
     if (!posted_) return;
-    // NOTE: a start message still in the queue would hand the desk a dead object; the
-    // others (a text view's, say) go back in their order.
-    std::vector<MSG> others;
-    MSG m;
-    while (PeekMessage(&m, hWnd, MSG_BEGIN_THREAD, MSG_BEGIN_THREAD, PM_REMOVE))
-        if (reinterpret_cast<C_OBJ*>(m.lParam) != this) others.push_back(m);
-    for (const MSG& o : others)
-        PostMessage(o.hwnd, o.message, o.wParam, o.lParam);
+    DropQueuedStart(hWnd, this);
 }
 
 bool C_SEARCHTASK::Registered() {
