@@ -7,7 +7,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -197,8 +202,34 @@ void C_TEXT::Reestablish() {
 
 namespace {
 
+#if defined(__SSE2__)
+// Bit i is set where block[i] is a line feed, for the 64 bytes at `block`.
+inline uint64_t LineFeedMask(const BYTE* block) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    const auto bits = [&](int at) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
+        return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))));
+    };
+    return bits(0) | bits(16) << 16 | bits(32) << 32 | bits(48) << 48;
+}
+#else
+inline uint64_t LineFeedMask(const BYTE* block) {
+    uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i)
+        mask |= uint64_t(block[i] == '\n') << i;
+    return mask;
+}
+#endif
+static_assert(C_TEXT::indexBlock % 64 == 0, "blocks are scanned 64 bytes at a time");
+
 // The state one indexing step works on; it writes its entries in groups and can undo
 // everything it changed when a read or a write fails.
+//
+// Nearly every line only needs its entry stored and the counts moved on; the few that hold
+// the cursor, the header's end or would end out of reach take the full path. So the step
+// keeps where the next line starts, the line count and the first offset that needs the full
+// path in its own members (Load), and hands them back to the view (Store) before anything
+// that reads them there.
 struct IndexStep {
     C_TEXT& view;
     HFILE hIndex;
@@ -208,6 +239,30 @@ struct IndexStep {
     bool repaint = false;
     bool failed = false;
     bool outOfReach = false;
+
+    DWORD next = 0;
+    DWORD count = 0;
+    // A line ending past this offset takes the full path.
+    unsigned long long watch = 0;
+    // Line counts at which the new line lies in the window or just above it.
+    unsigned long long shownFrom = 0;
+    long long shownTo = -1;
+
+    void Load() {
+        const DISPLAY_SETTINGS* s = view.settings;
+        next = view.nextLineStart;
+        count = s->lineCount;
+        watch = kLastReachable;
+        const unsigned long long cursor = (unsigned long long)s->cursorByte + s->headerLength;
+        if (cursor >= next && cursor < watch) watch = cursor;
+        if (s->headerLength >= next && s->headerLength < watch) watch = s->headerLength;
+        shownFrom = (unsigned long long)s->topLine + s->headerLine;
+        shownTo = (long long)shownFrom + s->visibleLines;
+    }
+    void Store() {
+        view.nextLineStart = next;
+        view.settings->lineCount = count;
+    }
 
     bool Flush() {
         if (grouped == 0) return true;
@@ -219,6 +274,59 @@ struct IndexStep {
     }
 
     void Record(DWORD length) {
+        if ((unsigned long long)next + length > watch || count >= kMaxEntries) {
+            Store();
+            RecordInFull(length);
+            Load();
+            return;
+        }
+        group[grouped++] = TEXT_FORMAT{(WORD)length, next};
+        if (grouped == C_TEXT::entriesPerWrite) Flush();
+        ++lines;
+        ++count;
+        if (count >= shownFrom && (long long)count <= shownTo) repaint = true;
+        next += length;
+    }
+
+    // Records the lines of one block of `got` bytes, `pending` bytes of a line being already
+    // before it; leaves in `pending` what no line feed ends yet.
+    void Scan(const BYTE* block, UINT got, DWORD& pending) {
+        UINT pos = 0;
+        // Chunks never reach past the buffer: it holds a whole number of them.
+        for (UINT chunk = 0; chunk < got; chunk += 64) {
+            uint64_t mask = LineFeedMask(block + chunk);
+            if (got - chunk < 64) mask &= (uint64_t(1) << (got - chunk)) - 1;
+            while (mask) {
+                const UINT at = chunk + (UINT)__builtin_ctzll(mask);
+                mask &= mask - 1;
+                Record(pending + (at + 1 - pos));
+                pending = 0;
+                pos = at + 1;
+                if (failed || outOfReach) return;
+            }
+        }
+        // No line feed in the rest of the block.
+        while (pos < got) {
+            pending += got - pos;
+            pos = got;
+            if (pending > C_TEXT::longestPendingLine) {
+                // Invariant: before this block the line held at most 32768 bytes, so the cut
+                // lies inside this block and the bytes after it (no line feed among them) are
+                // taken again as the next line's start.
+                DWORD after = pending - C_TEXT::longestPendingLine;
+                Record(C_TEXT::longestPendingLine);
+                pending = 0;
+                pos = got - after;
+                if (failed || outOfReach) return;
+            } else if (got < C_TEXT::indexBlock) {
+                Record(pending);
+                pending = 0;
+            }
+        }
+    }
+
+    // Recording with every check, on the view's own members.
+    void RecordInFull(DWORD length) {
         DISPLAY_SETTINGS* s = view.settings;
         const DWORD start = view.nextLineStart;
         // Offsets are 32-bit: a line that would end past the last reachable position of a
@@ -297,6 +405,7 @@ void C_TEXT::ProcessingFunction(WORD /*taskId*/) {
             _llseek(hFile, (LONG)nextLineStart, 0);
 
             IndexStep step{*this, hIndex, {}};
+            step.Load();
             DWORD pending = 0;
             bool endOfFile = false;
             while (step.lines < linesPerStep && !endOfFile && !step.failed && !step.outOfReach) {
@@ -310,32 +419,9 @@ void C_TEXT::ProcessingFunction(WORD /*taskId*/) {
                     if (pending) step.Record(pending);
                     break;
                 }
-                UINT pos = 0;
-                while (pos < got && !step.failed && !step.outOfReach) {
-                    const BYTE* lf =
-                        static_cast<const BYTE*>(std::memchr(buffer + pos, '\n', got - pos));
-                    if (lf) {
-                        UINT n = (UINT)(lf - (buffer + pos)) + 1;
-                        step.Record(pending + n);
-                        pending = 0;
-                        pos += n;
-                        continue;
-                    }
-                    pending += got - pos;
-                    pos = got;
-                    if (pending > longestPendingLine) {
-                        // Invariant: before this block the line held at most 32768 bytes, so the
-                        // cut lies inside this block and scanning resumes right after it.
-                        DWORD after = pending - longestPendingLine;
-                        step.Record(longestPendingLine);
-                        pending = 0;
-                        pos = got - after;
-                    } else if (got < indexBlock) {
-                        step.Record(pending);
-                        pending = 0;
-                    }
-                }
+                step.Scan(buffer, got, pending);
             }
+            step.Store();
             if (!step.failed) step.Flush();
             // The task ends only once the last entries are safely written.
             if (!step.failed && (endOfFile || step.outOfReach)) {

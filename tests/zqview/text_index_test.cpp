@@ -87,6 +87,32 @@ TEST_F(TextTest, StepsAreBoundedInLinesNotBytes) {
     }
 }
 
+TEST_F(TextTest, AStepRepaintsOnlyWhenALineItRecordsReachesTheWindow) {
+    // 10-byte lines: a step records the 1024 lines of one block, so the second step takes
+    // the line count from 1025 to 2048. The window shows 20 lines from topLine; a line
+    // counts when the count after it lies in [topLine, topLine + 20].
+    struct Case {
+        DWORD topLine;
+        bool repaints;
+    };
+    std::string content;
+    for (int i = 0; i < 4000; ++i)
+        content += "123456789\n";
+    for (Case c : {Case{1004, false}, Case{1005, true}, Case{1500, true}, Case{2048, true},
+                   Case{2049, false}}) {
+        Open(content);
+        ASSERT_TRUE(StartTask());
+        Step(); // finds the cursor on line 0 and repaints for that
+        ASSERT_EQ(zqvt::V(s.lineCount), 1024u);
+        s.topLine = c.topLine;
+        s.visibleLines = 20;
+        Validate();
+        Step();
+        ASSERT_EQ(zqvt::V(s.lineCount), 2048u);
+        EXPECT_EQ(Invalid(), c.repaints) << "topLine " << c.topLine;
+    }
+}
+
 TEST_F(TextTest, LinePendingAtAStepsEndIsReadAgainFromItsStart) {
     // The first step records the 60 short lines and stops with the long line pending; the
     // next step reads it again from its first byte, so the cut counts from there.
