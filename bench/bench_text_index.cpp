@@ -9,7 +9,8 @@
 // ratios, per-step latency (median, p99, max) and what the longest steps had in common;
 // asserts nothing.
 //
-// ZQ_BENCH_TEXT_MB sets another file size in MiB, ZQ_BENCH_ROUNDS the rounds per shape.
+// ZQ_BENCH_TEXT_MB sets another file size in MiB, ZQ_BENCH_ROUNDS the rounds per shape,
+// ZQ_BENCH_SHAPE a part of the name of the one shape to run.
 // System calls of one step (strace -c over a run, divided by the steps) are in the notes of
 // the change that made this benchmark.
 #include "bench_common.h"
@@ -149,11 +150,16 @@ class TimedText : public C_TEXT {
     bool diagnose = false;
     MinimalIndexer* partner = nullptr;
     double partnerSeconds = 0;
+    // Time spent in ProcessingFunction outside the view's own step: the partner's step and
+    // this benchmark's own records, none of which a user's window does.
+    double asideSeconds = 0;
+    double ownSeconds = 0; // the view's steps alone
     std::vector<float>* partnerSteps = nullptr; // each partner step, in microseconds
     unsigned long stepCount = 0;
 
     void ProcessingFunction(WORD taskId) override;
-    void OwnStep(WORD taskId) {
+    // Returns the seconds of the view's step alone.
+    double OwnStep(WORD taskId) {
         const DWORD start = nextLineStart, lines = settings->lineCount;
         const int v = GetScrollPos(hWnd, SB_VERT), h = GetScrollPos(hWnd, SB_HORZ);
         const uint64_t read = zqh::GetFileCounts().bytesRead;
@@ -164,7 +170,7 @@ class TimedText : public C_TEXT {
         C_TEXT::ProcessingFunction(taskId);
         const auto t1 = Clock::now();
         if (diagnose) c1 = ThreadCpuUs(), getrusage(RUSAGE_THREAD, &r1);
-        if (!log) return;
+        if (!log) return Seconds(t0, t1);
         StepRecord s{float(std::chrono::duration<double, std::micro>(t1 - t0).count()),
                      uint32_t(nextLineStart - start),
                      uint32_t(zqh::GetFileCounts().bytesRead - read),
@@ -177,6 +183,7 @@ class TimedText : public C_TEXT {
             s.cpuUs = float(c1 - c0);
         }
         log->push_back(s);
+        return Seconds(t0, t1);
     }
     void PartnerStep();
 };
@@ -209,8 +216,9 @@ LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // A view made on the file and left to index it through the desk's loop, as in Go. Returns
 // the seconds from the task's start to its end; `indexHash` gets a hash of its index file.
 struct RunTimes {
-    double view = 0;    // the desk's loop, less the partner's steps
+    double view = 0;    // the desk's loop, less the partner's steps and the records
     double minimal = 0; // the partner's steps
+    double steps = 0;   // the view's steps alone, without the desk's loop around them
 };
 RunTimes ViewRun(Fixture& fx, const std::string& path, std::vector<StepRecord>* log, bool diagnose,
                  MinimalIndexer* partner, uint64_t* indexHash,
@@ -246,11 +254,12 @@ RunTimes ViewRun(Fixture& fx, const std::string& path, std::vector<StepRecord>* 
         fx.desk->BeginThread(reinterpret_cast<C_OBJ*>(m.lParam), m.wParam);
     fx.desk->ThreadProcessing();
     RunTimes t;
-    t.view = Seconds(t0, Clock::now()) - fx.view->partnerSeconds;
+    t.view = Seconds(t0, Clock::now()) - fx.view->asideSeconds;
     zqh::RunUntilIdle(); // the last repaint
     while (partner && !partner->Done())
         fx.view->PartnerStep();
     t.minimal = fx.view->partnerSeconds;
+    t.steps = fx.view->ownSeconds;
     if (indexHash) *indexHash = HashFile(fx.view->indexFileName);
     delete fx.view;
     fx.view = nullptr;
@@ -267,10 +276,13 @@ void TimedText::PartnerStep() {
 }
 
 void TimedText::ProcessingFunction(WORD taskId) {
+    const auto e0 = Clock::now();
     const bool partnerFirst = (stepCount++ & 1) != 0;
     if (partnerFirst) PartnerStep();
-    OwnStep(taskId);
+    const double own = OwnStep(taskId);
+    ownSeconds += own;
     if (!partnerFirst) PartnerStep();
+    asideSeconds += Seconds(e0, Clock::now()) - own;
 }
 
 double WcRun(const std::string& path) {
@@ -297,7 +309,7 @@ void RunShape(Fixture& fx, LineShape shape, long long size, int rounds) {
     const double gb = double(bytes) / 1e9;
     WcRun(path); // the file comes from the page cache for every contender alike
 
-    std::vector<double> ours, minimal, ratios, wc;
+    std::vector<double> ours, minimal, ratios, wc, stepsOnly;
     std::vector<StepRecord> steps;
     steps.reserve(size_t(bytes / kBlock) * 2 + 16);
     uint64_t ourHash = 0, minimalHash = 0;
@@ -312,6 +324,7 @@ void RunShape(Fixture& fx, LineShape shape, long long size, int rounds) {
         if (r == 0) minimalHash = HashFile(minimalIndex.c_str());
         std::remove(minimalIndex.c_str());
         ours.push_back(t.view);
+        stepsOnly.push_back(t.steps);
         minimal.push_back(t.minimal);
         ratios.push_back(t.minimal / t.view);
         wc.push_back(WcRun(path));
@@ -331,6 +344,8 @@ void RunShape(Fixture& fx, LineShape shape, long long size, int rounds) {
     std::printf("  viewer-shaped window  %.3f s  %.3f GB/s   (alone, with the diagnostics: "
                 "%.3f s)\n",
                 tOurs, gb / tOurs, alone);
+    std::printf("    of it the view's steps %.3f s, the desk's loop between them %.3f s\n",
+                Percentile(stepsOnly, 0.5), tOurs - Percentile(stepsOnly, 0.5));
     std::printf("  minimal indexer       %.3f s  %.3f GB/s   index files %s\n", tMin, gb / tMin,
                 ourHash == minimalHash ? "identical" : "DIFFER");
     std::printf("  wc -l                 %.3f s  %.3f GB/s\n", tWc, gb / tWc);
@@ -428,8 +443,9 @@ int main() {
 
     const LineShape shapes[] = {
         {"10-byte", 10}, {"80-byte", 80}, {"random 1-200-byte", 0}, {"2000-byte", 2000}};
+    const char* only = std::getenv("ZQ_BENCH_SHAPE");
     for (const LineShape& s : shapes)
-        RunShape(fx, s, mib << 20, rounds);
+        if (!only || std::strstr(s.name, only)) RunShape(fx, s, mib << 20, rounds);
 
     delete fx.desk;
     DestroyWindow(fx.hwnd);

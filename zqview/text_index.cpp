@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -273,36 +274,103 @@ struct IndexStep {
         return ok;
     }
 
+    // Records one line; the same as RecordInFull for the lines that need no checks.
     void Record(DWORD length) {
-        if ((unsigned long long)next + length > watch || count >= kMaxEntries) {
-            Store();
-            RecordInFull(length);
-            Load();
-            return;
-        }
-        group[grouped++] = TEXT_FORMAT{(WORD)length, next};
-        if (grouped == C_TEXT::entriesPerWrite) Flush();
-        ++lines;
-        ++count;
-        if (count >= shownFrom && (long long)count <= shownTo) repaint = true;
-        next += length;
+        DWORD pending = 0;
+        Lines(&length, 0, pending);
     }
 
     // Records the lines of one block of `got` bytes, `pending` bytes of a line being already
     // before it; leaves in `pending` what no line feed ends yet.
-    void Scan(const BYTE* block, UINT got, DWORD& pending) {
+    void Scan(const BYTE* block, UINT got, DWORD& pending) { Lines(block, got, pending); }
+
+  private:
+    // The one loop behind Record and Scan. What every line changes is held in locals (kept
+    // in registers) and put back into the members before the full path and at the end.
+    // Given a block it scans it; given a line's length it records that line.
+    template <typename Source>
+    void Lines(Source source, UINT got, DWORD& pendingBytes) {
+        DWORD pending = pendingBytes, at = next, n = count;
+        WORD inGroup = grouped, recorded = lines;
+        bool shown = repaint, stop = false;
+        unsigned long long fullFrom = watch, from = shownFrom;
+        long long to = shownTo;
+        const auto put = [&] {
+            next = at;
+            count = n;
+            grouped = inGroup;
+            lines = recorded;
+            repaint = shown;
+        };
+        const auto get = [&] {
+            at = next;
+            n = count;
+            inGroup = grouped;
+            recorded = lines;
+            shown = repaint;
+            fullFrom = watch;
+            from = shownFrom;
+            to = shownTo;
+            stop = failed || outOfReach;
+        };
+        const auto record = [&](DWORD length) {
+            if ((unsigned long long)at + length > fullFrom || n >= kMaxEntries) {
+                put();
+                Store();
+                RecordInFull(length);
+                Load();
+                get();
+                return;
+            }
+            group[inGroup++] = TEXT_FORMAT{(WORD)length, at};
+            if (inGroup == C_TEXT::entriesPerWrite) {
+                grouped = inGroup;
+                Flush();
+                inGroup = 0;
+                stop = failed;
+            }
+            ++recorded;
+            ++n;
+            shown |= n >= from && (long long)n <= to;
+            at += length;
+        };
+        if constexpr (std::is_same_v<Source, const BYTE*>) {
+            ScanBlock(source, got, pending, record, stop);
+        } else {
+            record(*source);
+        }
+        put();
+        pendingBytes = pending;
+    }
+
+    template <typename RecordLine>
+    static void ScanBlock(const BYTE* block, UINT got, DWORD& pending, const RecordLine& record,
+                          const bool& stop) {
         UINT pos = 0;
+        int empty = 0;
         // Chunks never reach past the buffer: it holds a whole number of them.
         for (UINT chunk = 0; chunk < got; chunk += 64) {
             uint64_t mask = LineFeedMask(block + chunk);
             if (got - chunk < 64) mask &= (uint64_t(1) << (got - chunk)) - 1;
+            if (mask == 0) {
+                // Past two chunks without a line feed the line is a long one, and the C
+                // library's search runs faster over the rest of it.
+                if (++empty < 2 || chunk + 64 >= got) continue;
+                const void* lf = std::memchr(block + chunk + 64, '\n', got - chunk - 64);
+                if (!lf) break;
+                // On to the chunk that holds it (the loop adds the 64).
+                chunk = (UINT)(static_cast<const BYTE*>(lf) - block) / 64 * 64 - 64;
+                empty = 0;
+                continue;
+            }
+            empty = 0;
             while (mask) {
-                const UINT at = chunk + (UINT)__builtin_ctzll(mask);
+                const UINT lf = chunk + (UINT)__builtin_ctzll(mask);
                 mask &= mask - 1;
-                Record(pending + (at + 1 - pos));
+                record(pending + (lf + 1 - pos));
                 pending = 0;
-                pos = at + 1;
-                if (failed || outOfReach) return;
+                pos = lf + 1;
+                if (stop) return;
             }
         }
         // No line feed in the rest of the block.
@@ -314,12 +382,12 @@ struct IndexStep {
                 // lies inside this block and the bytes after it (no line feed among them) are
                 // taken again as the next line's start.
                 DWORD after = pending - C_TEXT::longestPendingLine;
-                Record(C_TEXT::longestPendingLine);
+                record(C_TEXT::longestPendingLine);
                 pending = 0;
                 pos = got - after;
-                if (failed || outOfReach) return;
+                if (stop) return;
             } else if (got < C_TEXT::indexBlock) {
-                Record(pending);
+                record(pending);
                 pending = 0;
             }
         }

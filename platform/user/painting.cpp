@@ -99,14 +99,33 @@ void Validate(Window* w, const RECT* clientRect) {
     if (w->update.Empty()) w->erase = false;
 }
 
-Window* NextToPaint(HWND filter) {
-    for (Window* w : AllWindows()) {
-        if (w->handle == DesktopHandle() || w->dying) continue;
-        if (filter && w->handle != filter) continue;
-        if ((w->update.Empty() && !w->internalPaint) || !IsVisibleOnScreen(w)) continue;
-        return w;
-    }
+namespace {
+
+bool WantsPaint(const Window* w) {
+    return w->handle != DesktopHandle() && !w->dying && (!w->update.Empty() || w->internalPaint);
+}
+
+// The first window of w's subtree, parents before children, that wants painting and is on
+// screen. Every peek for a message asks this, so it allocates nothing and skips hidden
+// subtrees whole (nothing under a hidden window is on screen).
+Window* FirstToPaint(Window* w) {
+    if (!(w->style & WS_VISIBLE) && w->handle != DesktopHandle()) return nullptr;
+    if (WantsPaint(w)) return w;
+    for (HWND h : w->children)
+        if (Window* c = Find(h))
+            if (Window* found = FirstToPaint(c)) return found;
     return nullptr;
+}
+
+} // namespace
+
+Window* NextToPaint(HWND filter) {
+    if (filter) {
+        Window* w = Find(filter);
+        return w && WantsPaint(w) && IsVisibleOnScreen(w) ? w : nullptr;
+    }
+    Window* desktop = Desktop();
+    return desktop ? FirstToPaint(desktop) : nullptr;
 }
 
 } // namespace zqu
