@@ -304,7 +304,13 @@ void Describe(const char* what, const StepRecord& s) {
 
 void RunShape(Fixture& fx, LineShape shape, long long size, int rounds) {
     const std::string path = TempPath("zq_bench_text_index.txt");
-    const std::string minimalIndex = TempPath("zq_bench_text_index.idx");
+    // Beside the view's own index (the application's folder), so that both open paths alike.
+    char program[512];
+    const int n = GetModuleFileName(zqh::AppInstance(), program, int(sizeof program));
+    std::string folder = n > 0 && n < int(sizeof program) ? std::string(program, size_t(n)) : "";
+    folder = folder.substr(0, folder.find_last_of('/') + 1);
+    const std::string minimalIndex =
+        folder.empty() ? TempPath("zq_bench_text_index.idx") : folder + "zq_bench_minimal.idx";
     const long long bytes = MakeLinesFile(path, size, shape);
     const double gb = double(bytes) / 1e9;
     WcRun(path); // the file comes from the page cache for every contender alike

@@ -3,13 +3,10 @@
 // restart after a change of the file, the two index lookups and the mapping of a header.
 #include "text_view.h"
 #include "desk.h"
+#include "line_feeds.h"
 
 #include <fcntl.h>
 #include <unistd.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -203,26 +200,6 @@ void C_TEXT::Reestablish() {
 
 namespace {
 
-#if defined(__SSE2__)
-// Bit i is set where block[i] is a line feed, for the 64 bytes at `block`.
-inline uint64_t LineFeedMask(const BYTE* block) {
-    const __m128i lf = _mm_set1_epi8('\n');
-    const auto bits = [&](int at) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
-        return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))));
-    };
-    return bits(0) | bits(16) << 16 | bits(32) << 32 | bits(48) << 48;
-}
-#else
-inline uint64_t LineFeedMask(const BYTE* block) {
-    uint64_t mask = 0;
-    for (int i = 0; i < 64; ++i)
-        mask |= uint64_t(block[i] == '\n') << i;
-    return mask;
-}
-#endif
-static_assert(C_TEXT::indexBlock % 64 == 0, "blocks are scanned 64 bytes at a time");
-
 // The state one indexing step works on; it writes its entries in groups and can undo
 // everything it changed when a read or a write fails.
 //
@@ -346,32 +323,17 @@ struct IndexStep {
     template <typename RecordLine>
     static void ScanBlock(const BYTE* block, UINT got, DWORD& pending, const RecordLine& record,
                           const bool& stop) {
+        // The buffer holds a whole number of 64-byte chunks, as the search needs.
+        static_assert(C_TEXT::indexBlock % 64 == 0, "the read buffer is searched in chunks");
+        WORD lineFeeds[C_TEXT::indexBlock];
+        const UINT found = FindLineFeeds(block, got, lineFeeds);
         UINT pos = 0;
-        int empty = 0;
-        // Chunks never reach past the buffer: it holds a whole number of them.
-        for (UINT chunk = 0; chunk < got; chunk += 64) {
-            uint64_t mask = LineFeedMask(block + chunk);
-            if (got - chunk < 64) mask &= (uint64_t(1) << (got - chunk)) - 1;
-            if (mask == 0) {
-                // Past two chunks without a line feed the line is a long one, and the C
-                // library's search runs faster over the rest of it.
-                if (++empty < 2 || chunk + 64 >= got) continue;
-                const void* lf = std::memchr(block + chunk + 64, '\n', got - chunk - 64);
-                if (!lf) break;
-                // On to the chunk that holds it (the loop adds the 64).
-                chunk = (UINT)(static_cast<const BYTE*>(lf) - block) / 64 * 64 - 64;
-                empty = 0;
-                continue;
-            }
-            empty = 0;
-            while (mask) {
-                const UINT lf = chunk + (UINT)__builtin_ctzll(mask);
-                mask &= mask - 1;
-                record(pending + (lf + 1 - pos));
-                pending = 0;
-                pos = lf + 1;
-                if (stop) return;
-            }
+        for (UINT k = 0; k < found; ++k) {
+            const UINT lf = lineFeeds[k];
+            record(pending + (lf + 1 - pos));
+            pending = 0;
+            pos = lf + 1;
+            if (stop) return;
         }
         // No line feed in the rest of the block.
         while (pos < got) {
