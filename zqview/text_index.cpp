@@ -270,8 +270,18 @@ struct IndexStep {
         DWORD pending = pendingBytes, at = next, n = count;
         WORD inGroup = grouped, recorded = lines;
         bool shown = repaint, stop = false;
-        unsigned long long fullFrom = watch, from = shownFrom;
-        long long to = shownTo;
+        unsigned long long fullFrom = watch;
+        // Below this count a new line is neither in the window nor the index's last possible
+        // entry: the full path looks at the rest.
+        DWORD fullAt = 0;
+        const auto limitCount = [&] {
+            fullAt = kMaxEntries;
+            // The line recorded at count n is counted n + 1, and counts only grow: once past
+            // the window's lines, no later line reaches it.
+            if (!shown && (long long)n + 1 <= shownTo && shownFrom < kMaxEntries + 1ull)
+                fullAt = shownFrom == 0 ? 0 : DWORD(shownFrom - 1);
+        };
+        limitCount();
         const auto put = [&] {
             next = at;
             count = n;
@@ -286,12 +296,11 @@ struct IndexStep {
             recorded = lines;
             shown = repaint;
             fullFrom = watch;
-            from = shownFrom;
-            to = shownTo;
+            limitCount();
             stop = failed || outOfReach;
         };
         const auto record = [&](DWORD length) {
-            if ((unsigned long long)at + length > fullFrom || n >= kMaxEntries) {
+            if ((unsigned long long)at + length > fullFrom || n >= fullAt) {
                 put();
                 Store();
                 RecordInFull(length);
@@ -308,7 +317,6 @@ struct IndexStep {
             }
             ++recorded;
             ++n;
-            shown |= n >= from && (long long)n <= to;
             at += length;
         };
         if constexpr (std::is_same_v<Source, const BYTE*>) {
