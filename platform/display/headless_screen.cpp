@@ -47,6 +47,7 @@ void Compose(Window* w, const RECT& clip, zqp::Surface* out, bool tags) {
 } // namespace
 
 void zqp::SetupScreen(int width, int height) {
+    NoteScreenChange();
     width = std::clamp(width, 1, 16384);
     height = std::clamp(height, 1, 16384);
     Window* d = Desktop();

@@ -32,6 +32,9 @@ constexpr Uint64 kPollEvery = 4;
 // this often while it does not (ms).
 constexpr Uint64 kFrameMin = 16;
 constexpr Uint64 kFrameIdle = 50;
+// With no change noted the screen is still compared this often, so that a change the window
+// manager failed to note shows late rather than never (ms).
+constexpr Uint64 kRecheckEvery = 1000;
 
 struct Live {
     int result = -1; // -1: not tried yet
@@ -44,8 +47,8 @@ struct Live {
     Uint64 lastPresent = 0;
     Uint64 frame = kFrameMin;
     Uint64 lastTicks = 0;
-    bool dirty = true;     // the program ran since the screen was last composed
-    bool justWoke = false; // the wait returned: the next poll is not the program's doing
+    bool dirty = true; // the screen may differ from what was last shown
+    unsigned long long changes = 0; // zqp::ScreenChanges() when the screen was last composed
     bool pumping = false;  // inside the event pump (a handler may peek again)
     std::string title;
 } g;
@@ -130,6 +133,7 @@ void FollowTitle() {
 
 void Show() {
     g.lastPresent = SDL_GetTicks64();
+    g.changes = zqp::ScreenChanges();
     g.dirty = false;
     // Nobody sees a minimized window; it is shown whole when it comes back (exposed).
     if (SDL_GetWindowFlags(g.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
@@ -374,16 +378,17 @@ BOOL ZqLiveDisplayIsOpen() {
 
 void zqp::LivePoll() {
     if (!g.open || g.closed) return;
-    // Being called at all means the program ran, and may have drawn something.
-    if (!g.justWoke) g.dirty = true;
-    g.justWoke = false;
     Uint64 now = SDL_GetTicks64();
+    // Composing the screen costs a copy of every window; an idle task peeks thousands of
+    // times a second, and most of its steps draw nothing.
+    if (zqp::ScreenChanges() != g.changes || now - g.lastPresent >= kRecheckEvery) g.dirty = true;
     if (now - g.lastPoll >= kPollEvery) Pump();
     if (g.dirty && now - g.lastPresent >= g.frame && !g.pumping) Show();
 }
 
 bool zqp::LiveWait(bool hasTimer, DWORD due) {
     if (!g.open || g.closed) return false;
+    if (zqp::ScreenChanges() != g.changes) g.dirty = true;
     int timeout = -1;
     if (hasTimer) timeout = std::max(0, (int)(LONG)(due - Clock()));
     if (g.dirty) {
@@ -410,6 +415,5 @@ bool zqp::LiveWait(bool hasTimer, DWORD due) {
     g.pumping = outer;
     g.lastPoll = SDL_GetTicks64();
     FollowRealTime();
-    g.justWoke = true;
     return !g.closed;
 }

@@ -10,6 +10,12 @@ namespace zqp {
 // user: (re)creates the headless screen: desktop window of this size, empty queue.
 void SetupScreen(int width, int height);
 
+// user: grows whenever what the screen shows may have changed: a window drew (any drawing
+// call into a window), moved, was sized, shown, hidden, made, destroyed or restacked, or
+// scrolled its picture. The live display composes the screen again only after it grew.
+unsigned long long ScreenChanges();
+void NoteScreenChange();
+
 // display: the screen's pixels only (no tags), into `out`, reusing its memory.
 void ComposeScreenPixels(Surface* out);
 

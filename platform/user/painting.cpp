@@ -132,9 +132,23 @@ Window* NextToPaint(HWND filter) {
 
 using namespace zqu;
 
+namespace {
+unsigned long long g_screenChanges = 0;
+} // namespace
+
+unsigned long long zqp::ScreenChanges() {
+    return g_screenChanges;
+}
+
+void zqp::NoteScreenChange() {
+    ++g_screenChanges;
+}
+
 bool zqp::GetWindowDrawTarget(HWND hwnd, bool clientOnly, DrawTarget* out) {
     Window* w = Find(hwnd);
     if (!w || !out) return false;
+    // Every drawing call into a window asks for its target first.
+    zqp::NoteScreenChange();
     out->surface = &w->surface;
     RECT box = clientOnly ? w->client : RECT{0, 0, w->surface.width, w->surface.height};
     out->originX = clientOnly ? w->client.left : 0;

@@ -97,6 +97,7 @@ void Reposition(Window* w, RECT nr, bool redraw, bool frameChanged, WPARAM sizeT
     bool moved = nr.left != old.left || nr.top != old.top;
     bool sized = Width(nr) != Width(old) || Height(nr) != Height(old);
     if (!moved && !sized && !frameChanged && sizeType == SIZE_RESTORED) return;
+    zqp::NoteScreenChange();
     if (moved || sized) ExposeParent(w, old, &nr);
     w->rect = nr;
     if (sized || frameChanged) RecalcClient(w);
@@ -139,6 +140,7 @@ using namespace zqu;
 BOOL ShowWindow(HWND hwnd, int cmdShow) {
     Window* w = Find(hwnd);
     if (!w || hwnd == DesktopHandle()) return FALSE;
+    zqp::NoteScreenChange();
     BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
     bool activate = !(w->style & WS_CHILD);
     switch (cmdShow) {
@@ -218,6 +220,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     Window* w = Find(hwnd);
     if (!w || hwnd == DesktopHandle()) return FALSE;
+    zqp::NoteScreenChange();
     if (!(flags & SWP_NOZORDER)) {
         Window* p = Find(w->parent);
         auto& v = p->children;

@@ -23,6 +23,7 @@ void MovePixels(Window* w, const RECT& dst, int dx, int dy) {
     int ox = w->client.left, oy = w->client.top;
     int width = dst.right - dst.left;
     if (width <= 0 || dst.bottom <= dst.top) return;
+    zqp::NoteScreenChange();
     auto copyRow = [&](int y) {
         int sy = y - dy + oy, ty = y + oy;
         int sx = dst.left - dx + ox, tx = dst.left + ox;

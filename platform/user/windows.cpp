@@ -40,6 +40,7 @@ void CollectPreOrder(Window* w, std::vector<HWND>& out) {
 }
 
 void Unlink(Window* w) {
+    zqp::NoteScreenChange();
     if (Window* p = Find(w->parent)) {
         auto& v = p->children;
         v.erase(std::remove(v.begin(), v.end(), w->handle), v.end());
@@ -232,6 +233,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     Table()[hwnd] = std::move(owned);
     // Top-level windows open on top; children join at the bottom, so GW_CHILD/GW_HWNDNEXT
     // walk them in creation order (the dialog manager's tab order relies on it).
+    zqp::NoteScreenChange();
     if (parentW == desktop)
         parentW->children.insert(parentW->children.begin(), hwnd);
     else
@@ -562,6 +564,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
         if (value) w->proc = (WNDPROC)value;
         return old;
     case GWL_STYLE:
+        if (((DWORD)value ^ w->style) & WS_VISIBLE) zqp::NoteScreenChange();
         w->style = (DWORD)value;
         return old;
     case GWL_EXSTYLE:

@@ -3,6 +3,7 @@
 // window table and tree, the posted queue and the fake clock. Nothing outside user/ includes it.
 
 #include "internal/region.h"
+#include "internal/screen.h"
 #include "internal/surface.h"
 #include "user/user.h"
 
