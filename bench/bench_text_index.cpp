@@ -153,7 +153,7 @@ class TimedText : public C_TEXT {
     // Time spent in ProcessingFunction outside the view's own step: the partner's step and
     // this benchmark's own records, none of which a user's window does.
     double asideSeconds = 0;
-    double ownSeconds = 0; // the view's steps alone
+    double ownSeconds = 0;                      // the view's steps alone
     std::vector<float>* partnerSteps = nullptr; // each partner step, in microseconds
     unsigned long stepCount = 0;
 

@@ -28,8 +28,8 @@ UINT FindWithSearch(const BYTE* block, UINT length, WORD* offsets) {
 
 #if defined(ZQ_LINE_FEEDS_AVX2)
 // The offsets of the set bits of two 32-byte comparisons, `base` the offset of the first byte.
-__attribute__((target("avx2"))) inline UINT Emit(__m256i lo, __m256i hi, UINT base,
-                                                 uint64_t keep, WORD* out) {
+__attribute__((target("avx2"))) inline UINT Emit(__m256i lo, __m256i hi, UINT base, uint64_t keep,
+                                                 WORD* out) {
     uint64_t mask = (uint64_t(uint32_t(_mm256_movemask_epi8(lo))) |
                      uint64_t(uint32_t(_mm256_movemask_epi8(hi))) << 32) &
                     keep;
@@ -41,12 +41,11 @@ __attribute__((target("avx2"))) inline UINT Emit(__m256i lo, __m256i hi, UINT ba
     return n;
 }
 
-__attribute__((target("avx2"))) UINT FindWithAvx2(const BYTE* block, UINT length,
-                                                  WORD* offsets) {
+__attribute__((target("avx2"))) UINT FindWithAvx2(const BYTE* block, UINT length, WORD* offsets) {
     const __m256i lf = _mm256_set1_epi8('\n');
     const auto compare = [&](UINT at) __attribute__((target("avx2"))) {
-        return _mm256_cmpeq_epi8(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at)), lf);
+        return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at)),
+                                 lf);
     };
     UINT found = 0, chunk = 0;
     // 128 bytes a turn, passed over at once when they hold no line feed (long lines).

@@ -265,8 +265,7 @@ struct IndexStep {
     // The one loop behind Record and Scan. What every line changes is held in locals (kept
     // in registers) and put back into the members before the full path and at the end.
     // Given a block it scans it; given a line's length it records that line.
-    template <typename Source>
-    void Lines(Source source, UINT got, DWORD& pendingBytes) {
+    template <typename Source> void Lines(Source source, UINT got, DWORD& pendingBytes) {
         DWORD pending = pendingBytes, at = next, n = count;
         WORD inGroup = grouped, recorded = lines;
         bool shown = repaint, stop = false;

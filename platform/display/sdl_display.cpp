@@ -47,9 +47,9 @@ struct Live {
     Uint64 lastPresent = 0;
     Uint64 frame = kFrameMin;
     Uint64 lastTicks = 0;
-    bool dirty = true; // the screen may differ from what was last shown
+    bool dirty = true;              // the screen may differ from what was last shown
     unsigned long long changes = 0; // zqp::ScreenChanges() when the screen was last composed
-    bool pumping = false;  // inside the event pump (a handler may peek again)
+    bool pumping = false;           // inside the event pump (a handler may peek again)
     std::string title;
 } g;
 

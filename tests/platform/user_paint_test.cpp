@@ -2,11 +2,13 @@
 // picture, moved update region and uncovered strip.
 #include "user_recorder.h"
 
+#include "internal/screen.h"
 #include "internal/surface.h"
 
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <functional>
 
 using namespace zqtest;
 using ::testing::ElementsAre;
@@ -261,3 +263,56 @@ TEST_F(UserPaint, RedrawWindowWithAHugeRectangleReachesTheChildren) {
 }
 
 } // namespace
+
+// The live display composes the screen again only when this count grew, so everything that
+// can change what the screen shows must make it grow, and a peek that finds nothing must not.
+TEST_F(UserPaint, ScreenChangesGrowWithWhatCanChangeTheScreen) {
+    HWND w = Clean(200, 200);
+    HWND a = Child(w, 1, 10, 10, 50, 50);
+    HWND b = Child(w, 2, 30, 30, 50, 50);
+    zqh::RunUntilIdle();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool grows;
+    };
+    const Case cases[] = {
+        {"a peek with nothing to deliver",
+         [] {
+             MSG m;
+             PeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
+         },
+         false},
+        {"asking for rectangles",
+         [&] {
+             RECT r;
+             GetClientRect(w, &r);
+             GetUpdateRect(w, &r, FALSE);
+         },
+         false},
+        {"a style change that keeps the visibility",
+         [&] { SetWindowLong(a, GWL_STYLE, GetWindowLong(a, GWL_STYLE) | WS_BORDER); }, false},
+        {"drawing through a DC",
+         [&] {
+             HDC dc = GetDC(a);
+             PatBlt(dc, 0, 0, 5, 5, BLACKNESS);
+             ReleaseDC(a, dc);
+         },
+         true},
+        {"a move", [&] { MoveWindow(a, 12, 10, 50, 50, FALSE); }, true},
+        {"restacking", [&] { SetWindowPos(b, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         true},
+        {"hiding", [&] { ShowWindow(a, SW_HIDE); }, true},
+        {"showing", [&] { ShowWindow(a, SW_SHOW); }, true},
+        {"hiding by style",
+         [&] { SetWindowLong(a, GWL_STYLE, GetWindowLong(a, GWL_STYLE) & ~WS_VISIBLE); }, true},
+        {"scrolling the picture", [&] { ScrollWindow(w, 0, 5, nullptr, nullptr); }, true},
+        {"destroying a child", [&] { DestroyWindow(b); }, true},
+        {"a new window", [&] { Child(w, 3, 0, 0, 10, 10, 0); }, true},
+    };
+    for (const Case& c : cases) {
+        const unsigned long long before = zqp::ScreenChanges();
+        c.act();
+        EXPECT_EQ(zqp::ScreenChanges() != before, c.grows) << c.what;
+    }
+}
