@@ -3,6 +3,9 @@
 // with WM_DRAWITEM.
 #include "user/dlg_internal.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zqd {
 
 namespace {
@@ -147,6 +150,19 @@ void PaintPush(HWND hwnd, ButtonState* st, HDC hdc, const RECT& client, const st
     }
 }
 
+// A disc filling the square `r`, one span a pixel row (the drawing layer has no ellipses).
+void FillDisc(HDC hdc, const RECT& r, HBRUSH brush) {
+    const double d = r.right - r.left, radius = d / 2;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const double dy = (y - r.top) + 0.5 - radius;
+        const double half = std::sqrt(std::max(0.0, radius * radius - dy * dy));
+        const int left = r.left + (int)std::lround(radius - half);
+        const int right = r.left + (int)std::lround(radius + half);
+        RECT row{left, y, right, y + 1};
+        if (right > left) FillRect(hdc, &row, brush);
+    }
+}
+
 void PaintCheck(HWND hwnd, ButtonState* st, HDC hdc, const RECT& client, const std::string& text,
                 HBRUSH back) {
     FillRect(hdc, &client, back);
@@ -155,23 +171,31 @@ void PaintCheck(HWND hwnd, ButtonState* st, HDC hdc, const RECT& client, const s
     bool leftText = (StyleOf(hwnd) & BS_LEFTTEXT) != 0;
     RECT boxRect{leftText ? client.right - box : client.left, top, 0, top + box};
     boxRect.right = boxRect.left + box;
-    FillRect(hdc, &boxRect, GetSysColorBrush(st->pressed ? COLOR_BTNFACE : COLOR_WINDOW));
-    FrameRect(hdc, &boxRect, GetSysColorBrush(COLOR_WINDOWFRAME));
     RECT inner = boxRect;
     InflateRect(&inner, -3, -3);
+    const HBRUSH face = GetSysColorBrush(st->pressed ? COLOR_BTNFACE : COLOR_WINDOW);
     if (IsRadio(Kind(hwnd))) {
-        if (st->check) FillRect(hdc, &inner, GetSysColorBrush(COLOR_WINDOWTEXT));
-    } else if (st->check == BST_CHECKED) {
-        HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
-        HGDIOBJ oldPen = SelectObject(hdc, pen);
-        MoveTo(hdc, inner.left, inner.top);
-        LineTo(hdc, inner.right, inner.bottom);
-        MoveTo(hdc, inner.right - 1, inner.top);
-        LineTo(hdc, inner.left - 1, inner.bottom);
-        SelectObject(hdc, oldPen);
-        DeleteObject(pen);
-    } else if (st->check == BST_INDETERMINATE) {
-        FillRect(hdc, &inner, GetSysColorBrush(COLOR_BTNSHADOW));
+        // Round, so that a choice among several never looks like a set of check boxes.
+        RECT ring = boxRect;
+        FillDisc(hdc, ring, GetSysColorBrush(COLOR_WINDOWFRAME));
+        InflateRect(&ring, -1, -1);
+        FillDisc(hdc, ring, face);
+        if (st->check) FillDisc(hdc, inner, GetSysColorBrush(COLOR_WINDOWTEXT));
+    } else {
+        FillRect(hdc, &boxRect, face);
+        FrameRect(hdc, &boxRect, GetSysColorBrush(COLOR_WINDOWFRAME));
+        if (st->check == BST_CHECKED) {
+            HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+            HGDIOBJ oldPen = SelectObject(hdc, pen);
+            MoveTo(hdc, inner.left, inner.top);
+            LineTo(hdc, inner.right, inner.bottom);
+            MoveTo(hdc, inner.right - 1, inner.top);
+            LineTo(hdc, inner.left - 1, inner.bottom);
+            SelectObject(hdc, oldPen);
+            DeleteObject(pen);
+        } else if (st->check == BST_INDETERMINATE) {
+            FillRect(hdc, &inner, GetSysColorBrush(COLOR_BTNSHADOW));
+        }
     }
     RECT textRect = client;
     if (leftText)

@@ -164,14 +164,19 @@ void Paint(HWND hwnd, ComboState* st) {
             FillRect(hdc, &line, GetSysColorBrush(COLOR_BTNTEXT));
         }
         if (!st->edit) {
-            RECT field{0, 0, rc.right - bw, rc.bottom};
+            // The button's left edge is the field's right one, so the two share a line.
+            RECT field{0, 0, rc.right - bw + 1, rc.bottom};
             HBRUSH back = ControlBrush(hwnd, hdc, CTLCOLOR_EDIT);
             FillRect(hdc, &field, back);
+            // Framed like an edit field, so that it shows even empty on its parent's colour.
+            FrameRect(hdc, &field, GetSysColorBrush(COLOR_WINDOWFRAME));
+            field.right -= 1;
             int sel = (int)ToList(st, LB_GETCURSEL, 0, 0);
             if (sel >= 0) {
                 std::string text = ItemText(st, sel);
                 HGDIOBJ old = SelectObject(hdc, ControlFont(st->font));
                 SetBkMode(hdc, TRANSPARENT);
+                if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
                 int h = FontHeight(st->font);
                 int top = std::max(0, (field.bottom - h) / 2);
                 TextOut(hdc, 2, top, text.c_str(), (int)text.size());
@@ -263,6 +268,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ComboState* st = States().Get(hwnd);
     if (!st && msg != WM_NCDESTROY) st = States().Create(hwnd);
     switch (msg) {
+    case WM_NCCREATE:
+        // The scroll-bar styles are meant for the list; the field itself has no bars.
+        SetWindowLong(hwnd, GWL_STYLE, (LONG)(StyleOf(hwnd) & ~(DWORD)(WS_HSCROLL | WS_VSCROLL)));
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CREATE:
         return Create(hwnd, st, (const CREATESTRUCT*)lParam);
     case CB_ADDSTRING:

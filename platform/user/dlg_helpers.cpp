@@ -22,7 +22,9 @@ HFONT ControlFont(HFONT font) {
 }
 
 HBRUSH ControlBrush(HWND control, HDC hdc, int ctlType) {
-    int back = ctlType == CTLCOLOR_BTN ? COLOR_BTNFACE : COLOR_WINDOW;
+    // Check boxes, radio buttons and group boxes sit on their parent's window colour;
+    // push buttons paint their own face.
+    int back = COLOR_WINDOW;
     SetTextColor(hdc, GetSysColor(ctlType == CTLCOLOR_BTN ? COLOR_BTNTEXT : COLOR_WINDOWTEXT));
     SetBkColor(hdc, GetSysColor(back));
     HWND parent = GetParent(control);

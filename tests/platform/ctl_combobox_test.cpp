@@ -192,3 +192,17 @@ TEST_F(ComboTest, DroppedListTakesEnterAndAClickChoosesAnItem) {
 }
 
 } // namespace
+
+// WS_VSCROLL on a combo box is meant for its list: the field shows no bar of its own, so its
+// whole width is the field and the button.
+TEST_F(ComboTest, ScrollBarStylesGoToTheListNotTheField) {
+    for (DWORD kind : {DWORD(CBS_DROPDOWN), DWORD(CBS_DROPDOWNLIST)}) {
+        ASSERT_NE(Make(kind), 0);
+        EXPECT_FALSE(GetWindowLong(combo, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) << kind;
+        RECT window, client;
+        GetWindowRect(combo, &window);
+        GetClientRect(combo, &client);
+        EXPECT_EQ(client.right, window.right - window.left) << kind;
+        DestroyWindow(dlg);
+    }
+}
