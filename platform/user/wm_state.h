@@ -135,6 +135,8 @@ void ForgetWindow(HWND hwnd);        // focus, capture and activation leave a dy
 void NoteKeyMessage(const MSG& msg); // key state follows the messages as they are taken
 void SetKeyDown(int vk, bool down);
 bool KeyIsDown(int vk);
+// The Alt release last taken from the queue ended a press with no other key or click in it.
+bool AltWentUpAlone();
 POINT CursorPos();
 void SetCursorPosition(POINT p);
 WORD MouseKeyFlags();
