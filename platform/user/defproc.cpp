@@ -31,7 +31,8 @@ LRESULT EraseBackground(Window* w, HDC hdc) {
 // Alt. A child hands it to its top-level window, whose bar it is.
 void KeyMenu(Window* w, char key) {
     if (w->style & WS_CHILD) {
-        if (Window* top = TopLevelOf(w)) SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, key);
+        if (Window* top = TopLevelOf(w))
+            SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, (BYTE)key);
         return;
     }
     bool opened = w->menu && zqp::TrackMenuBarKey && zqp::TrackMenuBarKey(w->handle, w->menu, key);
@@ -139,7 +140,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam != ' ') KeyMenu(w, (char)(BYTE)wParam);
         return 0;
     case WM_SYSKEYUP:
-        if (wParam == VK_MENU && AltWentUpAlone()) KeyMenu(w, 0);
+        if (wParam == VK_MENU && TakeLoneAlt()) KeyMenu(w, 0);
         return 0;
     case WM_SYSKEYDOWN:
         // F10 opens the bar at its first press, not again as it repeats; Shift+F10 is not it.

@@ -102,8 +102,10 @@ void SetKeyDown(int vk, bool down) {
         g_async[vk] &= (BYTE)~0x80;
 }
 
-bool AltWentUpAlone() {
-    return g_altUpAlone;
+bool TakeLoneAlt() {
+    bool lone = g_altUpAlone;
+    g_altUpAlone = false;
+    return lone;
 }
 
 bool KeyIsDown(int vk) {
