@@ -87,9 +87,10 @@ HWND KeyTarget() {
 void PostKey(HWND target, WORD vk, bool up) {
     bool wasDown = GetAsyncKeyState(vk) < 0;
     SetKeyDown(vk, !up);
-    // With Alt held and no Ctrl, keys are system keys, as the API reports them.
-    bool sys =
-        (GetAsyncKeyState(VK_MENU) < 0 || vk == VK_MENU) && GetAsyncKeyState(VK_CONTROL) >= 0;
+    // With Alt held and no Ctrl, keys are system keys, as the API reports them; so is F10,
+    // the menu bar's key.
+    bool sys = (GetAsyncKeyState(VK_MENU) < 0 || vk == VK_MENU || vk == VK_F10) &&
+               GetAsyncKeyState(VK_CONTROL) >= 0;
     UINT msg = up ? (sys ? WM_SYSKEYUP : WM_KEYUP) : (sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
     PostInput(target, msg, vk, KeyLParam(vk, up, wasDown));
 }

@@ -12,5 +12,9 @@ void PaintMenuBar(HMENU menu, HDC windowDC, const RECT& bar);
 // calls it for WM_NCLBUTTONDOWN on HTMENU; the menu side sends WM_INITMENU/WM_INITMENUPOPUP/
 // WM_MENUSELECT/WM_COMMAND to hwnd as the API does.
 void TrackMenuBar(HWND hwnd, HMENU menu, int x);
+// The keyboard's way in, for WM_SYSCOMMAND SC_KEYMENU: the bar item whose mnemonic is `key`
+// (either case), or for key 0 the first item that has a pop-up, tracked as a click on it is,
+// its pop-up showing its first item highlighted. False when no item answers to the key.
+bool TrackMenuBarKey(HWND hwnd, HMENU menu, char key);
 
 } // namespace zqp

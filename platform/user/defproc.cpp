@@ -3,9 +3,15 @@
 #include "user/wm_state.h"
 
 #include "gdi/gdi.h"
+#include "internal/menus.h"
 
 #include <algorithm>
 #include <cstring>
+
+// The menu side may be absent from a build of the platform; then the keyboard opens no menu.
+namespace zqp {
+__attribute__((weak)) bool TrackMenuBarKey(HWND hwnd, HMENU menu, char key);
+} // namespace zqp
 
 using namespace zqu;
 
@@ -21,8 +27,24 @@ LRESULT EraseBackground(Window* w, HDC hdc) {
     return 1;
 }
 
-LRESULT SysCommand(HWND hwnd, WPARAM wParam) {
+// The menu bar from the keyboard: key is the mnemonic typed with Alt, or 0 for F10 or a lone
+// Alt. A child hands it to its top-level window, whose bar it is.
+void KeyMenu(Window* w, char key) {
+    if (w->style & WS_CHILD) {
+        if (Window* top = TopLevelOf(w))
+            SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, (BYTE)key);
+        return;
+    }
+    bool opened = w->menu && zqp::TrackMenuBarKey && zqp::TrackMenuBarKey(w->handle, w->menu, key);
+    if (!opened && key) MessageBeep(0);
+}
+
+LRESULT SysCommand(Window* w, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = w->handle;
     switch (wParam & 0xFFF0) {
+    case SC_KEYMENU:
+        KeyMenu(w, (char)(BYTE)lParam);
+        break;
     case SC_CLOSE:
         SendMessage(hwnd, WM_CLOSE, 0, 0);
         break;
@@ -91,7 +113,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
         return (LRESULT)w->text.size();
     case WM_SYSCOMMAND:
-        return SysCommand(hwnd, wParam);
+        return SysCommand(w, wParam, lParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(lParam)) SetFocus(hwnd);
         return 0;
@@ -113,7 +135,19 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
         return GetSysColorBrush(COLOR_WINDOW);
     }
+    case WM_SYSCHAR:
+        // Alt+Space would be the window menu, which windows here do not have.
+        if (wParam != ' ') KeyMenu(w, (char)(BYTE)wParam);
+        return 0;
+    case WM_SYSKEYUP:
+        if (wParam == VK_MENU && TakeLoneAlt()) KeyMenu(w, 0);
+        return 0;
     case WM_SYSKEYDOWN:
+        // F10 opens the bar at its first press, not again as it repeats; Shift+F10 is not it.
+        if (wParam == VK_F10 && !(lParam & (1L << 30)) && GetKeyState(VK_SHIFT) >= 0) {
+            KeyMenu(w, 0);
+            return 0;
+        }
         if (wParam != VK_F4) return 0;
         if (!(w->style & WS_CHILD)) {
             SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -10,7 +10,9 @@
 //  [X] IsDialogMessage: Tab/Shift+Tab over WS_TABSTOP items, arrows in groups, Enter = default
 //      button (IDOK when none), Esc = IDCANCEL, Alt+mnemonic
 //  [X] controls: STATIC, BUTTON (incl. owner-draw), EDIT (single line), LISTBOX, COMBOBOX
-//  [X] menus: creation, editing, states, LoadMenu, menu bar strip, popup tracking
+//  [X] menus: creation, editing, states, LoadMenu, menu bar strip, popup tracking; the bar from
+//      the keyboard (DefWindowProc: Alt+mnemonic, F10, Alt alone, as WM_SYSCOMMAND SC_KEYMENU
+//      to the top-level window), Left/Right from one bar pop-up to the next
 //  [X] accelerators: LoadAccelerators, TranslateAccelerator
 //  [X] MDICLIENT, DefFrameProc, DefMDIChildProc, TranslateMDISysAccel
 //  [X] TrackPopupMenu (nested pop-ups, keyboard, mnemonics, a click outside cancels)
@@ -18,7 +20,9 @@
 //  - Templates are C++ records (ZqDialogTemplate), not packed resource bytes, so the
 //    ...Indirect calls take a ZqDialogTemplate. EndDialog returns BOOL (FALSE for a bad handle).
 //  - A modal dialog whose owner is a child window disables, and sends WM_ENTERIDLE to, that
-//    child's top-level window. The menu bar is reached by the mouse only (no Alt/F10 access).
+//    child's top-level window.
+//  - F10 and Alt alone open the first bar pop-up rather than only selecting the bar; Left and
+//    Right pass over commands on the bar (they have no pop-up) as well as grayed items.
 //  - The edit control keeps one line (ES_MULTILINE is accepted and edited as one line); cut and
 //    paste use a clipboard inside the process. LB_DIR and CB_DIR answer LB_ERR/CB_ERR.
 //  - LB_GETTEXT and CB_GETLBTEXT copy the whole item, as the API does: the caller's buffer must

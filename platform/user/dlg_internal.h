@@ -119,9 +119,23 @@ MenuData* FindMenu(HMENU menu);
 // holds it, *index its position there.
 MenuItem* LocateItem(HMENU menu, UINT item, UINT flags, HMENU* owner = nullptr,
                      int* index = nullptr);
-// Runs a pop-up menu modally at a screen point; returns the chosen command (0 for none).
-// barIndex >= 0 when it was opened from the menu bar (for WM_INITMENUPOPUP's index).
-UINT RunPopup(HWND owner, HMENU popup, int screenX, int screenY, int barIndex);
+// How a pop-up menu opens. barIndex >= 0: it is that item of the menu bar (WM_INITMENUPOPUP's
+// index); inBar: it or the pop-up it hangs from came from the bar, so Left and Right may step
+// along the bar; selectFirst: its first item is highlighted, as when the keyboard opens it.
+struct PopupOpening {
+    int barIndex = -1;
+    bool inBar = false;
+    bool selectFirst = false;
+};
+// How it closed: the command chosen (0 for none); step -1/+1 when Left/Right asked for the
+// bar's previous/next item; closeAll when the whole menu, submenus and all, is to close.
+struct PopupOutcome {
+    UINT command = 0;
+    int step = 0;
+    bool closeAll = false;
+};
+// Runs a pop-up menu modally at a screen point.
+PopupOutcome RunPopup(HWND owner, HMENU popup, int screenX, int screenY, const PopupOpening& how);
 
 // ---- MDI (mdi_client.cpp)
 HWND MdiActiveChild(HWND client);

@@ -17,6 +17,9 @@ int g_cursorCount = 0;
 POINT g_cursorPos{0, 0};
 BYTE g_keys[256];  // synchronous: 0x80 down, 0x01 toggled
 BYTE g_async[256]; // asynchronous: 0x80 down
+// Alt pressed with no other key or click since: its release opens the menu bar.
+bool g_altAlone = false;
+bool g_altUpAlone = false; // the last Alt release taken ended such a lone press
 
 int VkOfMouse(UINT message) {
     switch (message) {
@@ -56,16 +59,30 @@ void NoteKeyMessage(const MSG& msg) {
     switch (msg.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+        // Held Alt repeats its key-down: only a first press starts a lone one. Alt with Ctrl
+        // comes as WM_KEYDOWN and is not one.
+        if (msg.wParam != VK_MENU)
+            g_altAlone = false;
+        else if (!(msg.lParam & (1L << 30)))
+            g_altAlone = msg.message == WM_SYSKEYDOWN;
         Press(g_keys, msg.wParam, true);
         break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
+        if (msg.wParam == VK_MENU) {
+            g_altUpAlone = g_altAlone;
+            g_altAlone = false;
+        }
         Press(g_keys, msg.wParam, false);
         break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        Press(g_keys, VkOfMouse(msg.message), true);
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+        g_altAlone = false;
+        if (int vk = VkOfMouse(msg.message)) Press(g_keys, vk, true);
         break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
@@ -83,6 +100,12 @@ void SetKeyDown(int vk, bool down) {
         g_async[vk] |= 0x80;
     else
         g_async[vk] &= (BYTE)~0x80;
+}
+
+bool TakeLoneAlt() {
+    bool lone = g_altUpAlone;
+    g_altUpAlone = false;
+    return lone;
 }
 
 bool KeyIsDown(int vk) {

@@ -1,9 +1,11 @@
 // The menu bar strip of a window: its layout (rows of items that wrap at the window's
-// width), its painting into the window's non-client area, and tracking a click on it.
+// width), its painting into the window's non-client area, and tracking it from a click or
+// from the keyboard (Alt+mnemonic, F10, Alt alone; Left and Right walk along it).
 #include "internal/menus.h"
 #include "user/dlg_internal.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace zqd {
 
@@ -64,6 +66,89 @@ int WindowWidth(HWND hwnd) {
     return wr.right - wr.left;
 }
 
+bool Grayed(const MenuItem& item) {
+    return (item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) != 0;
+}
+
+// The bar item that Left (step -1) or Right (+1) leads to from `from`, round the ends: the next
+// one with a pop-up that can open. A command on the bar has no pop-up to show and is passed
+// over. -1 when there is none.
+int NextBarPopup(const MenuData& m, int from, int step) {
+    int n = (int)m.items.size();
+    for (int k = 1; k <= n; ++k) {
+        int i = ((from + step * k) % n + n) % n;
+        const MenuItem& item = m.items[(size_t)i];
+        if ((item.flags & MF_POPUP) && !Grayed(item)) return i;
+    }
+    return -1;
+}
+
+// Where the pop-up of bar item `index` opens on the screen: under its slot, at the top of the
+// client area.
+POINT PopupOrigin(HWND hwnd, const MenuData& m, int index) {
+    std::vector<BarSlot> slots;
+    Layout(m, WindowWidth(hwnd), &slots);
+    int left = 0;
+    for (const BarSlot& s : slots)
+        if (s.index == index) left = s.rect.left;
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    int border = origin.x - wr.left;
+    return POINT{wr.left + border + left, origin.y};
+}
+
+// Opens bar item `index` as a click on it does and follows Left and Right from pop-up to
+// pop-up until a command is chosen or the menu closes. keyboard: a key opened it, so the
+// pop-up shows its first item highlighted and WM_MENUSELECT does not say "mouse".
+void Track(HWND hwnd, HMENU menu, int index, bool keyboard) {
+    SendMessage(hwnd, WM_INITMENU, (WPARAM)menu, 0);
+    UINT command = 0;
+    for (;;) {
+        // Every handler may have changed the menu: look the item up again each time.
+        MenuItem* item = LocateItem(menu, (UINT)index, MF_BYPOSITION);
+        if (!IsWindow(hwnd)) return;
+        if (!item) break;
+        UINT source = keyboard ? 0 : MF_MOUSESELECT;
+        if (!(item->flags & MF_POPUP)) {
+            if (!Grayed(*item)) {
+                SendMessage(hwnd, WM_MENUSELECT, (WPARAM)item->id,
+                            MAKELPARAM((item->flags & 0xFF) | source, menu));
+                command = item->id;
+            }
+            break;
+        }
+        HMENU popup = item->popup;
+        SendMessage(hwnd, WM_MENUSELECT, (WPARAM)popup,
+                    MAKELPARAM((item->flags & 0xFF) | MF_POPUP | source, menu));
+        if ((item = LocateItem(menu, (UINT)index, MF_BYPOSITION))) item->flags |= MF_HILITE;
+        DrawMenuBar(hwnd);
+        PopupOutcome out;
+        MenuData* m = FindMenu(menu);
+        if (item && m && !Grayed(*item)) {
+            POINT at = PopupOrigin(hwnd, *m, index);
+            PopupOpening how;
+            how.barIndex = index;
+            how.inBar = true;
+            how.selectFirst = keyboard;
+            out = RunPopup(hwnd, popup, at.x, at.y, how);
+        }
+        if (IsMenu(menu) && (item = LocateItem(menu, (UINT)index, MF_BYPOSITION)))
+            item->flags &= ~(UINT)MF_HILITE;
+        if (!IsWindow(hwnd)) return;
+        DrawMenuBar(hwnd);
+        command = out.command;
+        m = FindMenu(menu);
+        int next = out.step && m ? NextBarPopup(*m, index, out.step) : -1;
+        if (next < 0) break;
+        index = next;
+        keyboard = true; // the arrow keys brought the next one
+    }
+    SendMessage(hwnd, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
+    if (command) PostMessage(hwnd, WM_COMMAND, (WPARAM)command, 0);
+}
+
 } // namespace
 
 } // namespace zqd
@@ -106,39 +191,30 @@ void zqp::TrackMenuBar(HWND hwnd, HMENU menu, int x) {
     if (!m || !IsWindow(hwnd)) return;
     std::vector<BarSlot> slots;
     Layout(*m, WindowWidth(hwnd), &slots);
-    const BarSlot* hit = nullptr;
-    for (const BarSlot& s : slots)
-        if (s.rect.top == 0 && x >= s.rect.left && x < s.rect.right) hit = &s;
-    if (!hit) return;
-    int index = hit->index;
-    RECT slot = hit->rect;
-    SendMessage(hwnd, WM_INITMENU, (WPARAM)menu, 0);
-    // The handler may have changed the menu: look the item up again.
-    MenuItem* item = LocateItem(menu, (UINT)index, MF_BYPOSITION);
-    if (!item || !IsWindow(hwnd)) return;
-    UINT command = 0;
-    if (item->flags & MF_POPUP) {
-        HMENU popup = item->popup;
-        SendMessage(hwnd, WM_MENUSELECT, (WPARAM)popup,
-                    MAKELPARAM((item->flags & 0xFF) | MF_POPUP | MF_MOUSESELECT, menu));
-        if ((item = LocateItem(menu, (UINT)index, MF_BYPOSITION))) item->flags |= MF_HILITE;
-        DrawMenuBar(hwnd);
-        RECT wr;
-        GetWindowRect(hwnd, &wr);
-        POINT origin{0, 0};
-        ClientToScreen(hwnd, &origin);
-        int border = origin.x - wr.left;
-        bool usable = item && !(item->flags & (MF_GRAYED | MF_DISABLED));
-        if (usable) command = RunPopup(hwnd, popup, wr.left + border + slot.left, origin.y, index);
-        if (IsMenu(menu) && (item = LocateItem(menu, (UINT)index, MF_BYPOSITION)))
-            item->flags &= ~(UINT)MF_HILITE;
-        if (IsWindow(hwnd)) DrawMenuBar(hwnd);
-    } else if (!(item->flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR))) {
-        SendMessage(hwnd, WM_MENUSELECT, (WPARAM)item->id,
-                    MAKELPARAM((item->flags & 0xFF) | MF_MOUSESELECT, menu));
-        command = item->id;
+    for (const BarSlot& s : slots) {
+        if (s.rect.top == 0 && x >= s.rect.left && x < s.rect.right) {
+            Track(hwnd, menu, s.index, false);
+            return;
+        }
     }
-    if (!IsWindow(hwnd)) return;
-    SendMessage(hwnd, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
-    if (command) PostMessage(hwnd, WM_COMMAND, (WPARAM)command, 0);
+}
+
+bool zqp::TrackMenuBarKey(HWND hwnd, HMENU menu, char key) {
+    MenuData* m = FindMenu(menu);
+    if (!m || !IsWindow(hwnd)) return false;
+    int index = -1;
+    if (!key) {
+        // F10 or Alt alone: the first pop-up that can open stands for the bar itself.
+        index = NextBarPopup(*m, -1, 1);
+    } else {
+        for (size_t i = 0; i < m->items.size() && index < 0; ++i) {
+            char mnemonic = 0;
+            if (!(m->items[i].flags & MF_SEPARATOR)) StripPrefix(m->items[i].text, &mnemonic);
+            if (mnemonic && toupper((unsigned char)mnemonic) == toupper((unsigned char)key))
+                index = (int)i;
+        }
+    }
+    if (index < 0) return false;
+    Track(hwnd, menu, index, true);
+    return true;
 }

@@ -15,9 +15,11 @@ constexpr int kSeparatorHeight = 8;
 struct PopupState {
     HMENU menu = 0;
     HWND owner = 0;
+    PopupOpening how;
     int hot = -1;
-    UINT result = 0;
+    PopupOutcome outcome;
     bool done = false;
+    bool altDown = false; // Alt went down in this pop-up with no key since: its release closes
 };
 
 StateTable<PopupState>& States() {
@@ -157,7 +159,8 @@ int NextSelectable(const MenuData& m, int from, int step) {
     return -1;
 }
 
-void Choose(HWND popup, PopupState* st, int index) {
+// keyboard: the choice came from a key, so a submenu opens with its first item highlighted.
+void Choose(HWND popup, PopupState* st, int index, bool keyboard) {
     MenuData* m = FindMenu(st->menu);
     if (!m || index < 0 || index >= (int)m->items.size()) return;
     const MenuItem& item = m->items[(size_t)index];
@@ -167,14 +170,18 @@ void Choose(HWND popup, PopupState* st, int index) {
         GetWindowRect(popup, &wr);
         HWND owner = st->owner;
         HMENU sub = item.popup;
-        UINT chosen = RunPopup(owner, sub, wr.right - 4, wr.top + ItemTop(*m, index), -1);
-        if ((st = States().Get(popup)) && chosen) {
-            st->result = chosen;
+        PopupOpening how;
+        how.inBar = st->how.inBar;
+        how.selectFirst = keyboard;
+        PopupOutcome out = RunPopup(owner, sub, wr.right - 4, wr.top + ItemTop(*m, index), how);
+        // Left in the submenu only closed it; anything else ends this pop-up as well.
+        if ((st = States().Get(popup)) && (out.command || out.step || out.closeAll)) {
+            st->outcome = out;
             st->done = true;
         }
         return;
     }
-    st->result = item.id;
+    st->outcome.command = item.id;
     st->done = true;
 }
 
@@ -188,7 +195,7 @@ bool Mnemonic(HWND popup, PopupState* st, char ch) {
         StripPrefix(label, &key);
         if (key && toupper((unsigned char)key) == toupper((unsigned char)ch)) {
             SetHot(popup, st, (int)i);
-            Choose(popup, st, (int)i);
+            Choose(popup, st, (int)i, true);
             return true;
         }
     }
@@ -205,6 +212,8 @@ void Handle(HWND popup, const MSG& msg) {
     PopupState* st = States().Get(popup);
     MenuData* m = st ? FindMenu(st->menu) : nullptr;
     if (!st || !m) return;
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam != VK_MENU)
+        st->altDown = false;
     switch (msg.message) {
     case WM_KEYDOWN:
         switch (msg.wParam) {
@@ -215,31 +224,55 @@ void Handle(HWND popup, const MSG& msg) {
             SetHot(popup, st, NextSelectable(*m, st->hot, 1));
             break;
         case VK_RETURN:
-            Choose(popup, st, st->hot);
+            Choose(popup, st, st->hot, true);
             break;
         case VK_ESCAPE:
+            st->done = true;
+            break;
         case VK_LEFT:
+            // In a submenu Left goes back to the pop-up it hangs from; a bar pop-up gives way
+            // to the bar's previous item.
+            if (st->how.barIndex >= 0) st->outcome.step = -1;
             st->done = true;
             break;
         case VK_RIGHT:
-            if (st->hot >= 0 && (m->items[(size_t)st->hot].flags & MF_POPUP))
-                Choose(popup, st, st->hot);
-            else
-                st->done = true;
+            if (st->hot >= 0 && (m->items[(size_t)st->hot].flags & MF_POPUP)) {
+                Choose(popup, st, st->hot, true);
+                break;
+            }
+            if (st->how.inBar) st->outcome.step = 1;
+            st->done = true;
             break;
         default:
+            // Letters become characters, the mnemonics of the items.
+            TranslateMessage(&msg);
             break;
         }
         return;
     case WM_SYSKEYDOWN:
-        if (msg.wParam == VK_MENU || msg.wParam == VK_F10) st->done = true;
+        // Alt closes the menu when it is let go, so that its release does not open it again;
+        // a key held down repeats and counts once.
+        if (msg.lParam & (1L << 30)) return;
+        if (msg.wParam == VK_MENU) {
+            st->altDown = true;
+        } else if (msg.wParam == VK_F10) {
+            st->outcome.closeAll = true;
+            st->done = true;
+        } else {
+            TranslateMessage(&msg);
+        }
+        return;
+    case WM_SYSKEYUP:
+        if (msg.wParam == VK_MENU && st->altDown) {
+            st->outcome.closeAll = true;
+            st->done = true;
+        }
         return;
     case WM_CHAR:
+    case WM_SYSCHAR:
         Mnemonic(popup, st, (char)msg.wParam);
         return;
     case WM_KEYUP:
-    case WM_SYSKEYUP:
-    case WM_SYSCHAR:
         return;
     default:
         break;
@@ -258,7 +291,7 @@ void Handle(HWND popup, const MSG& msg) {
             if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONDOWN) {
                 if (i >= 0 && Selectable(m->items[(size_t)i])) SetHot(popup, st, i);
             } else if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP) {
-                if (i >= 0) Choose(popup, st, i);
+                if (i >= 0) Choose(popup, st, i, false);
             }
             return;
         }
@@ -294,13 +327,13 @@ LRESULT MenuPopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-UINT RunPopup(HWND owner, HMENU popup, int screenX, int screenY, int barIndex) {
+PopupOutcome RunPopup(HWND owner, HMENU popup, int screenX, int screenY, const PopupOpening& how) {
     zqp::EnsureControlClasses();
-    if (!FindMenu(popup) || !IsWindow(owner)) return 0;
+    if (!FindMenu(popup) || !IsWindow(owner)) return {};
     SendMessage(owner, WM_INITMENUPOPUP, (WPARAM)popup,
-                MAKELPARAM(barIndex >= 0 ? barIndex : 0, FALSE));
+                MAKELPARAM(how.barIndex >= 0 ? how.barIndex : 0, FALSE));
     MenuData* m = FindMenu(popup);
-    if (!m || !IsWindow(owner)) return 0;
+    if (!m || !IsWindow(owner)) return {};
     SIZE size = MeasurePopup(*m);
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     int x = screenX, y = screenY;
@@ -308,10 +341,15 @@ UINT RunPopup(HWND owner, HMENU popup, int screenX, int screenY, int barIndex) {
     if (sh > 0 && y + size.cy + 2 > sh) y = std::max(0, sh - size.cy - 2);
     HWND window = CreateWindowEx(WS_EX_TOPMOST, kMenuPopupClass, "", WS_POPUP | WS_BORDER, x, y,
                                  size.cx + 2, size.cy + 2, owner, 0, 0, nullptr);
-    if (!window) return 0;
+    if (!window) return {};
     PopupState* st = States().Create(window);
     st->menu = popup;
     st->owner = owner;
+    st->how = how;
+    if (how.selectFirst) SetHot(window, st, NextSelectable(*m, -1, 1));
+    // WM_MENUSELECT's handler may have done anything, even to this window.
+    st = States().Get(window);
+    if (!st) return {};
     // The border was given as extra size: make the client area exactly the items.
     RECT cr;
     GetClientRect(window, &cr);
@@ -338,8 +376,8 @@ UINT RunPopup(HWND owner, HMENU popup, int screenX, int screenY, int barIndex) {
         }
         Handle(window, msg);
     }
-    UINT result = 0;
-    if ((st = States().Get(window))) result = st->result;
+    PopupOutcome result;
+    if ((st = States().Get(window))) result = st->outcome;
     if (GetCapture() == window) {
         ReleaseCapture();
         if (oldCapture && IsWindow(oldCapture)) SetCapture(oldCapture);
@@ -365,7 +403,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
         int w = MeasurePopup(*m).cx + 2;
         x -= (flags & TPM_RIGHTALIGN) ? w : w / 2;
     }
-    UINT command = RunPopup(owner, menu, x, y, -1);
+    UINT command = RunPopup(owner, menu, x, y, PopupOpening{}).command;
     if (!IsWindow(owner)) return TRUE;
     SendMessage(owner, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
     if (command) PostMessage(owner, WM_COMMAND, (WPARAM)command, 0);

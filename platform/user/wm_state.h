@@ -135,6 +135,9 @@ void ForgetWindow(HWND hwnd);        // focus, capture and activation leave a dy
 void NoteKeyMessage(const MSG& msg); // key state follows the messages as they are taken
 void SetKeyDown(int vk, bool down);
 bool KeyIsDown(int vk);
+// Whether the Alt release last taken from the queue ended a press with no other key or click
+// in it; asked once, by the window that gets that release.
+bool TakeLoneAlt();
 POINT CursorPos();
 void SetCursorPosition(POINT p);
 WORD MouseKeyFlags();

@@ -1,16 +1,27 @@
 // Menus: item states through EnableMenuItem/CheckMenuItem/GetMenuState, editing, LoadMenu of a
-// registered flat list, and the menu bar and pop-up tracking of a window.
+// registered flat list, and the menu bar and pop-up tracking of a window, from the mouse and
+// from the keyboard.
 #include "dlg_fixture.h"
 
 #include "internal/menus.h"
 
+#include <map>
+#include <sstream>
 #include <string>
 
 using zqdlg::DialogTest;
 
 namespace {
 
-enum : UINT { kOpen = 101, kSave = 102, kExit = 103, kCascade = 201, kTile = 202, kAbout = 301 };
+enum : UINT {
+    kOpen = 101,
+    kSave = 102,
+    kExit = 103,
+    kCascade = 201,
+    kTile = 202,
+    kAbout = 301,
+    kUndo = 401
+};
 
 const ZqMenuItem kMenu[] = {
     {MF_POPUP, 0, "&File"},     {0, kOpen, "&Open...\tCtrl+O"}, {MF_GRAYED, kSave, "&Save"},
@@ -192,6 +203,182 @@ TEST_F(MenuWindowTest, GrayedItemsAndEscapeChooseNothingAndKeysChoose) {
     EXPECT_EQ(Commands(owner), (std::vector<int>{kOpen, kExit}));
     EXPECT_FALSE(TrackPopupMenu(0x1234, 0, 0, 0, 0, owner, nullptr));
     DestroyMenu(bar);
+}
+
+// The bar of the keyboard tests: File, a grayed Edit, Window with a submenu, and a command.
+struct KeyBar {
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu(), edit = CreatePopupMenu(), window = CreatePopupMenu(),
+          more = CreatePopupMenu();
+    KeyBar() {
+        AppendMenu(file, MF_STRING, kOpen, "&Open...\tCtrl+O");
+        AppendMenu(file, MF_STRING | MF_GRAYED, kSave, "&Save");
+        AppendMenu(file, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(file, MF_STRING, kExit, "E&xit");
+        AppendMenu(edit, MF_STRING, kUndo, "&Undo");
+        AppendMenu(window, MF_STRING, kCascade, "&Cascade");
+        AppendMenu(more, MF_STRING, kTile, "&Tile");
+        AppendMenu(window, MF_POPUP, more, "&More");
+        AppendMenu(bar, MF_POPUP, file, "&File");
+        AppendMenu(bar, MF_POPUP | MF_GRAYED, edit, "&Edit");
+        AppendMenu(bar, MF_POPUP, window, "&Window");
+        AppendMenu(bar, MF_STRING, kAbout, "&About");
+    }
+    // The pop-ups that WM_INITMENUPOPUP announced, by name, with their bar position.
+    std::string Opened(const std::vector<zqdlg::Seen>& inits) const {
+        const std::map<WPARAM, std::string> names = {
+            {file, "File"}, {edit, "Edit"}, {window, "Window"}, {more, "More"}};
+        std::string out;
+        for (const zqdlg::Seen& s : inits) {
+            auto it = names.find(s.wParam);
+            out += (out.empty() ? "" : " ") + (it == names.end() ? "?" : it->second) + "@" +
+                   std::to_string(LOWORD(s.lParam));
+        }
+        return out;
+    }
+};
+
+// One key press and release as the user makes it: "alt+f", "alt+shift+f", "alt", "f10",
+// "enter", "escape", arrows, or a single letter.
+void Press(const std::string& key) {
+    static const std::map<std::string, WORD> named = {
+        {"alt", VK_MENU},    {"f10", VK_F10},     {"enter", VK_RETURN}, {"escape", VK_ESCAPE},
+        {"left", VK_LEFT},   {"right", VK_RIGHT}, {"up", VK_UP},        {"down", VK_DOWN},
+        {"shift", VK_SHIFT}, {"f4", VK_F4}};
+    std::vector<WORD> chord;
+    std::stringstream parts(key);
+    for (std::string part; std::getline(parts, part, '+');)
+        chord.push_back(named.count(part) ? named.at(part) : (WORD)toupper(part[0]));
+    for (WORD vk : chord)
+        zqh::KeyDown(vk);
+    for (auto it = chord.rbegin(); it != chord.rend(); ++it)
+        zqh::KeyUp(*it);
+}
+
+void PressAll(const std::string& keys) {
+    std::stringstream words(keys);
+    for (std::string key; words >> key;)
+        Press(key);
+}
+
+TEST_F(MenuWindowTest, TheKeyboardReachesTheBar) {
+    struct Case {
+        const char* keys;
+        bool click; // the keys go to a pop-up that a click on "File" opened
+        const char* opened;
+        std::vector<int> commands;
+    };
+    const Case cases[] = {
+        {"alt+f enter", false, "File@0", {kOpen}},           // first item highlighted
+        {"alt+shift+f enter", false, "File@0", {kOpen}},     // the mnemonic in either case
+        {"alt+w enter", false, "Window@2", {kCascade}},      // a later item
+        {"alt+f x", false, "File@0", {kExit}},               // then a letter in the pop-up
+        {"alt+f down down enter", false, "File@0", {kExit}}, // grayed Save and the separator
+        {"alt+a", false, "", {kAbout}},                      // a command on the bar at once
+        {"alt+q", false, "", {}},                            // no item has that mnemonic
+        {"alt+e enter", false, "", {}},                      // Edit is grayed
+        {"f10 enter", false, "File@0", {kOpen}},             // F10: the first pop-up
+        {"alt enter", false, "File@0", {kOpen}},             // Alt alone: the same
+        {"alt+shift enter", false, "", {}},                  // Alt with a key between: no
+        {"alt+f alt enter", false, "File@0", {}},            // Alt closes it, no reopening
+        {"alt+f escape enter", false, "File@0", {}},         // Escape closes it
+        {"alt+f right enter", false, "File@0 Window@2", {kCascade}},   // over grayed Edit
+        {"alt+w right enter", false, "Window@2 File@0", {kOpen}},      // round past About
+        {"alt+f left enter", false, "File@0 Window@2", {kCascade}},    // round the start
+        {"alt+w down right enter", false, "Window@2 More@0", {kTile}}, // Right into a submenu
+        {"alt+w down right left up enter", false, "Window@2 More@0", {kCascade}},   // Left: out
+        {"alt+w down right right enter", false, "Window@2 More@0 File@0", {kOpen}}, // on along
+        {"right enter", true, "File@0 Window@2", {kCascade}}, // the mouse's pop-up too
+        {"enter escape", true, "File@0", {}},                 // which highlights nothing
+    };
+    HWND owner = Owner();
+    KeyBar k;
+    ASSERT_TRUE(SetMenu(owner, k.bar));
+    SetFocus(owner);
+    for (const Case& c : cases) {
+        seen.clear();
+        PressAll(c.keys);
+        if (c.click) zqp::TrackMenuBar(owner, k.bar, 5);
+        zqh::RunUntilIdle();
+        EXPECT_EQ(k.Opened(Of(WM_INITMENUPOPUP, owner)), c.opened) << c.keys;
+        EXPECT_EQ(Commands(owner), c.commands) << c.keys;
+        // Keys that open nothing at all leave the application no menu messages.
+        bool quiet = std::string(c.keys) == "alt+q" || std::string(c.keys) == "alt+shift enter";
+        EXPECT_EQ(Of(WM_INITMENU, owner).size(), quiet ? 0u : 1u) << c.keys;
+        if (!quiet) {
+            EXPECT_EQ(LOWORD(Of(WM_MENUSELECT, owner).back().lParam), 0xFFFF) << c.keys;
+        }
+        for (int i = 0; i < GetMenuItemCount(k.bar); ++i)
+            EXPECT_FALSE(GetMenuState(k.bar, i, MF_BYPOSITION) & MF_HILITE) << c.keys;
+        EXPECT_FALSE(IsWindow(FindWindow("#32768", nullptr))) << c.keys;
+    }
+    SetMenu(owner, 0);
+    DestroyMenu(k.bar);
+}
+
+// Alt+F and a click on "File" give the application the same messages; while the pop-up is open
+// the bar shows File highlighted and the pop-up its first item.
+TEST_F(MenuWindowTest, AltAndAMnemonicOpenTheBarAsAClickDoes) {
+    HWND owner = Owner();
+    KeyBar k;
+    ASSERT_TRUE(SetMenu(owner, k.bar));
+    SetFocus(owner);
+    auto menuMessages = [&] {
+        std::vector<std::string> out;
+        for (const zqdlg::Seen& s : seen)
+            if (s.hwnd == owner && (s.message == WM_INITMENU || s.message == WM_INITMENUPOPUP ||
+                                    s.message == WM_COMMAND))
+                out.push_back(std::to_string(s.message) + " " + std::to_string(s.wParam) + " " +
+                              std::to_string(s.lParam));
+        out.push_back(std::to_string(LOWORD(Of(WM_MENUSELECT, owner).back().lParam)));
+        return out;
+    };
+    zqh::Script([&] {
+        HWND popup = FindWindow("#32768", nullptr);
+        ASSERT_NE(popup, 0);
+        zqh::MouseMove(popup, 20, 3);
+        zqh::MouseUp(popup, 20, 3);
+    });
+    zqp::TrackMenuBar(owner, k.bar, 5);
+    zqh::RunUntilIdle();
+    std::vector<std::string> clicked = menuMessages();
+    seen.clear();
+    bool hilite = false;
+    UINT hot = 0;
+    Press("alt+f");
+    zqh::Script([&] {
+        hilite = (GetMenuState(k.bar, 0, MF_BYPOSITION) & MF_HILITE) != 0;
+        hot = (UINT)Of(WM_MENUSELECT, owner).back().wParam;
+        zqh::KeyDown(VK_RETURN);
+    });
+    zqh::RunUntilIdle();
+    EXPECT_EQ(menuMessages(), clicked);
+    EXPECT_TRUE(hilite);
+    EXPECT_EQ(hot, kOpen);
+    zqh::KeyUp(VK_RETURN);
+    zqh::RunUntilIdle();
+    SetMenu(owner, 0);
+    DestroyMenu(k.bar);
+}
+
+// A child with the focus (here an edit) hands Alt+letter and F10 to its top-level window.
+TEST_F(MenuWindowTest, AltAndAMnemonicInAChildOpenTheTopLevelWindowsBar) {
+    HWND owner = Owner();
+    KeyBar k;
+    ASSERT_TRUE(SetMenu(owner, k.bar));
+    HWND edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 5, 5, 100, 20, owner, (HMENU)7,
+                             zqh::AppInstance(), nullptr);
+    ASSERT_NE(edit, 0);
+    SetFocus(edit);
+    PressAll("alt+w enter f10 down down enter");
+    zqh::RunUntilIdle();
+    EXPECT_EQ(Commands(owner), (std::vector<int>{kCascade, kExit}));
+    EXPECT_EQ(GetFocus(), edit);
+    char text[8];
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "") << "the keys went to the menu, not into the edit";
+    SetMenu(owner, 0);
+    DestroyMenu(k.bar);
 }
 
 } // namespace

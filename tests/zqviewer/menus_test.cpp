@@ -204,4 +204,51 @@ TEST_F(Menus, AboutNamesTheProgramItsVersionAndYear) {
     EXPECT_EQ(GetActiveWindow(), s.Frame()->hWnd);
 }
 
+// The keyboard reaches the bar while a document has the focus: Alt+V then A is View > ASCII
+// Dump; F10 and Left go round to Help past the Restore item, and About is Help's first item.
+// The frame keeps its bar and title.
+TEST_F(Menus, TheKeyboardOpensTheBarFromADocument) {
+    zqvt::Session s;
+    DocClient* d = s.Open(dir.Write("x.bin", zqvt::Counting(100)));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->CurrentMode(), Mode::Hex);
+    // Maximized, the document puts its Restore item at the end of the bar.
+    SendMessage(s.Frame()->hWndClient, WM_MDIMAXIMIZE, WPARAM(d->parent->hWnd), 0);
+    s.Settle();
+    HMENU bar = s.Frame()->Menu();
+    int items = GetMenuItemCount(bar);
+    ASSERT_EQ(items, 5);
+    auto tap = [](WORD vk) {
+        zqh::KeyDown(vk);
+        zqh::KeyUp(vk);
+    };
+    zqh::KeyDown(VK_MENU);
+    tap('V');
+    zqh::KeyUp(VK_MENU);
+    tap('A');
+    s.Settle();
+    EXPECT_EQ(d->CurrentMode(), Mode::Dump);
+    char title[128] = "";
+    GetWindowText(s.Frame()->hWnd, title, sizeof title);
+    EXPECT_STREQ(title, "ZQ Viewer - [x.bin - ASCII Dump]");
+    std::string caption;
+    zqh::Script([&]() {
+        char text[128] = "";
+        GetWindowText(GetActiveWindow(), text, sizeof text);
+        caption = text;
+        zqh::KeyDown(VK_ESCAPE);
+    });
+    tap(VK_F10);
+    tap(VK_LEFT);
+    tap(VK_RETURN);
+    s.Settle();
+    zqh::ClearScript();
+    EXPECT_EQ(caption, "About ZQ Viewer");
+    EXPECT_EQ(GetMenuItemCount(bar), items);
+    char after[128] = "";
+    GetWindowText(s.Frame()->hWnd, after, sizeof after);
+    EXPECT_STREQ(after, title);
+    EXPECT_EQ(GetFocus(), d->hWnd);
+}
+
 } // namespace
