@@ -383,6 +383,7 @@ void SyncLocks() {
 }
 
 void ReleaseKeys() {
+    if (g_down[SDL_SCANCODE_LALT] || g_down[SDL_SCANCODE_RALT]) zqu::MadeUpAltRelease();
     for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
         if (!g_down[s]) continue;
         SDL_KeyboardEvent e{};

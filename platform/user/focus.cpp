@@ -20,6 +20,8 @@ BYTE g_async[256]; // asynchronous: 0x80 down
 // Alt pressed with no other key or click since: its release opens the menu bar.
 bool g_altAlone = false;
 bool g_altUpAlone = false; // the last Alt release taken ended such a lone press
+// The next Alt release taken was made up for a lost focus (Alt+Tab away), not the user's.
+bool g_altReleaseMadeUp = false;
 
 int VkOfMouse(UINT message) {
     switch (message) {
@@ -70,8 +72,9 @@ void NoteKeyMessage(const MSG& msg) {
     case WM_KEYUP:
     case WM_SYSKEYUP:
         if (msg.wParam == VK_MENU) {
-            g_altUpAlone = g_altAlone;
+            g_altUpAlone = g_altAlone && !g_altReleaseMadeUp;
             g_altAlone = false;
+            g_altReleaseMadeUp = false;
         }
         Press(g_keys, msg.wParam, false);
         break;
@@ -100,6 +103,10 @@ void SetKeyDown(int vk, bool down) {
         g_async[vk] |= 0x80;
     else
         g_async[vk] &= (BYTE)~0x80;
+}
+
+void MadeUpAltRelease() {
+    g_altReleaseMadeUp = true;
 }
 
 bool TakeLoneAlt() {

@@ -138,6 +138,9 @@ bool KeyIsDown(int vk);
 // Whether the Alt release last taken from the queue ended a press with no other key or click
 // in it; asked once, by the window that gets that release.
 bool TakeLoneAlt();
+// The next Alt release is one the display makes up because the window lost the keyboard
+// (Alt+Tab to another program): it ends no lone press.
+void MadeUpAltRelease();
 POINT CursorPos();
 void SetCursorPosition(POINT p);
 WORD MouseKeyFlags();

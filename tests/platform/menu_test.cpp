@@ -4,6 +4,7 @@
 #include "dlg_fixture.h"
 
 #include "internal/menus.h"
+#include "user/wm_state.h"
 
 #include <map>
 #include <sstream>
@@ -312,6 +313,26 @@ TEST_F(MenuWindowTest, TheKeyboardReachesTheBar) {
             EXPECT_FALSE(GetMenuState(k.bar, i, MF_BYPOSITION) & MF_HILITE) << c.keys;
         EXPECT_FALSE(IsWindow(FindWindow("#32768", nullptr))) << c.keys;
     }
+    SetMenu(owner, 0);
+    DestroyMenu(k.bar);
+}
+
+// Alt+Tab to another program: the window loses the keyboard with Alt down, and the display
+// makes up Alt's release. That is no lone Alt, and the next real one still is.
+TEST_F(MenuWindowTest, AnAltReleaseMadeUpForALostFocusOpensNothing) {
+    HWND owner = Owner();
+    KeyBar k;
+    ASSERT_TRUE(SetMenu(owner, k.bar));
+    SetFocus(owner);
+    seen.clear();
+    zqh::KeyDown(VK_MENU);
+    zqu::MadeUpAltRelease();
+    zqh::KeyUp(VK_MENU);
+    zqh::RunUntilIdle();
+    EXPECT_TRUE(Of(WM_INITMENU, owner).empty());
+    PressAll("alt escape");
+    zqh::RunUntilIdle();
+    EXPECT_EQ(Of(WM_INITMENU, owner).size(), 1u);
     SetMenu(owner, 0);
     DestroyMenu(k.bar);
 }
