@@ -1,6 +1,8 @@
 // Byte-to-Unicode tables of the two code pages text is drawn in: 437 for the OEM fonts
 // (with its picture characters in 0x01-0x1F and 0x7F) and Windows-1252 for the others.
 // 0 means "draw nothing" (0x00, control codes, unassigned bytes).
+#include "gdi/gdi.h"
+
 #include <cstdint>
 
 namespace zqg {
@@ -56,3 +58,7 @@ extern const uint16_t kCp1252[256] = {
 };
 
 } // namespace zqg
+
+UINT ZqOemCharacter(BYTE byte) {
+    return zqg::kCp437[byte];
+}

@@ -118,6 +118,10 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format);
 DWORD GetTextExtent(HDC hdc, LPCSTR text, int count); // width low word, height high word
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size);
+// Ours: the Unicode character that the OEM fonts draw for `byte` (code page 437 with its
+// picture characters), 0 where they draw nothing (byte 0). Hosts that print what a window
+// shows as text use it to print the same characters.
+UINT ZqOemCharacter(BYTE byte);
 
 // ---------------------------------------------------------------- bitmaps
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
