@@ -53,6 +53,27 @@ inline void Figure(const std::string& name, double value, const char* unit,
     std::fflush(stdout);
 }
 
+// A window class of the benchmark: its procedure, a white background.
+inline void RegisterBenchClass(const char* className, WNDPROC proc) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = zqh::AppInstance();
+    wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = className;
+    RegisterClass(&wc);
+}
+
+// The character cell of a fixed-pitch font: average width and height.
+inline SIZE FontCell(HFONT font) {
+    HDC dc = GetDC(0);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(0, dc);
+    return SIZE{tm.tmAveCharWidth, tm.tmHeight};
+}
+
 // A top-level window with caption, sizing frame and both scroll bars whose client area is
 // exactly clientW x clientH, with the 0..10000 ranges every view's positions use.
 inline HWND ViewerWindow(const char* className, const char* title, int clientW, int clientH) {

@@ -66,21 +66,10 @@ std::string MakeFile() {
 
 void Setup(Fixture& fx) {
     zqh::Init("zqbench", 1280, 1024);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = zqh::AppInstance();
-    wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = "ZqBenchHex";
-    RegisterClass(&wc);
+    zqbench::RegisterBenchClass("ZqBenchHex", Proc);
     fx.font = HFONT(GetStockObject(OEM_FIXED_FONT));
-    HDC dc = GetDC(0);
-    HGDIOBJ old = SelectObject(dc, fx.font);
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(0, dc);
-    fx.hwnd = zqbench::ViewerWindow("ZqBenchHex", "bench", kColumns * tm.tmAveCharWidth,
-                                    kRows * tm.tmHeight);
+    const SIZE cell = zqbench::FontCell(fx.font);
+    fx.hwnd = zqbench::ViewerWindow("ZqBenchHex", "bench", kColumns * cell.cx, kRows * cell.cy);
     fx.path = MakeFile();
     fx.settings.offsetRadix = 16;
     fx.settings.maskMode = 1;

@@ -437,12 +437,7 @@ int main() {
     int rounds = 3;
     if (const char* e = std::getenv("ZQ_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(e));
 
-    WNDCLASS cls{};
-    cls.lpfnWndProc = Proc;
-    cls.hInstance = zqh::AppInstance();
-    cls.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-    cls.lpszClassName = "ZqBenchText";
-    RegisterClass(&cls);
+    RegisterBenchClass("ZqBenchText", Proc);
     fx.font = HFONT(GetStockObject(OEM_FIXED_FONT));
     fx.hwnd = ViewerWindow("ZqBenchText", "bench", kColumns * 8, kRows * 16);
     fx.desk = new C_DESK(1, zqh::AppInstance(), 0, 1);

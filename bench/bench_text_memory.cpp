@@ -59,12 +59,7 @@ struct Result {
 Result Index(const std::string& path) {
     Result r;
     zqh::Init("zqbench", 1280, 1024);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = zqh::AppInstance();
-    wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = "ZqBenchTextMem";
-    RegisterClass(&wc);
+    RegisterBenchClass("ZqBenchTextMem", Proc);
     g_font = HFONT(GetStockObject(OEM_FIXED_FONT));
     HWND hwnd = ViewerWindow("ZqBenchTextMem", "bench", 960, 960);
     C_DESK* desk = new C_DESK(1, zqh::AppInstance(), 0, 1);

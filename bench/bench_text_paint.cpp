@@ -61,23 +61,11 @@ int main() {
     zqh::Init("zqbench", 1280, 1024);
     Fixture fx;
     g_fx = &fx;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = zqh::AppInstance();
-    wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = "ZqBenchTextPaint";
-    RegisterClass(&wc);
+    RegisterBenchClass("ZqBenchTextPaint", Proc);
     fx.font = HFONT(GetStockObject(OEM_FIXED_FONT));
-    {
-        HDC dc = GetDC(0);
-        HGDIOBJ old = SelectObject(dc, fx.font);
-        TEXTMETRIC tm{};
-        GetTextMetrics(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(0, dc);
-        fx.cellW = tm.tmAveCharWidth;
-        fx.cellH = tm.tmHeight;
-    }
+    const SIZE cell = FontCell(fx.font);
+    fx.cellW = cell.cx;
+    fx.cellH = cell.cy;
     fx.hwnd = ViewerWindow("ZqBenchTextPaint", "bench", kColumns * fx.cellW, kRows * fx.cellH);
 
     const std::string path = TempPath("zq_bench_text_paint.txt");
