@@ -4,6 +4,7 @@
 // Beside it `grep -c -F` of the same pattern on the same file in the same run. Prints the
 // throughput and the longest idle step; asserts nothing. ZQ_BENCH_FIND_MB sets another size.
 #include "harness.h"
+#include "app.h"
 #include "commands.h"
 #include "frame.h"
 #include "navigator.h"
@@ -161,13 +162,7 @@ int main(int argc, char** argv) {
     const HINSTANCE h = zqh::AppInstance();
     RegisterViewerResources(h);
     auto* desk = new C_MDIDSK(kClassCount, h, 0, 1);
-    desk->Register(kFrameClass, "ZqViewerFrame", MDIGLOBALMSGHANDLER, MAKEINTRESOURCE(IDR_MENU),
-                   MAKEINTRESOURCE(IDI_VIEWER), 0, IDC_ARROW, GRAY_BRUSH);
-    desk->Register(kDocumentClass, "ZqViewerDocument", MDIGLOBALMSGHANDLER, nullptr,
-                   MAKEINTRESOURCE(IDI_VIEWER), CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
-    desk->Register(kClientClass, "ZqViewerClient", GLOBALMSGHANDLER, nullptr, nullptr,
-                   CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
-    desk->SetAccelerator(MAKEINTRESOURCE(IDR_ACCEL));
+    RegisterViewerClasses(desk);
     FramePlacement place;
     place.rect = RECT{0, 0, 1024, 768};
     place.valid = true;

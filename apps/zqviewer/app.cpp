@@ -275,11 +275,7 @@ void ViewerDesk::ExecuteAThread() {
     C_MDIDSK::ExecuteAThread();
 }
 
-ViewerSession::ViewerSession(HINSTANCE hInstance, const LayoutSet& layouts,
-                             const FramePlacement& placement, bool batch, int errFd) {
-    RegisterViewerResources(hInstance);
-    InitMessages(hInstance, !batch && ZqLiveDisplayIsOpen());
-    desk = new ViewerDesk(hInstance);
+void RegisterViewerClasses(C_DESK* desk) {
     desk->Register(kFrameClass, "ZqViewerFrame", MDIGLOBALMSGHANDLER, MAKEINTRESOURCE(IDR_MENU),
                    MAKEINTRESOURCE(IDI_VIEWER), 0, IDC_ARROW, GRAY_BRUSH);
     desk->Register(kDocumentClass, "ZqViewerDocument", MDIGLOBALMSGHANDLER, nullptr,
@@ -287,6 +283,14 @@ ViewerSession::ViewerSession(HINSTANCE hInstance, const LayoutSet& layouts,
     desk->Register(kClientClass, "ZqViewerClient", GLOBALMSGHANDLER, nullptr, nullptr,
                    CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
     desk->SetAccelerator(MAKEINTRESOURCE(IDR_ACCEL));
+}
+
+ViewerSession::ViewerSession(HINSTANCE hInstance, const LayoutSet& layouts,
+                             const FramePlacement& placement, bool batch, int errFd) {
+    RegisterViewerResources(hInstance);
+    InitMessages(hInstance, !batch && ZqLiveDisplayIsOpen());
+    desk = new ViewerDesk(hInstance);
+    RegisterViewerClasses(desk);
     frame = new ViewerFrame(desk, placement, layouts, batch);
     frame->SetErrorOutput(errFd);
     frame->Go();

@@ -20,6 +20,10 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
 // Why there is no live display, or "" when there is one to try ($DISPLAY, $WAYLAND_DISPLAY).
 std::string NoDisplayReason();
 
+// The viewer's window classes (frame, document, client) and its accelerators, on a desk made
+// with kClassCount classes.
+void RegisterViewerClasses(C_DESK* desk);
+
 // The desk, with the batch driver's steps between the idle tasks: a step runs only when no
 // message and no paint is waiting, so each key meets a fully painted window.
 class ViewerDesk : public C_MDIDSK {

@@ -3,6 +3,7 @@
 // follow tests: the desk and window classes as the program registers them, a document opened
 // in a chosen mode on a file the test writes, and the desk's loop run one message (through
 // the accelerator table) or one idle step at a time.
+#include "app.h"
 #include "commands.h"
 #include "find_dialogs.h"
 #include "frame.h"
@@ -22,14 +23,7 @@ class ViewerTest : public ::testing::Test {
         const HINSTANCE h = zqh::AppInstance();
         RegisterViewerResources(h);
         desk = new C_MDIDSK(kClassCount, h, 0, 1);
-        desk->Register(kFrameClass, "ZqViewerFrame", MDIGLOBALMSGHANDLER, MAKEINTRESOURCE(IDR_MENU),
-                       MAKEINTRESOURCE(IDI_VIEWER), 0, IDC_ARROW, GRAY_BRUSH);
-        desk->Register(kDocumentClass, "ZqViewerDocument", MDIGLOBALMSGHANDLER, nullptr,
-                       MAKEINTRESOURCE(IDI_VIEWER), CS_HREDRAW | CS_VREDRAW, IDC_ARROW,
-                       WHITE_BRUSH);
-        desk->Register(kClientClass, "ZqViewerClient", GLOBALMSGHANDLER, nullptr, nullptr,
-                       CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
-        desk->SetAccelerator(MAKEINTRESOURCE(IDR_ACCEL));
+        RegisterViewerClasses(desk);
         FramePlacement place;
         place.rect = RECT{0, 0, 800, 600};
         place.valid = true;
