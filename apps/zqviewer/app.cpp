@@ -288,7 +288,6 @@ void RegisterViewerClasses(C_DESK* desk) {
 ViewerSession::ViewerSession(HINSTANCE hInstance, const LayoutSet& layouts,
                              const FramePlacement& placement, bool batch, int errFd) {
     RegisterViewerResources(hInstance);
-    InitMessages(hInstance, !batch && ZqLiveDisplayIsOpen());
     desk = new ViewerDesk(hInstance);
     RegisterViewerClasses(desk);
     frame = new ViewerFrame(desk, placement, layouts, batch);

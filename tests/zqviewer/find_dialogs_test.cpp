@@ -138,10 +138,10 @@ TEST_F(FindDialogs, EveryLabelFitsItsItem) {
     EXPECT_TRUE(cut.empty()) << cut.front();
 }
 
-// On the live display, where a message box would not be seen, a refusal is a dialog of the
-// viewer's own that waits for OK; the refused dialog stays open after it.
-TEST_F(FindDialogs, ALiveRefusalIsADialogThatWaitsForOK) {
-    InitMessages(zqh::AppInstance(), true);
+// On the live display a refusal is a message box that waits for OK; the refused dialog stays
+// open after it.
+TEST_F(FindDialogs, ALiveRefusalIsAMessageBoxThatWaitsForOK) {
+    zqh::ShowMessageBoxes(true);
     GOTO_CONTEXT context;
     context.fileSize = 0x1000;
     GOTO_KIND kind = GOTO_KIND::Offset;
@@ -149,7 +149,7 @@ TEST_F(FindDialogs, ALiveRefusalIsADialogThatWaitsForOK) {
     JUMP_TARGET target;
     Fill(IDC_GOTO_TEXT, "0x1000");
     Then([&](HWND box) {
-        said = zqdt::ItemText(box, IDC_MESSAGE_TEXT);
+        said = zqdt::ItemText(box, 0xFFFF); // the box's text
         char title[64] = "";
         GetWindowText(box, title, sizeof title);
         caption = title;
@@ -157,11 +157,12 @@ TEST_F(FindDialogs, ALiveRefusalIsADialogThatWaitsForOK) {
     });
     Fill(IDC_GOTO_TEXT, "FFFh");
     const bool ok = RunGotoDialog(main, kind, text, context, target);
-    InitMessages(zqh::AppInstance(), false);
+    zqh::ShowMessageBoxes(false);
     EXPECT_TRUE(ok);
     EXPECT_EQ(said, "Beyond the end of the file: the last offset is 4095 (FFFh)");
     EXPECT_EQ(caption, "Go to");
-    EXPECT_TRUE(zqh::MessageBoxes().empty());
+    ASSERT_EQ(zqh::MessageBoxes().size(), 1u);
+    EXPECT_EQ(zqh::MessageBoxes()[0].answer, IDOK);
     EXPECT_EQ(target.value, 0xFFFu);
 }
 
