@@ -7,7 +7,8 @@
 // alternate step by step within one run (each going first every other step), so that both
 // meet the same load on the machine; wc -l runs after each round. Prints throughput, the
 // ratios, per-step latency (median, p99, max) and what the longest steps had in common;
-// asserts nothing.
+// asserts nothing. The view runs slices of steps as the viewer sets it (ZQ_BENCH_SLICE=0: one
+// step a call), and the minimal indexer then makes the calls of such a slice.
 //
 // ZQ_BENCH_TEXT_MB sets another file size in MiB, ZQ_BENCH_ROUNDS the rounds per shape,
 // ZQ_BENCH_SHAPE a part of the name of the one shape to run.
@@ -50,8 +51,10 @@ class MinimalIndexer {
     bool Done() const { return m_done; }
 
     // One step: open both files, seek, read blocks until 50 lines are recorded or the file
-    // ends, write the entries 50 at a time, close both.
-    void Step() {
+    // ends, write the entries 50 at a time, close both. With a slice budget, as the view's
+    // slice: steps until the file ends or the budget has passed, both files open throughout
+    // and the entries written together.
+    void Step(unsigned sliceMicroseconds = 0) {
         int index = ::open(m_index.c_str(), O_WRONLY);
         int file = ::open(m_path.c_str(), O_RDONLY);
         if (index < 0 || file < 0) {
@@ -59,23 +62,38 @@ class MinimalIndexer {
             return;
         }
         ::lseek(index, 0, SEEK_END);
-        ::lseek(file, off_t(m_next), SEEK_SET);
-        unsigned lines = 0, grouped = 0;
-        uint32_t pending = 0;
+        const unsigned groupSize = sliceMicroseconds ? C_TEXT::sliceEntries : kGroup;
+        const auto deadline = Clock::now() + std::chrono::microseconds(sliceMicroseconds);
+        unsigned grouped = 0;
         auto flush = [&] {
-            if (grouped && ::write(index, m_group, grouped * 6) != ssize_t(grouped * 6))
+            if (grouped && ::write(index, m_group.data(), grouped * 6) != ssize_t(grouped * 6))
                 m_done = true;
             grouped = 0;
         };
+        bool end = false;
+        do {
+            ::lseek(file, off_t(m_next), SEEK_SET);
+            OneStep(file, grouped, groupSize, flush, end);
+        } while (sliceMicroseconds && !end && !m_done && Clock::now() < deadline);
+        flush();
+        ::close(file);
+        ::close(index);
+        if (end) m_done = true;
+    }
+
+  private:
+    template <typename Flush>
+    void OneStep(int file, unsigned& grouped, unsigned groupSize, const Flush& flush, bool& end) {
+        unsigned lines = 0;
+        uint32_t pending = 0;
         auto record = [&](uint32_t length) {
             uint16_t l16 = uint16_t(length);
-            std::memcpy(m_group + grouped * 6, &l16, 2);
-            std::memcpy(m_group + grouped * 6 + 2, &m_next, 4);
-            if (++grouped == kGroup) flush();
+            std::memcpy(m_group.data() + grouped * 6, &l16, 2);
+            std::memcpy(m_group.data() + grouped * 6 + 2, &m_next, 4);
+            if (++grouped == groupSize) flush();
             ++lines;
             m_next += length;
         };
-        bool end = false;
         while (lines < kLinesPerStep && !end && !m_done) {
             ssize_t got = ::read(file, m_buffer, kBlock);
             if (got <= 0) {
@@ -107,19 +125,18 @@ class MinimalIndexer {
                 }
             }
         }
-        flush();
-        ::close(file);
-        ::close(index);
-        if (end) m_done = true;
     }
 
-  private:
     std::string m_path, m_index;
     uint32_t m_next = 0;
     bool m_done = true;
     unsigned char m_buffer[kBlock];
-    unsigned char m_group[kGroup * 6];
+    std::vector<unsigned char> m_group = std::vector<unsigned char>(C_TEXT::sliceEntries * 6);
 };
+
+// The view's slice budget as the viewer sets it; ZQ_BENCH_SLICE sets another (0: one step a
+// call, the view's default).
+unsigned g_slice = 500;
 
 struct StepRecord {
     float us;
@@ -243,6 +260,7 @@ RunTimes ViewRun(Fixture& fx, const std::string& path, std::vector<StepRecord>* 
     fx.settings.maskMode = 1;
     fx.paintMs.clear();
     fx.view = new TimedText(fx.desk, fx.hwnd, fx.font, path.c_str(), &fx.settings);
+    fx.view->SetIndexSlice(g_slice);
     fx.view->log = log;
     fx.view->diagnose = diagnose;
     fx.view->partner = partner;
@@ -269,7 +287,7 @@ RunTimes ViewRun(Fixture& fx, const std::string& path, std::vector<StepRecord>* 
 void TimedText::PartnerStep() {
     if (!partner || partner->Done()) return;
     const auto t0 = Clock::now();
-    partner->Step();
+    partner->Step(g_slice);
     const double seconds = Seconds(t0, Clock::now());
     partnerSeconds += seconds;
     if (partnerSteps) partnerSteps->push_back(float(seconds * 1e6));
@@ -408,7 +426,12 @@ void RunShape(Fixture& fx, LineShape shape, long long size, int rounds) {
     Figure(tag + ": view", gb / tOurs, "GB/s");
     // Where nearly every step reads 64 KiB or more (long lines), the few that read less are
     // the file's last steps, too few for a percentile.
-    if (small.size() >= 100) {
+    if (g_slice) {
+        // A slice runs steps until its budget has passed, and gives way to a waiting message
+        // after the step it is in: a call may take the budget and one step more.
+        const float bound = float(g_slice) + 100;
+        Figure(tag + ": slice p99", p99, "us", "<= " + std::to_string(int(bound)), p99 <= bound);
+    } else if (small.size() >= 100) {
         const float p99s = Percentile(small, 0.99);
         Figure(tag + ": step p99 (reads < 64 KiB)", p99s, "us", "<= 100", p99s <= 100);
     } else {
@@ -436,6 +459,9 @@ int main() {
     if (const char* e = std::getenv("ZQ_BENCH_TEXT_MB")) mib = std::max(1LL, std::atoll(e));
     int rounds = 3;
     if (const char* e = std::getenv("ZQ_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(e));
+    if (const char* e = std::getenv("ZQ_BENCH_SLICE")) g_slice = unsigned(std::atoi(e));
+    std::printf("text index: %s\n", g_slice ? "slices of steps, as the viewer runs them"
+                                            : "one step a call, the view's default");
 
     RegisterBenchClass("ZqBenchText", Proc);
     fx.font = HFONT(GetStockObject(OEM_FIXED_FONT));

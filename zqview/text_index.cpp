@@ -9,9 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 namespace {
@@ -211,8 +214,10 @@ namespace {
 struct IndexStep {
     C_TEXT& view;
     HFILE hIndex;
-    TEXT_FORMAT group[C_TEXT::entriesPerWrite];
-    WORD grouped = 0;
+    // The entries not yet written: 50 for a step on its own, more for a slice of steps.
+    TEXT_FORMAT* group;
+    UINT groupSize;
+    UINT grouped = 0;
     WORD lines = 0;
     bool repaint = false;
     bool failed = false;
@@ -267,7 +272,8 @@ struct IndexStep {
     // Given a block it scans it; given a line's length it records that line.
     template <typename Source> void Lines(Source source, UINT got, DWORD& pendingBytes) {
         DWORD pending = pendingBytes, at = next, n = count;
-        WORD inGroup = grouped, recorded = lines;
+        UINT inGroup = grouped;
+        WORD recorded = lines;
         bool shown = repaint, stop = false;
         unsigned long long fullFrom = watch;
         // Below this count a new line is neither in the window nor the index's last possible
@@ -308,7 +314,7 @@ struct IndexStep {
                 return;
             }
             group[inGroup++] = TEXT_FORMAT{(WORD)length, at};
-            if (inGroup == C_TEXT::entriesPerWrite) {
+            if (inGroup == groupSize) {
                 grouped = inGroup;
                 Flush();
                 inGroup = 0;
@@ -373,7 +379,7 @@ struct IndexStep {
             return;
         }
         group[grouped++] = TEXT_FORMAT{(WORD)length, start};
-        if (grouped == C_TEXT::entriesPerWrite) Flush();
+        if (grouped == groupSize) Flush();
         ++lines;
         ++s->lineCount;
 
@@ -435,53 +441,7 @@ void C_TEXT::ProcessingFunction(WORD /*taskId*/) {
             if (locatingCursor) repaint = true;
             locatingCursor = 0;
         } else if (hIndex != HFILE_ERROR && hFile != HFILE_ERROR) {
-            // What the step may change, so that a failed read or write undoes all of it.
-            const DISPLAY_SETTINGS before = *settings;
-            const DWORD startLine = nextLineStart;
-            const WORD startLocating = locatingCursor;
-            _llseek(hFile, (LONG)nextLineStart, 0);
-
-            IndexStep step{*this, hIndex, {}};
-            step.Load();
-            DWORD pending = 0;
-            bool endOfFile = false;
-            while (step.lines < linesPerStep && !endOfFile && !step.failed && !step.outOfReach) {
-                UINT got = _lread(hFile, buffer, indexBlock);
-                if (got == 0xFFFF) {
-                    step.failed = true;
-                    break;
-                }
-                if (got == 0) {
-                    endOfFile = true;
-                    if (pending) step.Record(pending);
-                    break;
-                }
-                step.Scan(buffer, got, pending);
-            }
-            step.Store();
-            if (!step.failed) step.Flush();
-            // The task ends only once the last entries are safely written.
-            if (!step.failed && (endOfFile || step.outOfReach)) {
-                if (C_DESK* desk = Desk()) desk->EndThread(this, 0);
-                locatingCursor = 0;
-                step.repaint = true;
-            }
-            if (step.failed) {
-                // Nothing of this step is kept; the task stays and the next step tries again.
-                // Cut back through the handle, which cannot have followed a link.
-                if (_llseek(hIndex, indexEnd, 0) != HFILE_ERROR) _lwrite(hIndex, buffer, 0);
-                DISPLAY_SETTINGS* s = settings;
-                s->lineCount = before.lineCount;
-                s->currentLine = before.currentLine;
-                s->currentColumn = before.currentColumn;
-                s->headerLine = before.headerLine;
-                s->headerColumn = before.headerColumn;
-                s->headerLength = before.headerLength;
-                nextLineStart = startLine;
-                locatingCursor = startLocating;
-            } else {
-                repaint = step.repaint;
-            }
+            repaint = IndexSteps(hIndex, hFile, buffer, indexEnd);
         }
         if (hIndex != HFILE_ERROR) _lclose(hIndex);
         if (hFile != HFILE_ERROR) _lclose(hFile);
@@ -494,4 +454,68 @@ void C_TEXT::ProcessingFunction(WORD /*taskId*/) {
     // The thumb follows the growing line count, so it is set after every step once the
     // cursor is known, not only after steps that repaint.
     if (locatingCursor == 0) SetScrollBars(hWnd);
+}
+
+bool C_TEXT::IndexSteps(HFILE hIndex, HFILE hFile, BYTE* buffer, LONG indexEnd) {
+    // What the steps may change, so that a failed read or write undoes all of it.
+    const DISPLAY_SETTINGS before = *settings;
+    const DWORD startLine = nextLineStart;
+    const WORD startLocating = locatingCursor;
+    const bool slice = sliceMicroseconds != 0;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(sliceMicroseconds);
+
+    TEXT_FORMAT fifty[entriesPerWrite];
+    std::unique_ptr<TEXT_FORMAT[]> many;
+    if (slice) many.reset(new (std::nothrow) TEXT_FORMAT[sliceEntries]);
+    IndexStep step{*this, hIndex, many ? many.get() : fifty, many ? sliceEntries : entriesPerWrite};
+    bool endOfFile = false;
+    for (;;) {
+        // Each step starts reading where the next line starts, a pending line again from its
+        // first byte.
+        _llseek(hFile, (LONG)nextLineStart, 0);
+        step.Load();
+        step.lines = 0;
+        DWORD pending = 0;
+        while (step.lines < linesPerStep && !endOfFile && !step.failed && !step.outOfReach) {
+            UINT got = _lread(hFile, buffer, indexBlock);
+            if (got == 0xFFFF) {
+                step.failed = true;
+                break;
+            }
+            if (got == 0) {
+                endOfFile = true;
+                if (pending) step.Record(pending);
+                break;
+            }
+            step.Scan(buffer, got, pending);
+        }
+        step.Store();
+        // A step that has something to show ends the slice, so that the window paints it now.
+        if (!slice || endOfFile || step.failed || step.outOfReach || step.repaint) break;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        MSG waiting;
+        if (PeekMessage(&waiting, 0, 0, 0, PM_NOREMOVE)) break;
+    }
+    if (!step.failed) step.Flush();
+    // The task ends only once the last entries are safely written.
+    if (!step.failed && (endOfFile || step.outOfReach)) {
+        if (C_DESK* desk = Desk()) desk->EndThread(this, 0);
+        locatingCursor = 0;
+        step.repaint = true;
+    }
+    if (!step.failed) return step.repaint;
+    // Nothing of these steps is kept; the task stays and the next call tries again. Cut back
+    // through the handle, which cannot have followed a link.
+    if (_llseek(hIndex, indexEnd, 0) != HFILE_ERROR) _lwrite(hIndex, buffer, 0);
+    DISPLAY_SETTINGS* s = settings;
+    s->lineCount = before.lineCount;
+    s->currentLine = before.currentLine;
+    s->currentColumn = before.currentColumn;
+    s->headerLine = before.headerLine;
+    s->headerColumn = before.headerColumn;
+    s->headerLength = before.headerLength;
+    nextLineStart = startLine;
+    locatingCursor = startLocating;
+    return false;
 }

@@ -64,7 +64,19 @@ class C_TEXT : public C_FIXED {
     static constexpr WORD linesPerStep = 50;
     static constexpr WORD entriesPerWrite = 50;
 
+    // Slices: with a budget set, one call of ProcessingFunction runs consecutive steps for as
+    // long as no message waits and the budget has not passed, with both files kept open and
+    // the entries written together. Every step reads, cuts and records exactly as a step on
+    // its own, so the index file is the same; 0 (the default) runs one step a call.
+    void SetIndexSlice(unsigned microseconds) { sliceMicroseconds = microseconds; }
+    // Entries a slice buffers before it writes them: as many as one write's 16-bit count takes.
+    static constexpr UINT sliceEntries = 0xFFFE / sizeof(TEXT_FORMAT);
+
   private:
+    unsigned sliceMicroseconds = 0;
+    // Steps with both files open; `indexEnd` is the index file's length before the first.
+    // Runs one step, or with a slice budget the slice's steps; gives whether to repaint.
+    bool IndexSteps(HFILE hIndex, HFILE hFile, BYTE* buffer, LONG indexEnd);
     // Claims a fresh index file name in the application's folder; leaves indexFileName empty
     // when none can be had.
     void ClaimIndexFile();

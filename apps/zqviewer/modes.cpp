@@ -126,8 +126,13 @@ Mode DetectMode(const char* path) {
 C_DISPLAY* MakeView(Mode mode, C_OBJ* owner, HWND hWindow, HFONT hFont, const char* path,
                     DISPLAY_SETTINGS* settings, const Layout* layout) {
     switch (mode) {
-    case Mode::Text:
-        return new C_TEXT(owner, hWindow, hFont, path, settings);
+    case Mode::Text: {
+        C_TEXT* text = new C_TEXT(owner, hWindow, hFont, path, settings);
+        // Half a millisecond of steps a call with the files kept open: indexing runs several
+        // times faster, and a key waits no longer than for one step before.
+        text->SetIndexSlice(kIndexSliceMicroseconds);
+        return text;
+    }
     case Mode::Hex:
         return new C_HEX(hWindow, hFont, path, settings);
     case Mode::Dump:

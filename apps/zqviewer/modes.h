@@ -37,6 +37,8 @@ Mode DetectMode(const char* path);
 constexpr WORD kDefaultFixedRecord = 80;
 // Bytes of the band buffer each bitmap paint reads through.
 constexpr LONG kBitmapBand = 64 * 1024;
+// How long one call of the text index task may run steps while no message waits.
+constexpr unsigned kIndexSliceMicroseconds = 500;
 
 // Makes the view of `mode` for the document's window. `layout` is needed for User records
 // (null gives a view with nothing to show). The settings must be filled as a host fills them.

@@ -114,17 +114,24 @@ TEST_F(Documents, StatusLineSaysWhereTheCursorIs) {
 TEST_F(Documents, TextIndexingShowsItsProgress) {
     zqvt::Session s;
     std::string big;
-    for (int i = 0; i < 60000; ++i)
+    // Large enough that indexing takes several of the loop's turns at any speed.
+    for (int i = 0; i < 600000; ++i)
         big += "a line of text number " + std::to_string(i) + "\n";
     FileMemory text = In(Mode::Text);
     DocClient* d = s.Frame()->OpenDocument(dir.Write("big.txt", big), &text);
     ASSERT_NE(d, nullptr);
-    s.session.Settle(40);
-    const std::string during = d->StatusText();
+    std::string during;
+    for (int turn = 0; turn < 1000000; ++turn) {
+        s.session.Settle(1);
+        const std::string now = d->StatusText();
+        if (now.find("Indexing: ") != std::string::npos) during = now;
+        if (now.find(" lines") != std::string::npos && now.find("Indexing") == std::string::npos)
+            break;
+    }
     EXPECT_NE(during.find("Indexing: "), std::string::npos) << during;
     EXPECT_NE(during.find("%"), std::string::npos) << during;
     s.Settle();
-    EXPECT_NE(d->StatusText().find("60,000 lines"), std::string::npos) << d->StatusText();
+    EXPECT_NE(d->StatusText().find("600,000 lines"), std::string::npos) << d->StatusText();
 }
 
 TEST_F(Documents, FourGibibyteFilesSayWhatIsShown) {
