@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -88,6 +89,42 @@ void C_HEX::StoreCursor(long long position) {
     settings->cursorByte = static_cast<DWORD>(std::clamp<long long>(position, 0, 0xFFFFFFFFLL));
 }
 
+namespace {
+
+// Every row's offset: digits by hand, as the C formatter lays out "%0*lx" and "%0*lu" (at
+// least one digit, zeros in front up to the width). A negative width, which pads on the
+// right, and widths beyond any offset's take the formatter itself. Kept out of line so that
+// FormatNumber, called for every byte of a row, stays small enough to be inlined.
+[[gnu::noinline]] WORD FormatWide(char* text, SHORT width, DWORD value, SHORT radix) {
+    if (width >= 0 && width <= 20) {
+        char digits[12];
+        int n = 0;
+        unsigned long v = value;
+        if (radix == 16) {
+            do {
+                digits[n++] = kHexDigits[v & 15];
+                v >>= 4;
+            } while (v);
+        } else {
+            do {
+                digits[n++] = char('0' + v % 10);
+                v /= 10;
+            } while (v);
+        }
+        const int zeros = std::max(0, width - n);
+        std::memset(text, '0', size_t(zeros));
+        for (int i = 0; i < n; ++i)
+            text[zeros + i] = digits[n - 1 - i];
+        text[zeros + n] = 0;
+        return static_cast<WORD>(zeros + n);
+    }
+    int n = radix == 16 ? std::sprintf(text, "%0*lx", width, static_cast<unsigned long>(value))
+                        : std::sprintf(text, "%0*lu", width, static_cast<unsigned long>(value));
+    return static_cast<WORD>(std::max(n, 0));
+}
+
+} // namespace
+
 WORD C_HEX::FormatNumber(char* text, SHORT width, DWORD value, SHORT radix) {
     // The byte columns ask for two hex digits of one byte on every row; that case skips
     // the general formatter.
@@ -97,15 +134,49 @@ WORD C_HEX::FormatNumber(char* text, SHORT width, DWORD value, SHORT radix) {
         text[2] = 0;
         return 2;
     }
-    int n = radix == 16 ? std::sprintf(text, "%0*lx", width, static_cast<unsigned long>(value))
-                        : std::sprintf(text, "%0*lu", width, static_cast<unsigned long>(value));
-    return static_cast<WORD>(std::max(n, 0));
+    return FormatWide(text, width, value, radix);
 }
 
-void C_HEX::MaskLine(SHORT mode, unsigned char* text, SHORT length) {
-    for (SHORT i = 0; i < length; ++i) {
-        if (mode ? (text[i] < 0x20 || text[i] > 0x7E) : text[i] == 0x00) text[i] = 0xFA;
+namespace {
+
+// What masking makes of each byte value, for masking off (only NUL) and on (every byte that
+// is not printable ASCII): a look-up instead of a branch, which random bytes would make
+// unpredictable.
+struct MaskTables {
+    unsigned char shown[2][256];
+    MaskTables() {
+        for (int b = 0; b < 256; ++b) {
+            shown[0][b] = b == 0x00 ? 0xFA : (unsigned char)b;
+            shown[1][b] = b < 0x20 || b > 0x7E ? 0xFA : (unsigned char)b;
+        }
     }
+};
+const MaskTables kMask;
+
+// Byte moves and fills of a line's few dozen bytes: short loops, cheaper than a library
+// call each. Copies from the end, so that a move to the right over itself is safe.
+void MoveRight(unsigned char* to, const unsigned char* from, size_t n) {
+    while (n > 0) {
+        --n;
+        to[n] = from[n];
+    }
+}
+
+void Fill(unsigned char* to, size_t n) {
+    const uint64_t spaces = 0x2020202020202020ull;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        std::memcpy(to + i, &spaces, 8);
+    for (; i < n; ++i)
+        to[i] = ' ';
+}
+
+} // namespace
+
+void C_HEX::MaskLine(SHORT mode, unsigned char* text, SHORT length) {
+    const unsigned char* shown = kMask.shown[mode ? 1 : 0];
+    for (SHORT i = 0; i < length; ++i)
+        text[i] = shown[text[i]];
 }
 
 void C_HEX::FormatLine(SHORT count, DWORD line, unsigned char* buffer, SHORT length) {
@@ -119,9 +190,9 @@ void C_HEX::FormatLine(SHORT count, DWORD line, unsigned char* buffer, SHORT len
     WORD n = static_cast<WORD>(std::max<SHORT>(count, 0));
     n = std::min(n, record);
 
-    std::memmove(buffer + chars, buffer, n);
-    std::memset(buffer, ' ', chars);
-    std::memset(buffer + chars + n, ' ', total - chars - n);
+    MoveRight(buffer + chars, buffer, n);
+    Fill(buffer, chars);
+    Fill(buffer + chars + n, size_t(total - chars - n));
     if (n == 0) return;
 
     char number[16];

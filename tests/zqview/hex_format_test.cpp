@@ -101,6 +101,30 @@ INSTANTIATE_TEST_SUITE_P(Widths, HexRecordLength,
                                            GeometryCase{80, 16381, 16380},
                                            GeometryCase{80, 65535, 16380}));
 
+// Numbers are laid out as the C formatter lays out "%0*lx" and "%0*lu", for every width a
+// caller may pass, a negative one (padding on the right) included.
+TEST(HexNumber, AgreesWithTheFormatter) {
+    TempDir dir;
+    DISPLAY_SETTINGS s = Settings(16, 1);
+    ViewWindow w(80, 4);
+    C_HEX hex(w.hwnd, w.font, dir.Write("f", "x").c_str(), &s);
+    for (DWORD value : {0u, 1u, 9u, 10u, 15u, 16u, 255u, 256u, 4095u, 65535u, 999999999u,
+                        1000000000u, 0x7FFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
+        for (SHORT width : {-12, -1, 0, 1, 2, 3, 8, 10, 11, 20, 21, 40}) {
+            for (SHORT radix : {16, 10, 8}) {
+                char got[64], expected[64];
+                const WORD n = hex.FormatNumber(got, width, value, radix);
+                const int e = radix == 16 ? std::snprintf(expected, sizeof expected, "%0*lx",
+                                                          int(width), (unsigned long)value)
+                                          : std::snprintf(expected, sizeof expected, "%0*lu",
+                                                          int(width), (unsigned long)value);
+                EXPECT_STREQ(got, expected) << value << " width " << width << " radix " << radix;
+                EXPECT_EQ(int(n), e) << value << " width " << width << " radix " << radix;
+            }
+        }
+    }
+}
+
 TEST(HexGeometry, NumberOfRowsWidensThePaintRectangleToWholeRows) {
     TempDir dir;
     DISPLAY_SETTINGS s = Settings();
