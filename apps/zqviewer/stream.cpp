@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <thread>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -195,6 +196,15 @@ void FormatBlock(Formatter& f, size_t record, size_t width, size_t ascii, bool f
     f.outSize = size_t(p - f.out.get());
 }
 
+void GrowPipe(int fd) {
+    int most = 1 << 20;
+    if (FILE* f = std::fopen("/proc/sys/fs/pipe-max-size", "r")) {
+        if (std::fscanf(f, "%d", &most) != 1) most = 1 << 20;
+        std::fclose(f);
+    }
+    if (fcntl(fd, F_GETPIPE_SZ) < most) fcntl(fd, F_SETPIPE_SZ, most);
+}
+
 bool WriteAll(int fd, const char* data, size_t size) {
     size_t done = 0;
     while (done < size) {
@@ -226,6 +236,10 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         return 1;
     }
     posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // A dump is several times the file's size: through a pipe of the default 64 KiB every
+    // few lines wait for the reader, so the pipe is made as large as the system lets anyone.
+    struct stat outStat {};
+    if (fstat(fd, &outStat) == 0 && S_ISFIFO(outStat.st_mode)) GrowPipe(fd);
     unsigned long long size = (unsigned long long)st.st_size;
     if (size > 0xFFFFFFFFull) {
         *truncated = true;
