@@ -6,7 +6,18 @@
 
 namespace {
 constexpr WORD kBinaryStart = 12; // offset, two spaces
-}
+
+// The eight digits of every byte value, most significant bit first.
+struct BitDigits {
+    char of[256][8];
+    BitDigits() {
+        for (int b = 0; b < 256; ++b)
+            for (int bit = 0; bit < 8; ++bit)
+                of[b][bit] = (b & (0x80 >> bit)) ? '1' : '0';
+    }
+};
+const BitDigits kBits;
+} // namespace
 
 C_BINARY::C_BINARY(HWND hWindow, HFONT hFont, const char* path, DISPLAY_SETTINGS* displaySettings)
     : C_HEX(hWindow, hFont, path, displaySettings) {}
@@ -30,10 +41,7 @@ void C_BINARY::FormatLine(SHORT count, DWORD line, unsigned char* buffer, SHORT 
     // Expanded in place from the last byte back: byte i's digits start at 12 + 8i, right of
     // every byte not yet expanded, so no working copy of the record is needed.
     for (WORD i = n; i-- > 0;) {
-        const unsigned char byte = buffer[i];
-        unsigned char* digits = buffer + kBinaryStart + 8 * i;
-        for (int bit = 0; bit < 8; ++bit)
-            digits[bit] = (byte & (0x80 >> bit)) ? '1' : '0';
+        std::memcpy(buffer + kBinaryStart + 8 * i, kBits.of[buffer[i]], 8);
     }
     const WORD end = WORD(n ? kBinaryStart + 8 * n : 0);
     std::memset(buffer + end, ' ', total - end);
