@@ -1,6 +1,8 @@
-// Parsing of the Find dialog's patterns and the block matcher (Horspool's skip in both
-// directions; the C library's memmem and memchr where they are faster).
+// Parsing of the Find dialog's patterns and the block matcher (forward: both ends of the
+// pattern compared at many places at once; backward: Horspool's skip; the C library's memchr
+// and memrchr for a single byte).
 #include "find_pattern.h"
+#include "find_scan.h"
 
 #include <cstring>
 
@@ -72,16 +74,22 @@ BYTE_MATCHER::BYTE_MATCHER(const std::string& pattern, bool ignoreCase)
     for (char& c : pattern_)
         c = char(fold_[uint8_t(c)]);
     for (size_t c = 0; c < 256; ++c)
-        shiftForward_[c] = shiftBackward_[c] = length_ ? length_ : 1;
+        shiftBackward_[c] = length_ ? length_ : 1;
     // A shift is keyed by a byte of the text, so a folded letter gives both of its cases.
     auto set = [&](size_t* table, uint8_t folded, size_t shift) {
         table[folded] = shift;
         if (ignoreCase && folded >= 'a' && folded <= 'z') table[folded - 32] = shift;
     };
-    for (size_t k = 0; k + 1 < length_; ++k)
-        set(shiftForward_, uint8_t(pattern_[k]), length_ - 1 - k);
     for (size_t k = length_ - 1; k >= 1 && k < length_; --k)
         set(shiftBackward_, uint8_t(pattern_[k]), k);
+    if (length_) {
+        const auto letter = [&](uint8_t c) { return ignoreCase && c >= 'a' && c <= 'z'; };
+        ends_.first = uint8_t(pattern_[0]);
+        ends_.last = uint8_t(pattern_[length_ - 1]);
+        ends_.foldFirst = letter(ends_.first);
+        ends_.foldLast = letter(ends_.last);
+        ends_.span = length_ - 1;
+    }
 }
 
 bool BYTE_MATCHER::Equal(const uint8_t* at) const {
@@ -93,18 +101,17 @@ bool BYTE_MATCHER::Equal(const uint8_t* at) const {
 
 size_t BYTE_MATCHER::First(const uint8_t* data, size_t n) const {
     if (length_ == 0 || n < length_) return npos;
-    // Short exact patterns give Horspool too little to skip; the library's search is faster.
-    if (!ignoreCase_ && length_ < 4) {
-        const void* at = memmem(data, n, pattern_.data(), length_);
+    if (!ignoreCase_ && length_ == 1) {
+        const void* at = std::memchr(data, uint8_t(pattern_[0]), n);
         return at ? size_t(static_cast<const uint8_t*>(at) - data) : npos;
     }
-    const uint8_t last = uint8_t(pattern_[length_ - 1]);
-    for (size_t i = 0; i + length_ <= n;) {
-        const uint8_t c = data[i + length_ - 1];
-        if (fold_[c] == last && Equal(data + i)) return i;
-        i += shiftForward_[c];
+    // Both ends compared at many places at once pass over most of a block; each place where
+    // they match is compared whole.
+    for (size_t i = 0;; ++i) {
+        i = NextCandidate(data, n, i, ends_);
+        if (i == SIZE_MAX) return npos;
+        if (Equal(data + i)) return i;
     }
-    return npos;
 }
 
 size_t BYTE_MATCHER::Last(const uint8_t* data, size_t n) const {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "find_scan.h"
+
 // The longest pattern the Find dialog takes, in bytes.
 constexpr size_t FIND_MAX_PATTERN = 256;
 
@@ -33,12 +35,12 @@ class BYTE_MATCHER {
 
   private:
     bool Equal(const uint8_t* at) const;
+    FIND_ENDS ends_{};
 
     std::string pattern_; // folded when ignoreCase
     size_t length_;
     bool ignoreCase_;
     uint8_t fold_[256];
-    // Horspool shifts: forward keyed by the window's last byte, backward by its first.
-    size_t shiftForward_[256];
+    // Horspool shifts of the backward search, keyed by the window's first byte.
     size_t shiftBackward_[256];
 };

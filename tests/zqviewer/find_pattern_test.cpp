@@ -55,12 +55,14 @@ size_t NaiveFirst(const std::string& text, const std::string& pattern, bool fold
     return found;
 }
 
-// Small alphabets make many near-misses and repeated prefixes, where skip tables go wrong.
+// Small alphabets make many near-misses and repeated prefixes, where skip tables go wrong;
+// the bytes one bit away from a letter's cases ('@', '`', 0xC1, 0xE1) must not fold; texts
+// long enough to be compared many places at a time, and their ends.
 TEST(ByteMatcher, AgreesWithAPlainSearchBothWaysWithAndWithoutCase) {
     std::mt19937 rng(7);
-    const std::string alphabet = "abAB\n\0\xff";
-    for (int round = 0; round < 3000; ++round) {
-        std::string text(rng() % 200, ' '), pattern(1 + rng() % 6, ' ');
+    const std::string alphabet = std::string("abAB\n\0\xff@`\xc1\xe1", 11);
+    for (int round = 0; round < 6000; ++round) {
+        std::string text(rng() % 300, ' '), pattern(1 + rng() % 6, ' ');
         for (char& c : text)
             c = alphabet[rng() % alphabet.size()];
         for (char& c : pattern)
