@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # The viewer as a whole program, against the usual tools and against itself:
+#  0. whole-file dumps in every byte mode against xxd and hexyl, and find against grep -c, the
+#     two of each pair run in turn, each into a pipe that is read ($ZQ_BENCH_DUMP_MB MiB);
 #  1. --dump --all --mode hex over a 1 GiB file against xxd on the same file, in turns;
 #  2. time from start to the first painted screen (--dump prints it and ends) and peak memory,
 #     for a 1 KiB file, a 4 GiB sparse file and a 4 GiB file with no line feed, in Hex and
@@ -32,6 +34,66 @@ median() {
 peak() { # peak resident set of one run, MiB
     /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.1f", $1 / 1024}'
 }
+
+# One figure for the closing table (bench/run collects them): name, value, unit, goal, met.
+figure() {
+    printf '  figure  %-44s %10s %-5s %-10s %s\n' "$1" "$2" "$3" "${4:-}" "${5:-}"
+    [ -n "${ZQ_BENCH_TABLE:-}" ] && printf '%s\t%s %s\t%s\t%s\n' "$1" "$2" "$3" "${4:--}" "${5:--}" \
+        >>"$ZQ_BENCH_TABLE"
+    return 0
+}
+# Wall seconds of one run of a shell command line, its output into a pipe that is read.
+wall() {
+    local t0 t1
+    t0=$(date +%s.%N)
+    bash -c "$1 | cat >/dev/null" 2>/dev/null || true
+    t1=$(date +%s.%N)
+    echo "$t1 - $t0" | bc -l
+}
+# Median of B's time over A's, the two run in turn (A B A B ...) after one warm-up each.
+alternated() { # A B runs
+    local ratios=() a b i
+    wall "$1" >/dev/null
+    wall "$2" >/dev/null
+    for ((i = 0; i < $3; ++i)); do
+        a=$(wall "$1")
+        b=$(wall "$2")
+        ratios+=("$(echo "$b / $a" | bc -l)")
+    done
+    printf '%s\n' "${ratios[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.2f", a[int((NR+1)/2)]}'
+}
+met() { # value goal-minimum
+    if [ "$(echo "$1 >= $2" | bc -l)" = 1 ]; then echo MET; else echo "NOT MET"; fi
+}
+
+mib="${ZQ_BENCH_DUMP_MB:-256}"
+echo "== whole-file dumps of $mib MiB of random bytes into a pipe, each mode against xxd and hexyl, alternated"
+dumpfile="$tmp/random-dump.bin"
+head -c $((mib << 20)) /dev/urandom >"$dumpfile"
+for mode in hex dump binary fixed; do
+    ours="$viewer --dump --all --mode $mode $dumpfile"
+    r=$(alternated "$ours" "xxd $dumpfile" "$runs")
+    figure "dump $mode: speed / xxd" "$r" "x" ">= 5" "$(met "$r" 5)"
+    if command -v hexyl >/dev/null; then
+        r=$(alternated "$ours" "hexyl --color never $dumpfile" "$runs")
+        figure "dump $mode: speed / hexyl" "$r" "x"
+    fi
+done
+r=$(alternated "$viewer --dump --all --mode binary $dumpfile" "xxd -b $dumpfile" "$runs")
+figure "dump binary: speed / xxd -b" "$r" "x" ">= 5" "$(met "$r" 5)"
+rm -f "$dumpfile"
+
+echo "== find in a $mib MiB log against grep -c, alternated"
+log="$tmp/log.txt"
+awk -v size=$((mib << 20)) 'BEGIN { srand(1); split("alpha beta gamma delta service request INFO WARN DEBUG user id time value", w, " ");
+    while (n < size) { l = sprintf("2027-01-02 12:%02d:%02d", int(rand() * 60), int(rand() * 60));
+        k = 3 + int(rand() * 12); for (i = 0; i < k; ++i) l = l " " w[1 + int(rand() * 13)];
+        print l; n += length(l) + 1 } }' >"$log"
+r=$(alternated "$viewer --find 'ERROR 42' $log" "grep -c -F 'ERROR 42' $log" "$runs")
+figure "find absent literal: speed / grep -c -F" "$r" "x" ">= 1" "$(met "$r" 1)"
+r=$(alternated "$viewer --find 'ERROR 42' --ignore-case $log" "grep -c -i -F 'ERROR 42' $log" "$runs")
+figure "find absent, ignore case: speed / grep -c -i -F" "$r" "x" ">= 1" "$(met "$r" 1)"
+rm -f "$log"
 
 echo "== hex dump of 1 GiB: zqviewer --dump --all --mode hex against xxd"
 big="$tmp/random-1g.bin"
