@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The viewer as a whole program, against the usual tools and against itself:
-#  0. whole-file dumps in every byte mode against xxd and hexyl, and find against grep -c, the
-#     two of each pair run in turn, each into a pipe that is read ($ZQ_BENCH_DUMP_MB MiB);
+#  0. whole-file dumps in every byte mode against xxd and hexyl, find against grep -c and
+#     --compare against cmp, the two of each pair run in turn, each into a pipe that is read
+#     ($ZQ_BENCH_DUMP_MB MiB, default 256);
 #  1. --dump --all --mode hex over a 1 GiB file against xxd on the same file, in turns;
 #  2. time from start to the first painted screen (--dump prints it and ends) and peak memory,
 #     for a 1 KiB file, a 4 GiB sparse file and a 4 GiB file with no line feed, in Hex and
@@ -94,6 +95,17 @@ figure "find absent literal: speed / grep -c -F" "$r" "x" ">= 1" "$(met "$r" 1)"
 r=$(alternated "$viewer --find 'ERROR 42' --ignore-case $log" "grep -c -i -F 'ERROR 42' $log" "$runs")
 figure "find absent, ignore case: speed / grep -c -i -F" "$r" "x" ">= 1" "$(met "$r" 1)"
 rm -f "$log"
+
+echo "== compare two $mib MiB files that differ only in their last byte, against cmp, alternated"
+ca="$tmp/compare-a.bin"
+cb="$tmp/compare-b.bin"
+head -c $((mib << 20)) /dev/urandom >"$ca"
+cp "$ca" "$cb"
+printf '\x00' | dd of="$cb" bs=1 seek=$(((mib << 20) - 1)) conv=notrunc 2>/dev/null
+cmp -s "$ca" "$cb" && printf '\x01' | dd of="$cb" bs=1 seek=$(((mib << 20) - 1)) conv=notrunc 2>/dev/null
+r=$(alternated "$viewer --compare $ca $cb" "cmp $ca $cb" "$runs")
+figure "compare, last byte differs: speed / cmp" "$r" "x" ">= 0.5" "$(met "$r" 0.5)"
+rm -f "$ca" "$cb"
 
 echo "== hex dump of 1 GiB: zqviewer --dump --all --mode hex against xxd"
 big="$tmp/random-1g.bin"

@@ -3,6 +3,7 @@
 
 #include "args.h"
 #include "batch.h"
+#include "compare/compare_batch.h"
 #include "find_all.h"
 #include "frame.h"
 #include "harness.h"
@@ -177,6 +178,7 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
         Write(outFd, std::string("zqviewer (") + kProductName + ") " + kVersion + "\n");
         return kExitOk;
     }
+    if (o.compare) return RunCompareBatch(o.files[0], o.files[1], o.shift, outFd, errFd);
     if (o.find) return RunFindBatch(o.files[0], o.pattern, o.findHex, o.ignoreCase, outFd, errFd);
     const std::string layoutsPath = o.layoutsFile.empty() ? DefaultLayoutsPath() : o.layoutsFile;
     LayoutSet layouts = ReadLayouts(layoutsPath);

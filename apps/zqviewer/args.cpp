@@ -13,6 +13,7 @@ const char* UsageText() {
            "       zqviewer --snapshot OUT.png [--mode M] [--size COLSxROWS] [--keys \"KEYS\"] "
            "FILE\n"
            "       zqviewer --find TEXT [--ignore-case] FILE | --find-hex HEX FILE\n"
+           "       zqviewer --compare [--shift K] FILE1 FILE2\n"
            "       zqviewer --help | --version\n"
            "--size also sizes the live window; --geometry prints \"document X Y W H\", where the\n"
            "document's client area is on the screen.\n"
@@ -23,7 +24,10 @@ const char* UsageText() {
            "the inverted cells); --all streams every line of the file in the mode instead.\n"
            "KEYS are key names separated by spaces: Down PgDn Ctrl+End Shift+Tab F2 Down*5 ...\n"
            "--find prints the offset of each match, one a line (exit 0 when found, 1 when not);\n"
-           "HEX is bytes as in \"de ad be ef\", spaces optional.\n";
+           "HEX is bytes as in \"de ad be ef\", spaces optional.\n"
+           "--compare prints where two files differ, \"OFFSET LENGTH\" a line, offsets from 1 as\n"
+           "cmp -l counts them (exit 0 equal, 1 different, 2 trouble); with --shift K byte n+K of\n"
+           "FILE2 stands against byte n of FILE1.\n";
 }
 
 namespace {
@@ -119,6 +123,19 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
             if (!value(&o->pattern)) return false;
             o->find = true;
             o->findHex = a == "--find-hex";
+        } else if (a == "--compare") {
+            o->compare = true;
+        } else if (a == "--shift") {
+            if (!value(&v)) return false;
+            const bool negative = !v.empty() && v[0] == '-';
+            if (!Unsigned(negative || (!v.empty() && v[0] == '+') ? v.substr(1) : v, 0xFFFFFFFFull,
+                          &n)) {
+                *error = "--shift wants a whole number of bytes, -4294967295 to 4294967295 (\"" +
+                         v + "\")";
+                return false;
+            }
+            o->shift = negative ? -(long long)n : (long long)n;
+            o->haveShift = true;
         } else if (a == "--ignore-case") {
             o->ignoreCase = true;
         } else if (a == "--layout") {
@@ -131,6 +148,21 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
         }
     }
     if (o->help || o->version) return true;
+    if (o->compare) {
+        if (o->Batch() || o->find) {
+            *error = "--compare goes without --dump, --snapshot and --find";
+            return false;
+        }
+        if (o->files.size() != 2) {
+            *error = "--compare takes two files";
+            return false;
+        }
+        return true;
+    }
+    if (o->haveShift) {
+        *error = "--shift goes with --compare";
+        return false;
+    }
     if (o->find) {
         if (o->Batch()) {
             *error = "--find goes without --dump and --snapshot";

@@ -25,6 +25,10 @@ struct Options {
     // --find TEXT, --find-hex HEX (find_all.h); --ignore-case goes with --find.
     bool find = false, findHex = false, ignoreCase = false;
     std::string pattern;
+    // --compare A B [--shift K] (compare/compare_batch.h).
+    bool compare = false;
+    long long shift = 0;
+    bool haveShift = false;
 
     bool Batch() const { return dump || !snapshot.empty(); }
 };
