@@ -94,6 +94,14 @@ r=$(alternated "$viewer --find 'ERROR 42' $log" "grep -c -F 'ERROR 42' $log" "$r
 figure "find absent literal: speed / grep -c -F" "$r" "x" ">= 1" "$(met "$r" 1)"
 r=$(alternated "$viewer --find 'ERROR 42' --ignore-case $log" "grep -c -i -F 'ERROR 42' $log" "$runs")
 figure "find absent, ignore case: speed / grep -c -i -F" "$r" "x" ">= 1" "$(met "$r" 1)"
+r=$(alternated "$viewer --dump --all --filter 'WARN alpha delta' $log" "grep -c -F 'WARN alpha delta' $log" "$runs")
+figure "filter, literal: speed / grep -c -F" "$r" "x" ">= 0.5" "$(met "$r" 0.5)"
+r=$(alternated "$viewer --dump --all --filter-regex --filter 'WARN (alpha|beta) de[lt]+a' $log" \
+    "grep -c -E 'WARN (alpha|beta) de[lt]+a' $log" "$runs")
+figure "filter, regex: speed / grep -c -E" "$r" "x" ">= 0.5" "$(met "$r" 0.5)"
+r=$(alternated "$viewer --find-regex 'WARN (alpha|beta) de[lt]+a' $log" \
+    "grep -b -o -E 'WARN (alpha|beta) de[lt]+a' $log" "$runs")
+figure "find-regex: speed / grep -b -o -E" "$r" "x"
 rm -f "$log"
 
 echo "== compare two $mib MiB files that differ only in their last byte, against cmp, alternated"

@@ -5,6 +5,7 @@
 #include "batch.h"
 #include "compare/compare_batch.h"
 #include "find_all.h"
+#include "navigate/filter_batch.h"
 #include "frame.h"
 #include "harness.h"
 #include "layouts.h"
@@ -179,6 +180,18 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
         return kExitOk;
     }
     if (o.compare) return RunCompareBatch(o.files[0], o.files[1], o.shift, outFd, errFd);
+    if (o.findRegex)
+        return RunFindRegexBatch(o.files[0], FILTER_PATTERN{o.pattern, true, o.ignoreCase}, outFd,
+                                 errFd);
+    if (!o.filters.empty()) {
+        std::vector<FILTER_PATTERN> patterns;
+        for (const std::string& f : o.filters)
+            patterns.push_back(FILTER_PATTERN{f, o.filterRegex, o.ignoreCase});
+        const LINE_FILTER filter(
+            patterns, o.anyFilter ? LINE_FILTER::Combine::Any : LINE_FILTER::Combine::All,
+            o.invert);
+        return RunFilterBatch(o.files[0], filter, o.lineNumbers, outFd, errFd);
+    }
     if (o.find) return RunFindBatch(o.files[0], o.pattern, o.findHex, o.ignoreCase, outFd, errFd);
     const std::string layoutsPath = o.layoutsFile.empty() ? DefaultLayoutsPath() : o.layoutsFile;
     LayoutSet layouts = ReadLayouts(layoutsPath);

@@ -13,6 +13,9 @@ const char* UsageText() {
            "       zqviewer --snapshot OUT.png [--mode M] [--size COLSxROWS] [--keys \"KEYS\"] "
            "FILE\n"
            "       zqviewer --find TEXT [--ignore-case] FILE | --find-hex HEX FILE\n"
+           "       zqviewer --find-regex REGEX [--ignore-case] FILE\n"
+           "       zqviewer --dump --all --filter PATTERN [--filter PATTERN...] [--filter-regex]\n"
+           "                [--any] [--invert] [--ignore-case] [--line-numbers] FILE\n"
            "       zqviewer --compare [--shift K] FILE1 FILE2\n"
            "       zqviewer --help | --version\n"
            "--size also sizes the live window; --geometry prints \"document X Y W H\", where the\n"
@@ -25,6 +28,10 @@ const char* UsageText() {
            "KEYS are key names separated by spaces: Down PgDn Ctrl+End Shift+Tab F2 Down*5 ...\n"
            "--find prints the offset of each match, one a line (exit 0 when found, 1 when not);\n"
            "HEX is bytes as in \"de ad be ef\", spaces optional.\n"
+           "--find-regex prints the offset of each match of a regular expression (RE2), one\n"
+           "line at a time, as grep -b -o -E does. --filter prints the lines that contain every\n"
+           "PATTERN (--any: one of them; --invert: the others), as grep prints them; with\n"
+           "--filter-regex the patterns are regular expressions.\n"
            "--compare prints where two files differ, \"OFFSET LENGTH\" a line, offsets from 1 as\n"
            "cmp -l counts them (exit 0 equal, 1 different, 2 trouble); with --shift K byte n+K of\n"
            "FILE2 stands against byte n of FILE1.\n";
@@ -123,6 +130,20 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
             if (!value(&o->pattern)) return false;
             o->find = true;
             o->findHex = a == "--find-hex";
+        } else if (a == "--find-regex") {
+            if (!value(&o->pattern)) return false;
+            o->findRegex = true;
+        } else if (a == "--filter") {
+            if (!value(&v)) return false;
+            o->filters.push_back(v);
+        } else if (a == "--filter-regex") {
+            o->filterRegex = true;
+        } else if (a == "--any") {
+            o->anyFilter = true;
+        } else if (a == "--invert") {
+            o->invert = true;
+        } else if (a == "--line-numbers") {
+            o->lineNumbers = true;
         } else if (a == "--compare") {
             o->compare = true;
         } else if (a == "--shift") {
@@ -148,6 +169,26 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
         }
     }
     if (o->help || o->version) return true;
+    const bool filtering = !o->filters.empty();
+    if (!filtering && (o->filterRegex || o->anyFilter || o->invert || o->lineNumbers)) {
+        *error = "--filter-regex, --any, --invert and --line-numbers go with --filter";
+        return false;
+    }
+    if (filtering && (!o->dump || !o->all || o->find || o->findRegex)) {
+        *error = "--filter goes with --dump --all";
+        return false;
+    }
+    if (o->findRegex) {
+        if (o->Batch() || o->find) {
+            *error = "--find-regex goes without --dump, --snapshot and --find";
+            return false;
+        }
+        if (o->files.size() != 1) {
+            *error = o->files.empty() ? "which file?" : "--find-regex takes one file";
+            return false;
+        }
+        return true;
+    }
     if (o->compare) {
         if (o->Batch() || o->find) {
             *error = "--compare goes without --dump, --snapshot and --find";
@@ -174,8 +215,8 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
         }
         return true;
     }
-    if (o->ignoreCase) {
-        *error = "--ignore-case goes with --find";
+    if (o->ignoreCase && !filtering) {
+        *error = "--ignore-case goes with --find, --find-regex and --filter";
         return false;
     }
     if (o->all && !o->dump) {

@@ -25,6 +25,11 @@ struct Options {
     // --find TEXT, --find-hex HEX (find_all.h); --ignore-case goes with --find.
     bool find = false, findHex = false, ignoreCase = false;
     std::string pattern;
+    // --find-regex PATTERN (navigate/filter_batch.h).
+    bool findRegex = false;
+    // --dump --all --filter PATTERN... [--filter-regex] [--any] [--invert] [--line-numbers].
+    std::vector<std::string> filters;
+    bool filterRegex = false, anyFilter = false, invert = false, lineNumbers = false;
     // --compare A B [--shift K] (compare/compare_batch.h).
     bool compare = false;
     long long shift = 0;
