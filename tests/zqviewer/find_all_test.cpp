@@ -154,7 +154,10 @@ TEST(FindAll, ExitStatusesAndMessages) {
          2,
          "",
          "zqviewer: --find goes without --dump and --snapshot" + usage},
-        {{"--ignore-case", file}, 2, "", "zqviewer: --ignore-case goes with --find" + usage},
+        {{"--ignore-case", file},
+         2,
+         "",
+         "zqviewer: --ignore-case goes with --find, --find-regex and --filter" + usage},
     };
     for (const Case& c : cases) {
         const Outcome r = Viewer(dir, c.args);
