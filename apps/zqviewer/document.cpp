@@ -347,6 +347,12 @@ LRESULT DocClient::MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) {
         Changed();
         return 0;
     }
+    case WM_CHAR:
+        // Characters typed with Ctrl or Alt are commands' and menus', not the pager's.
+        if (GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 &&
+            LessCharacter(UINT(wParam)))
+            return 0;
+        return C_CLIENT::MessageFunction(msg, wParam, lParam);
     default:
         return C_CLIENT::MessageFunction(msg, wParam, lParam);
     }
@@ -373,7 +379,10 @@ LRESULT DocClient::Paint(tagPAINTSTRUCT* ps) {
 }
 
 LRESULT DocClient::CharDown(UINT key, UINT, UINT, SHORT, SHORT, SHORT, SHORT) {
-    const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+    return Key(key, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0);
+}
+
+LRESULT DocClient::Key(UINT key, bool shift, bool ctrl) {
     if (NavigatorKey(key)) return 0;
     ViewOp op = KeyOp(WORD(key), shift, ctrl);
     if (op == ViewOp::None || !view) return MSG_NOT_HANDLED;

@@ -93,6 +93,10 @@ class DocClient : public C_CLIENT {
     bool NavigatorCommand(UINT id);
     bool NavigatorKey(UINT key);
     bool NavigatorTimer(UINT id);
+    // A key of the view as if pressed (Ctrl and Shift as given).
+    LRESULT Key(UINT key, bool shift, bool ctrl);
+    // The pager's keys in Text mode (document_find.cpp); true when the character was one.
+    bool LessCharacter(UINT c);
     // After the user's key, scroll or click: moving up stops following.
     void UserMoved();
     std::unique_ptr<NAVIGATOR> navigator;

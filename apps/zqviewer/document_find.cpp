@@ -1,9 +1,11 @@
-// A document's Find, Go to and Follow: its commands, its keys (Escape), the follow timer and
-// the status line, over the document's navigator.
+// A document's Find, Go to and Follow: its commands, its keys (Escape; the pager's keys of
+// Text mode), the follow timer and the status line, over the document's navigator.
 #include "document.h"
 
 #include "commands.h"
 #include "find_dialogs.h"
+#include "frame.h"
+#include "keys.h"
 #include "navigator.h"
 
 namespace {
@@ -94,4 +96,39 @@ bool DocClient::NavigatorTimer(UINT id) {
     if (navigator) navigator->Tick();
     Changed();
     return true;
+}
+
+// The keys a reader of text in a terminal pager brings, in Text mode: characters rather than
+// keys, so that they follow the keyboard's layout; each does what a key or command of the
+// viewer already does.
+bool DocClient::LessCharacter(UINT c) {
+    if (mode != Mode::Text || !view) return false;
+    switch (c) {
+    case '/':
+    case '?':
+        LastFind().backward = c == '?';
+        return NavigatorCommand(IDM_FIND);
+    case 'n':
+    case 'N': {
+        const bool backward = LastFind().backward != (c == 'N');
+        return NavigatorCommand(backward ? IDM_FIND_PREVIOUS : IDM_FIND_NEXT);
+    }
+    case 'g':
+        Key(VK_HOME, false, true);
+        return true;
+    case 'G':
+        Key(VK_END, false, true);
+        return true;
+    case ' ':
+        Key(VK_NEXT, false, false);
+        return true;
+    case 'b':
+        Key(VK_PRIOR, false, false);
+        return true;
+    case 'q':
+        PostMessage(frame->hWnd, WM_COMMAND, IDM_CLOSE, 0);
+        return true;
+    default:
+        return false;
+    }
 }

@@ -21,6 +21,19 @@ const KeyBinding kKeyTable[] = {
 };
 const size_t kKeyCount = sizeof kKeyTable / sizeof kKeyTable[0];
 
+const LessKey kLessKeys[] = {
+    {'/', "/", "View > Find... forward"},
+    {'?', "?", "View > Find... backward"},
+    {'n', "n", "find again in the direction of the last search"},
+    {'N', "N", "find again the other way"},
+    {'g', "g", "first line of the file, as Ctrl+Home"},
+    {'G', "G", "last line of the file, as Ctrl+End"},
+    {' ', "Space", "a window's lines down, as PgDn"},
+    {'b', "b", "a window's lines up, as PgUp"},
+    {'q', "q", "File > Close"},
+};
+const size_t kLessKeyCount = sizeof kLessKeys / sizeof kLessKeys[0];
+
 const ScrollBinding kScrollTable[] = {
     {true, SB_LINEUP, ViewOp::Up},        {true, SB_LINEDOWN, ViewOp::Down},
     {true, SB_PAGEUP, ViewOp::PageUp},    {true, SB_PAGEDOWN, ViewOp::PageDown},

@@ -33,6 +33,15 @@ struct KeyBinding {
 extern const KeyBinding kKeyTable[];
 extern const size_t kKeyCount;
 
+// The pager's keys of Text mode: typed characters, each one a key or command of the viewer.
+struct LessKey {
+    char character;
+    const char* keys;   // as the README shows them
+    const char* action; // what it does
+};
+extern const LessKey kLessKeys[];
+extern const size_t kLessKeyCount;
+
 // Scroll-bar parts: line and page parts act as the keys; the thumb positions by fraction.
 struct ScrollBinding {
     bool vertical;

@@ -141,4 +141,54 @@ TEST_F(ViewerFind, WhileATextViewStillIndexesTheMatchWaitsForItsLine) {
 }
 
 } // namespace
+// The pager's keys: typed characters in Text mode, each a key or command of the viewer; in
+// the byte modes they do nothing.
+TEST_F(ViewerFind, PagerKeysInTextMode) {
+    std::string content;
+    for (int i = 0; i < 300; ++i)
+        content += "line " + std::to_string(i) + (i == 120 || i == 250 ? " needle\n" : "\n");
+    Open("pager.txt", content, Mode::Text);
+    auto type = [&](char c) {
+        PostMessage(doc->hWnd, WM_CHAR, WPARAM((unsigned char)c), 0);
+        RunUntil([&] { return !Searching() && !Waiting() && !PeekMessage(nullptr, 0, 0, 0, 0); });
+    };
+    type('G');
+    EXPECT_EQ(V(S().currentLine), 299u);
+    type('g');
+    EXPECT_EQ(V(S().currentLine), 0u);
+    type(' ');
+    const DWORD page = S().topLine;
+    EXPECT_GT(page, 0u);
+    type('b');
+    EXPECT_EQ(V(S().topLine), 0u);
+
+    FindDialog({"needle"});
+    type('/');
+    EXPECT_EQ(V(S().currentLine), 120u);
+    type('n');
+    EXPECT_EQ(V(S().currentLine), 250u);
+    type('N');
+    EXPECT_EQ(V(S().currentLine), 120u);
+    // '?' opens Find with the search set backward.
+    bool backward = false;
+    Then([&](HWND dlg) {
+        backward = IsDlgButtonChecked(dlg, IDC_FIND_BACKWARD) != 0;
+        zqh::KeyDown(VK_ESCAPE);
+        zqh::KeyUp(VK_ESCAPE);
+    });
+    type('?');
+    EXPECT_TRUE(backward);
+
+    doc->SetMode(Mode::Hex);
+    Settle();
+    const DWORD cursor = S().cursorByte;
+    type('G');
+    EXPECT_EQ(V(S().cursorByte), cursor);
+    doc->SetMode(Mode::Text);
+    Settle();
+    PostMessage(doc->hWnd, WM_CHAR, 'q', 0); // the document goes: nothing of it to wait for
+    Settle();
+    EXPECT_EQ(frame->ActiveDocument(), nullptr);
+}
+
 } // namespace zqft
