@@ -1,6 +1,7 @@
 // The Find and Go to dialogs.
 #include "find_dialogs.h"
 #include "message.h"
+#include "navigate/line_filter.h"
 
 namespace {
 
@@ -12,9 +13,10 @@ const DWORD kDialog = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODAL
 
 const ZqDialogItem kFindItems[] = {
     {"STATIC", "Fi&nd:", 0xFFFF, kLabel, 6, 8, 30, 8},
-    {"EDIT", "", IDC_FIND_TEXT, kEdit, 40, 6, 174, 12},
+    {"EDIT", "", IDC_FIND_TEXT, kEdit, 40, 6, 234, 12},
     {"BUTTON", "&Text", IDC_FIND_AS_TEXT, kFirstRadio, 40, 22, 40, 10},
-    {"BUTTON", "&Hex bytes (de ad be ef)", IDC_FIND_AS_HEX, kRadio, 84, 22, 110, 10},
+    {"BUTTON", "&Hex bytes (de ad be ef)", IDC_FIND_AS_HEX, kRadio, 84, 22, 106, 10},
+    {"BUTTON", "Regular e&xpression", IDC_FIND_AS_REGEX, kRadio, 194, 22, 80, 10},
     {"BUTTON", "Match &case", IDC_FIND_CASE, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP | WS_VISIBLE,
      40, 35, 80, 10},
     {"STATIC", "Direction:", 0xFFFF, kLabel, 6, 50, 34, 8},
@@ -23,14 +25,14 @@ const ZqDialogItem kFindItems[] = {
     {"STATIC", "From:", 0xFFFF, kLabel, 6, 63, 34, 8},
     {"BUTTON", "The c&ursor", IDC_FIND_FROM_CURSOR, kFirstRadio, 40, 62, 50, 10},
     {"BUTTON", "The &start (the end, backward)", IDC_FIND_FROM_START, kRadio, 94, 62, 120, 10},
-    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 108, 80, 50, 14},
-    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 164, 80, 50, 14},
+    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 168, 80, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 224, 80, 50, 14},
 };
 const ZqDialogTemplate kFind = {
     kDialog,
     40,
     30,
-    220,
+    280,
     100,
     "Find",
     "MS Sans Serif",
@@ -103,6 +105,14 @@ bool CheckFindChoices(const FIND_CHOICES& c, FIND_REQUEST& request, FIND_ORIGIN&
         if (!CheckTextPattern(c.text, error)) return false;
         request.pattern = c.text;
         request.ignoreCase = !c.matchCase;
+        if (c.regex) {
+            const LINE_PATTERN pattern(FILTER_PATTERN{c.text, true, request.ignoreCase});
+            if (!pattern.Ok()) {
+                error = "Not a regular expression: " + pattern.error;
+                return false;
+            }
+            request.regex = true;
+        }
     }
     request.backward = c.backward;
     origin = c.fromStart ? FIND_ORIGIN::Ends : FIND_ORIGIN::Cursor;
@@ -117,6 +127,11 @@ LRESULT FINDDIALOG::InitDialog(WORD, LONG) {
     SetDlgItemText(hWnd, IDC_FIND_TEXT, choices.text.c_str());
     CheckRadioButton(hWnd, IDC_FIND_AS_TEXT, IDC_FIND_AS_HEX,
                      choices.hex ? IDC_FIND_AS_HEX : IDC_FIND_AS_TEXT);
+    // The third of the group, numbered apart from the first two.
+    if (choices.regex && !choices.hex) {
+        CheckDlgButton(hWnd, IDC_FIND_AS_TEXT, 0);
+        CheckDlgButton(hWnd, IDC_FIND_AS_REGEX, 1);
+    }
     CheckDlgButton(hWnd, IDC_FIND_CASE, choices.matchCase);
     EnableWindow(GetDlgItem(hWnd, IDC_FIND_CASE), !choices.hex);
     CheckRadioButton(hWnd, IDC_FIND_FORWARD, IDC_FIND_BACKWARD,
@@ -133,8 +148,9 @@ LRESULT FINDDIALOG::Command(UINT id, UINT, UINT, LONG) {
     switch (id) {
     case IDC_FIND_AS_TEXT:
     case IDC_FIND_AS_HEX:
+    case IDC_FIND_AS_REGEX:
         // Case is a matter of text only.
-        EnableWindow(GetDlgItem(hWnd, IDC_FIND_CASE), id == IDC_FIND_AS_TEXT);
+        EnableWindow(GetDlgItem(hWnd, IDC_FIND_CASE), id != IDC_FIND_AS_HEX);
         return 1;
     case IDCANCEL:
         EndDialog(hWnd, IDCANCEL);
@@ -147,6 +163,7 @@ LRESULT FINDDIALOG::Command(UINT id, UINT, UINT, LONG) {
     FIND_CHOICES c;
     c.text = ItemText(hWnd, IDC_FIND_TEXT);
     c.hex = IsDlgButtonChecked(hWnd, IDC_FIND_AS_HEX) != 0;
+    c.regex = IsDlgButtonChecked(hWnd, IDC_FIND_AS_REGEX) != 0;
     c.matchCase = IsDlgButtonChecked(hWnd, IDC_FIND_CASE) != 0;
     c.backward = IsDlgButtonChecked(hWnd, IDC_FIND_BACKWARD) != 0;
     c.fromStart = IsDlgButtonChecked(hWnd, IDC_FIND_FROM_START) != 0;

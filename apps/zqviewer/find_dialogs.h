@@ -18,6 +18,7 @@ enum : WORD {
     IDC_FIND_BACKWARD = 1306,
     IDC_FIND_FROM_CURSOR = 1307,
     IDC_FIND_FROM_START = 1308,
+    IDC_FIND_AS_REGEX = 1309,
     IDD_GOTO = 1400,
     IDC_GOTO_TEXT = 1401,
     IDC_GOTO_OFFSET = 1402,
@@ -32,6 +33,7 @@ void RegisterFindDialogs(HINSTANCE hInstance);
 struct FIND_CHOICES {
     std::string text;
     bool hex = false;
+    bool regex = false;
     bool matchCase = false;
     bool backward = false;
     bool fromStart = false;

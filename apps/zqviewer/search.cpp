@@ -4,6 +4,7 @@
 #include "search.h"
 
 #include "file_watch.h"
+#include "navigate/line_filter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +36,12 @@ bool FILE_SEARCH::Begin(const char* path, const FIND_REQUEST& request, DWORD ran
         return false;
     }
     matcher_ = std::make_unique<BYTE_MATCHER>(request.pattern, request.ignoreCase);
+    std::string error;
+    if (request.regex && !PrepareRegex(&error)) {
+        message_ = "Not a regular expression: " + error;
+        End(FIND_STATE::Ended);
+        return false;
+    }
     HFILE file = _lopen(path_.c_str(), OF_READ | OF_SHARE_DENY_NONE);
     if (file == HFILE_ERROR) {
         End(FIND_STATE::Ended, "Could not open file for reading");
@@ -131,7 +138,11 @@ FIND_STATE FILE_SEARCH::Step() {
     if (state_ != FIND_STATE::Running) return state_;
     HFILE file;
     if (!OpenAndCheck(file)) return state_;
-    if (request_.backward)
+    if (request_.regex && request_.backward)
+        StepRegexBackward(file);
+    else if (request_.regex)
+        StepRegexForward(file);
+    else if (request_.backward)
         StepBackward(file);
     else
         StepForward(file);

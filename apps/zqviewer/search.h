@@ -12,8 +12,9 @@
 #include <string>
 
 struct FIND_REQUEST {
-    std::string pattern; // the bytes to find
+    std::string pattern; // the bytes to find, or a regular expression
     bool ignoreCase = false;
+    bool regex = false;
     bool backward = false;
 };
 
@@ -25,6 +26,8 @@ enum class FIND_STATE {
     Ended,     // the file went away or kept changing; Message() says which
     Cancelled, // Cancel() was called
 };
+
+class LINE_PATTERN;
 
 class FILE_SEARCH {
   public:
@@ -75,6 +78,10 @@ class FILE_SEARCH {
     void Restart(const ZQFILEIDENTITY& now, DWORD size);
     void StepForward(HFILE file);
     void StepBackward(HFILE file);
+    // A regular expression instead of bytes (search_regex.cpp).
+    bool PrepareRegex(std::string* error);
+    void StepRegexForward(HFILE file);
+    void StepRegexBackward(HFILE file);
     // Reads up to count bytes at offset into buffer; the bytes read, or -1 on error.
     long ReadAt(HFILE file, uint64_t offset, uint8_t* buffer, UINT count);
     // Keeps the message of a restart unless a reason is given.
@@ -83,6 +90,9 @@ class FILE_SEARCH {
     std::string path_;
     FIND_REQUEST request_;
     std::unique_ptr<BYTE_MATCHER> matcher_;
+    std::unique_ptr<LINE_PATTERN> regex_;
+    std::string regexText_, regexScratch_;
+    uint64_t regexLineStart_ = ~0ull;   // an offset known to start a line
     std::unique_ptr<uint8_t[]> buffer_; // readBytes + FIND_MAX_PATTERN
     FIND_STATE state_ = FIND_STATE::Idle;
     std::string message_;

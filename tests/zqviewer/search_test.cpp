@@ -1,6 +1,7 @@
 // The incremental file search: matches in each direction and case mode, matches across reads
 // and steps, the bound on each step, files that change under a search, and the 4 GiB limit.
 #include "search.h"
+#include "navigate/line_filter.h"
 #include "viewer_fixture.h"
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -242,6 +244,63 @@ TEST(FileSearch, NoMatchBeyondTheFirstFourGibibytesLessOne) {
     o = RunSearch(path, Text("E"), 0, DWORD(limit - 0xFF));
     EXPECT_EQ(o.state, FIND_STATE::Found);
     EXPECT_EQ(o.offset, DWORD(limit - 1));
+}
+
+// Regular expressions: every match start that a search from each place finds, forward and
+// backward, over text of several reads with lines of every length (one longer than a read
+// of the look-back), against the same pattern run over the whole text in memory.
+TEST(FileSearch, RegularExpressionsForwardAndBackward) {
+    TempDir dir;
+    std::mt19937 rng(25);
+    std::string text;
+    const char* words[] = {"ERROR", "error", "42", "id", "x", "alpha"};
+    while (text.size() < 900000) {
+        const int n = rng() % 200 == 0 ? 20000 : int(rng() % 9);
+        for (int k = 0; k < n; ++k)
+            text += std::string(k ? " " : "") + words[rng() % 6];
+        text += '\n';
+    }
+    const std::string path = dir.Write("log.txt", text);
+    for (const char* pattern : {"^ERROR 42", "42$", "(error|id) [0-9]+", "x x x", "^$"}) {
+        for (bool ignoreCase : {false, true}) {
+            const LINE_PATTERN reference(FILTER_PATTERN{pattern, true, ignoreCase});
+            // Every place where a match of something starts.
+            std::vector<size_t> starts;
+            size_t at, size;
+            for (size_t pos = 0; reference.Next(text.data(), text.size(), pos, &at, &size);
+                 pos = at + 1)
+                if (size) starts.push_back(at);
+            for (int probe = 0; probe < 12; ++probe) {
+                const DWORD from = DWORD(rng() % (text.size() + 1));
+                SCOPED_TRACE(std::string(pattern) + (ignoreCase ? " ignoring case" : "") +
+                             " from " + std::to_string(from));
+                for (bool backward : {false, true}) {
+                    FIND_REQUEST r = Text(pattern, ignoreCase, backward);
+                    r.regex = true;
+                    FILE_SEARCH search;
+                    ASSERT_TRUE(search.Begin(path.c_str(), r, 0, from));
+                    for (int steps = 0; search.Running() && steps < 100000; ++steps)
+                        search.Step();
+                    auto next = std::lower_bound(starts.begin(), starts.end(), size_t(from));
+                    if (!backward && next != starts.end()) {
+                        EXPECT_EQ(search.State(), FIND_STATE::Found);
+                        EXPECT_EQ(search.MatchOffset(), *next);
+                    } else if (backward && next != starts.begin()) {
+                        EXPECT_EQ(search.State(), FIND_STATE::Found);
+                        EXPECT_EQ(search.MatchOffset(), *(next - 1)) << "backward";
+                    } else {
+                        EXPECT_EQ(search.State(), FIND_STATE::NotFound) << backward;
+                    }
+                }
+            }
+        }
+    }
+    FIND_REQUEST bad = Text("a(b");
+    bad.regex = true;
+    FILE_SEARCH search;
+    EXPECT_FALSE(search.Begin(path.c_str(), bad, 0, 0));
+    EXPECT_NE(search.Message().find("Not a regular expression: missing )"), std::string::npos)
+        << search.Message();
 }
 
 } // namespace

@@ -141,6 +141,39 @@ TEST_F(ViewerFind, WhileATextViewStillIndexesTheMatchWaitsForItsLine) {
 }
 
 } // namespace
+// Find with a regular expression chosen in the dialog: the match's first byte and its line;
+// a pattern that is no regular expression is refused in the dialog with the library's words.
+TEST_F(ViewerFind, RegularExpressionsFromTheDialog) {
+    std::string content;
+    for (int i = 0; i < 300; ++i)
+        content += "line " + std::to_string(i) + (i == 77 ? " ERROR 404 at the end\n" : "\n");
+    Open("regex.txt", content, Mode::Text);
+    auto regexDialog = [&](const std::string& text) {
+        Then([=](HWND dlg) {
+            SetDlgItemText(dlg, IDC_FIND_TEXT, text.c_str());
+            CheckDlgButton(dlg, IDC_FIND_AS_TEXT, 0);
+            CheckDlgButton(dlg, IDC_FIND_AS_HEX, 0);
+            CheckDlgButton(dlg, IDC_FIND_AS_REGEX, 1);
+            zqh::KeyDown(VK_RETURN);
+            zqh::KeyUp(VK_RETURN);
+        });
+    };
+    regexDialog("error [0-9]{3} .*end$");
+    Press('F', false, true);
+    RunUntil([&] { return !Searching() && !Waiting(); });
+    EXPECT_EQ(V(S().currentLine), 77u);
+    EXPECT_EQ(V(S().cursorByte), content.find("ERROR 404"));
+
+    regexDialog("a(b");
+    Then([](HWND) {
+        zqh::KeyDown(VK_ESCAPE);
+        zqh::KeyUp(VK_ESCAPE);
+    });
+    Press('F', false, true);
+    ASSERT_EQ(zqh::MessageBoxes().size(), 1u);
+    EXPECT_EQ(zqh::MessageBoxes()[0].text, "Not a regular expression: missing ): a(b");
+}
+
 // The pager's keys: typed characters in Text mode, each a key or command of the viewer; in
 // the byte modes they do nothing.
 TEST_F(ViewerFind, PagerKeysInTextMode) {

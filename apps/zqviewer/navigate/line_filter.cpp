@@ -17,13 +17,18 @@ LINE_PATTERN::LINE_PATTERN(const FILTER_PATTERN& p) {
         return;
     }
     RE2::Options options;
+    // ^ and $ at every line's ends; the classes and word boundaries of the usual syntax kept.
+    options.set_posix_syntax(true);
+    options.set_one_line(false);
+    options.set_perl_classes(true);
+    options.set_word_boundary(true);
     options.set_case_sensitive(!p.ignoreCase);
     options.set_never_nl(true);
     options.set_log_errors(false);
     // Leftmost-longest, as grep -E picks its match.
     options.set_longest_match(true);
     // Text is UTF-8 (RE2's default): '.' is a character and case folds beyond A-Z.
-    auto compiled = std::make_unique<re2::RE2>("(?m)" + p.text, options);
+    auto compiled = std::make_unique<re2::RE2>(p.text, options);
     if (!compiled->ok()) {
         error = compiled->error();
         return;
