@@ -5,6 +5,7 @@
 #include "batch.h"
 #include "compare/compare_batch.h"
 #include "find_all.h"
+#include "output.h"
 #include "navigate/filter_batch.h"
 #include "frame.h"
 #include "harness.h"
@@ -23,12 +24,7 @@
 namespace {
 
 void Write(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) return;
-        done += size_t(n);
-    }
+    WriteAll(fd, text);
 }
 
 // With no idle task running, the desk's loop waits in GetMessage, where the headless display

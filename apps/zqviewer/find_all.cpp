@@ -1,6 +1,8 @@
 // Batch find over a whole file.
 #include "find_all.h"
 
+#include "output.h"
+
 #include <unistd.h>
 
 int FindAll(const char* path, const FIND_REQUEST& request,
@@ -25,18 +27,6 @@ int FindAll(const char* path, const FIND_REQUEST& request,
     }
     return any ? 0 : 1;
 }
-
-namespace {
-
-void WriteAll(int fd, const std::string& text) {
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) return;
-        done += size_t(n);
-    }
-}
-
-} // namespace
 
 int RunFindBatch(const std::string& path, const std::string& pattern, bool hex, bool ignoreCase,
                  int outFd, int errFd) {

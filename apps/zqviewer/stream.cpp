@@ -4,6 +4,7 @@
 #include "stream.h"
 
 #include "layouts.h"
+#include "output.h"
 #include "zqview.h"
 
 #include <algorithm>
@@ -203,17 +204,6 @@ void GrowPipe(int fd) {
         std::fclose(f);
     }
     if (fcntl(fd, F_GETPIPE_SZ) < most) fcntl(fd, F_SETPIPE_SZ, most);
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
 }
 
 } // namespace

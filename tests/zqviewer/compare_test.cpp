@@ -119,34 +119,6 @@ TEST(FileCompare, RefusesWhatItCannotRead) {
     EXPECT_NE(error.find("folder"), std::string::npos) << error;
 }
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-std::string ReadFile(const std::string& p) {
-    std::string text;
-    if (FILE* f = std::fopen(p.c_str(), "rb")) {
-        for (int c; (c = std::fgetc(f)) != EOF;)
-            text += char(c);
-        std::fclose(f);
-    }
-    return text;
-}
-
-Outcome Viewer(const zqvt::TempDir& dir, const std::vector<std::string>& args) {
-    const std::string out = dir.Path("out"), err = dir.Path("err");
-    const int o = ::open(out.c_str(), O_CREAT | O_TRUNC | O_RDWR, 0600);
-    const int e = ::open(err.c_str(), O_CREAT | O_TRUNC | O_RDWR, 0600);
-    Outcome r;
-    r.status = RunViewer(args, zqh::AppInstance(), o, e);
-    ::close(o);
-    ::close(e);
-    r.out = ReadFile(out);
-    r.err = ReadFile(err);
-    return r;
-}
-
 // cmp -l's differing offsets (from 1), merged into "OFFSET LENGTH" lines.
 std::string CmpRanges(const std::string& a, const std::string& b, int* status) {
     FILE* p = popen(("cmp -l '" + a + "' '" + b + "' 2>/dev/null").c_str(), "r");
@@ -183,7 +155,7 @@ TEST(CompareBatch, AgreesWithCmpOnRandomPairs) {
         const std::string pa = dir.Write("a", a), pb = dir.Write("b", b);
         int cmpStatus = 0;
         const std::string expected = CmpRanges(pa, pb, &cmpStatus);
-        const Outcome r = Viewer(dir, {"--compare", pa, pb});
+        const zqvt::RunResult r = zqvt::Run({"--compare", pa, pb});
         SCOPED_TRACE(round);
         EXPECT_EQ(r.out, expected);
         EXPECT_EQ(r.status, cmpStatus);
@@ -215,12 +187,12 @@ TEST(CompareBatch, UsageAndTrouble) {
         {{"--compare", a, dir.Write("d", "abd")}, 1, ""},
     };
     for (const Case& c : cases) {
-        const Outcome r = Viewer(dir, c.args);
+        const zqvt::RunResult r = zqvt::Run(c.args);
         SCOPED_TRACE(c.args.back());
         EXPECT_EQ(r.status, c.status) << r.out << r.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
-    EXPECT_EQ(Viewer(dir, {"--compare", a, dir.Path("d")}).out, "3 1\n");
+    EXPECT_EQ(zqvt::Run({"--compare", a, dir.Path("d")}).out, "3 1\n");
 }
 
 } // namespace

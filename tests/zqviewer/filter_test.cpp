@@ -16,34 +16,6 @@
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-std::string ReadFile(const std::string& p) {
-    std::string text;
-    if (FILE* f = std::fopen(p.c_str(), "rb")) {
-        for (int c; (c = std::fgetc(f)) != EOF;)
-            text += char(c);
-        std::fclose(f);
-    }
-    return text;
-}
-
-Outcome Viewer(const zqvt::TempDir& dir, const std::vector<std::string>& args) {
-    const std::string out = dir.Path("out"), err = dir.Path("err");
-    const int o = ::open(out.c_str(), O_CREAT | O_TRUNC | O_RDWR, 0600);
-    const int e = ::open(err.c_str(), O_CREAT | O_TRUNC | O_RDWR, 0600);
-    Outcome r;
-    r.status = RunViewer(args, zqh::AppInstance(), o, e);
-    ::close(o);
-    ::close(e);
-    r.out = ReadFile(out);
-    r.err = ReadFile(err);
-    return r;
-}
-
 TEST(LinePattern, RegularExpressions) {
     struct Case {
         const char* pattern;
@@ -138,16 +110,16 @@ TEST(LineFilter, ATableOfFiltersOverSmallFiles) {
         std::vector<std::string> args = {"--dump", "--all"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.push_back(dir.Write("log", c.content));
-        const Outcome r = Viewer(dir, args);
+        const zqvt::RunResult r = zqvt::Run(args);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.out == c.expected, true) << r.out.substr(0, 200);
     }
-    const Outcome bad =
-        Viewer(dir, {"--dump", "--all", "--filter", "a(", "--filter-regex", dir.Write("log", log)});
+    const zqvt::RunResult bad =
+        zqvt::Run({"--dump", "--all", "--filter", "a(", "--filter-regex", dir.Write("log", log)});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--filter: \"a(\": missing )"), std::string::npos) << bad.err;
-    EXPECT_EQ(Viewer(dir, {"--invert", dir.Path("log")}).status, 2);
-    EXPECT_EQ(Viewer(dir, {"--filter", "a", dir.Path("log")}).status, 2);
+    EXPECT_EQ(zqvt::Run({"--invert", dir.Path("log")}).status, 2);
+    EXPECT_EQ(zqvt::Run({"--filter", "a", dir.Path("log")}).status, 2);
 }
 
 // Random logs of a small vocabulary, so that patterns match often and at line ends.
@@ -209,7 +181,7 @@ TEST(FilterBatch, AgreesWithGrepOnRandomLogs) {
         std::vector<std::string> args = {"--dump", "--all", "--filter", pattern};
         args.insert(args.end(), f.ours.begin(), f.ours.end());
         args.push_back(path);
-        const Outcome r = Viewer(dir, args);
+        const zqvt::RunResult r = zqvt::Run(args);
         const std::string expected = Grep(f.grep, pattern, path, false);
         SCOPED_TRACE(std::string(f.grep) + " " + pattern);
         EXPECT_EQ(r.out.size(), expected.size());
@@ -220,7 +192,7 @@ TEST(FilterBatch, AgreesWithGrepOnRandomLogs) {
     for (int round = 0; round < 6; ++round) {
         const std::string pattern = regexes[round % 5];
         const std::string path = dir.Write("log", RandomLog(rng, round == 5 ? 9 << 20 : 4000));
-        const Outcome r = Viewer(dir, {"--find-regex", pattern, path});
+        const zqvt::RunResult r = zqvt::Run({"--find-regex", pattern, path});
         SCOPED_TRACE(pattern);
         EXPECT_TRUE(r.out == Grep("-b -o -E", pattern, path, true)) << r.out.substr(0, 200);
     }

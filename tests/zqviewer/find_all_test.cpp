@@ -40,34 +40,6 @@ std::vector<DWORD> Grep(const std::string& path, const std::string& pattern, boo
     return offsets;
 }
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-// The program on the arguments, in this process, its output caught in files.
-Outcome Viewer(const zqvt::TempDir& dir, const std::vector<std::string>& args) {
-    const std::string out = dir.Path("out"), err = dir.Path("err");
-    const int o = ::open(out.c_str(), O_CREAT | O_TRUNC | O_RDWR, 0600);
-    const int e = ::open(err.c_str(), O_CREAT | O_TRUNC | O_RDWR, 0600);
-    Outcome r;
-    r.status = RunViewer(args, zqh::AppInstance(), o, e);
-    ::close(o);
-    ::close(e);
-    auto read = [](const std::string& p) {
-        std::string text;
-        if (FILE* f = std::fopen(p.c_str(), "rb")) {
-            for (int c; (c = std::fgetc(f)) != EOF;)
-                text += char(c);
-            std::fclose(f);
-        }
-        return text;
-    };
-    r.out = read(out);
-    r.err = read(err);
-    return r;
-}
-
 std::vector<DWORD> Offsets(const std::string& lines) {
     std::vector<DWORD> offsets;
     size_t at = 0;
@@ -118,7 +90,7 @@ TEST(FindAll, AgreesWithGrepOnRandomFilesWithPlantedMatches) {
                                          printable ? pattern : Hex(pattern)};
         if (ignoreCase) args.push_back("--ignore-case");
         args.push_back(path);
-        const Outcome run = Viewer(dir, args);
+        const zqvt::RunResult run = zqvt::Run(args);
         const std::vector<DWORD> grep = Grep(path, pattern, ignoreCase);
         ASSERT_EQ(Offsets(run.out), grep)
             << "round " << round << " " << testing::PrintToString(args);
@@ -160,7 +132,7 @@ TEST(FindAll, ExitStatusesAndMessages) {
          "zqviewer: --ignore-case goes with --find, --find-regex and --filter" + usage},
     };
     for (const Case& c : cases) {
-        const Outcome r = Viewer(dir, c.args);
+        const zqvt::RunResult r = zqvt::Run(c.args);
         EXPECT_EQ(r.status, c.status) << testing::PrintToString(c.args);
         EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.args);
         EXPECT_EQ(r.err, c.err) << testing::PrintToString(c.args);

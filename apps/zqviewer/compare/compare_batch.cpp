@@ -2,20 +2,9 @@
 #include "compare/compare_batch.h"
 
 #include "compare/file_compare.h"
+#include "output.h"
 
 #include <unistd.h>
-
-namespace {
-
-void WriteAll(int fd, const std::string& text) {
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) return;
-        done += size_t(n);
-    }
-}
-
-} // namespace
 
 int RunCompareBatch(const std::string& first, const std::string& second, int64_t shift, int outFd,
                     int errFd) {

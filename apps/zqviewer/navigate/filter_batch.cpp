@@ -4,6 +4,8 @@
 // search; otherwise every line is tested.
 #include "navigate/filter_batch.h"
 
+#include "output.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,19 +19,6 @@ namespace {
 constexpr size_t kBlock = 4 << 20;
 // The offsets that the views and --find reach.
 constexpr unsigned long long kReachable = 0xFFFFFFFFull;
-
-void WriteAll(int fd, const char* data, size_t size) {
-    for (size_t done = 0; done < size;) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += size_t(n);
-    }
-}
-
-void WriteAll(int fd, const std::string& text) {
-    WriteAll(fd, text.data(), text.size());
-}
 
 // Output collected and written in large pieces.
 struct Output {
