@@ -25,6 +25,7 @@ const CommandEntry kCommands[] = {
     {IDM_FIND_PREVIOUS, kViewMenu, "Find &previous\tShift+F3", FVIRTKEY | FSHIFT, VK_F3, nullptr},
     {IDM_GOTO, kViewMenu, "&Go to...\tCtrl+G", CTRL, 'G', nullptr},
     {IDM_FOLLOW, kViewMenu, "Fo&llow\tF", FVIRTKEY, 'F', nullptr},
+    {IDM_MARK_CHANGES, kViewMenu, "&Mark changes", 0, 0, nullptr},
     {0, kViewMenu, nullptr, 0, 0, nullptr},
     {IDM_SPEEDBAR, kViewMenu, "&Speed bar", 0, 0, nullptr},
     {IDM_STATUSBAR, kViewMenu, "St&atus bar", 0, 0, nullptr},

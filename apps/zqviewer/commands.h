@@ -25,6 +25,7 @@ enum : UINT {
     IDM_FIND_PREVIOUS = 2052,
     IDM_GOTO = 2053,
     IDM_FOLLOW = 2054,
+    IDM_MARK_CHANGES = 2055,
     IDM_RECENT_FIRST = 2101, // the last nine files, newest first
     IDM_RECENT_LAST = 2109,
 };

@@ -149,6 +149,7 @@ void DocClient::Reestablish() {
     // A rewrite of the same length within the DOS time's two seconds looks unchanged to the
     // view; the file's identity tells.
     NudgeOnRewrite(watch, path.c_str(), &settings);
+    LookForChanges();
     view->Reestablish();
     const unsigned long long size = DiskSize(path);
     if (size != lastSize) {
@@ -249,6 +250,7 @@ std::string DocClient::StatusText() const {
     if (d.fileSize == 0xFFFFFFFFu && DiskSize(path) > 0xFFFFFFFFull)
         s += "   4 GiB or more: only the first 4 GiB - 1 bytes are shown";
     if (!NavigatorStatus().empty()) s += "   " + NavigatorStatus();
+    if (!changed.empty()) s += "   " + Grouped(ChangedBytes()) + " bytes shown changed";
     return s;
 }
 
@@ -374,6 +376,8 @@ LRESULT DocClient::Paint(tagPAINTSTRUCT* ps) {
     const bool perLine = mode == Mode::Hex || mode == Mode::Dump || mode == Mode::Binary;
     view->Display(ps->hdc, hWnd, &ps->rcPaint, 1, perLine ? requestedRecord : 0);
     SelectObject(ps->hdc, old);
+    KeepShown();
+    DrawChanges(ps->hdc);
     Changed();
     return 0;
 }
@@ -383,6 +387,7 @@ LRESULT DocClient::CharDown(UINT key, UINT, UINT, SHORT, SHORT, SHORT, SHORT) {
 }
 
 LRESULT DocClient::Key(UINT key, bool shift, bool ctrl) {
+    ClearChanges();
     if (NavigatorKey(key)) return 0;
     ViewOp op = KeyOp(WORD(key), shift, ctrl);
     if (op == ViewOp::None || !view) return MSG_NOT_HANDLED;
@@ -402,6 +407,10 @@ LRESULT DocClient::LButtonDown(UINT, UINT x, UINT y) {
 
 LRESULT DocClient::Timer(UINT id, TIMERPROC) {
     if (NavigatorTimer(id)) return 0;
+    if (id == kChangesTimer) {
+        ClearChanges();
+        return 0;
+    }
     if (id != kReestablishTimer) return MSG_NOT_HANDLED;
     Reestablish();
     return 0;
@@ -418,6 +427,13 @@ LRESULT DocClient::SetFocus(UINT) {
 LRESULT DocClient::Command(UINT id, UINT, UINT, LONG) {
     if (id >= IDM_MODE_FIRST && id <= IDM_MODE_LAST) {
         SetMode(ModeAt(int(id - IDM_MODE_FIRST)));
+        return 0;
+    }
+    if (id == IDM_MARK_CHANGES) {
+        SetMarkingChanges(!MarkingChanges());
+        if (!MarkingChanges()) ClearChanges();
+        shown.known = false;
+        Changed();
         return 0;
     }
     if (id == IDM_OPTIONS) {

@@ -2,6 +2,7 @@
 // One document window: an MDI child frame per open file (DocFrame) whose client window
 // (DocClient) owns the file's view, its DISPLAY_SETTINGS record, its font and its mode, and
 // turns keys, scroll bars, the mouse, focus and the timer into the view's operations.
+#include "compare/change_marks.h"
 #include "file_watch.h"
 #include "layouts.h"
 #include "modes.h"
@@ -11,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class ViewerFrame;
 class DocFrame;
@@ -25,6 +27,9 @@ struct DocumentSetup {
 
 // Ids of the document's timer and the window message that asks for its status line.
 constexpr UINT kReestablishTimer = 1;
+// Marks of bytes changed in place stay this long (or until the next key).
+constexpr UINT kChangesTimer = 3;
+constexpr UINT kChangesMilliseconds = 3000;
 constexpr UINT kReestablishMilliseconds = 1000;
 
 class DocClient : public C_CLIENT {
@@ -62,6 +67,10 @@ class DocClient : public C_CLIENT {
     // Cell of the client area (x, y in pixels) to the byte it shows; false when it shows none.
     bool ByteAt(int x, int y, DWORD* position) const;
 
+    // Bytes shown that changed in place at the last look, and the end of their marks.
+    unsigned long long ChangedBytes() const;
+    void ClearChanges();
+
     // --- find, go to and follow (document_find.cpp)
     NAVIGATOR* Navigator() const { return navigator.get(); }
     bool Following() const;
@@ -93,6 +102,14 @@ class DocClient : public C_CLIENT {
     bool NavigatorCommand(UINT id);
     bool NavigatorKey(UINT key);
     bool NavigatorTimer(UINT id);
+    // Bytes changed in place since the window last looked (document_changes.cpp): kept after
+    // a paint, compared at the next look, drawn after the view.
+    bool ShownRange(unsigned long long* start, size_t* length) const;
+    void KeepShown();
+    void LookForChanges();
+    void DrawChanges(HDC hdc);
+    SHOWN_BYTES shown;
+    std::vector<DIFF_RANGE> changed;
     // A key of the view as if pressed (Ctrl and Shift as given).
     LRESULT Key(UINT key, bool shift, bool ctrl);
     // The pager's keys in Text mode (document_find.cpp); true when the character was one.

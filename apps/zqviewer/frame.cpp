@@ -191,6 +191,8 @@ void ViewerFrame::UpdateMenus() {
     for (UINT id : {IDM_FIND, IDM_FIND_NEXT, IDM_FIND_PREVIOUS, IDM_GOTO, IDM_FOLLOW})
         MenuEnable(menu, id, d ? 1 : 0);
     CheckMenuItem(menu, IDM_FOLLOW, d && d->Following() ? MF_CHECKED : MF_UNCHECKED);
+    MenuEnable(menu, IDM_MARK_CHANGES, d ? 1 : 0);
+    CheckMenuItem(menu, IDM_MARK_CHANGES, MarkingChanges() ? MF_CHECKED : MF_UNCHECKED);
     MenuEnable(menu, IDM_CLOSE, d ? 1 : 0);
     state += d ? 'E' : 'G';
     CheckMenuItem(menu, IDM_SPEEDBAR, placement.speedBar ? MF_CHECKED : MF_UNCHECKED);
