@@ -117,7 +117,7 @@ int Stream(const Options& o, const LayoutSet& layouts, const Settings& profile, 
     const std::string& file = o.files[0];
     FileMemory m = ForcedMemory(profile, o, file);
     StreamRequest r;
-    r.path = file;
+    r.path = FullPath(file);
     r.mode = m.mode == Mode::Bitmap && !o.haveMode ? Mode::Hex : m.mode;
     r.record = o.haveRecord ? WORD(o.record) : 0;
     if (!o.haveRecord && r.mode == Mode::Fixed) r.record = m.record;
@@ -188,7 +188,9 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
             o.invert);
         return RunFilterBatch(o.files[0], filter, o.lineNumbers, outFd, errFd);
     }
-    if (o.find) return RunFindBatch(o.files[0], o.pattern, o.findHex, o.ignoreCase, outFd, errFd);
+    if (o.find)
+        return RunFindBatch(o.files[0], FullPath(o.files[0]), o.pattern, o.findHex, o.ignoreCase,
+                            outFd, errFd);
     const std::string layoutsPath = o.layoutsFile.empty() ? DefaultLayoutsPath() : o.layoutsFile;
     LayoutSet layouts = ReadLayouts(layoutsPath);
     Settings profile(hInstance);
@@ -220,7 +222,7 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     // A file that cannot be opened ends a batch run; live, the others are still shown.
     int status = kExitOk;
     for (const std::string& f : o.files) {
-        HFILE h = _lopen(f.c_str(), OF_READ | OF_SHARE_DENY_NONE);
+        HFILE h = _lopen(FullPath(f).c_str(), OF_READ | OF_SHARE_DENY_NONE);
         if (h == HFILE_ERROR) {
             Write(errFd, "zqviewer: " + f + ": Could not open file for reading\n");
             if (batch) return kExitCannotOpen;
