@@ -194,9 +194,11 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     const std::string layoutsPath = o.layoutsFile.empty() ? DefaultLayoutsPath() : o.layoutsFile;
     LayoutSet layouts = ReadLayouts(layoutsPath);
     Settings profile(hInstance);
+    const std::string oversized = profile.OversizedMessage();
     if (o.dump && o.all) {
         for (const LayoutError& e : layouts.errors)
             Write(errFd, "zqviewer: " + e.Text() + "\n");
+        if (!oversized.empty()) Write(errFd, "zqviewer: " + oversized + "\n");
         return Stream(o, layouts, profile, outFd, errFd);
     }
 
@@ -242,6 +244,7 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     if (batch) place.valid = place.maximized = false; // the run's size decides
     ViewerSession session(hInstance, layouts, place, batch, errFd);
     ViewerFrame* frame = session.Frame();
+    if (frame && !oversized.empty()) frame->ReportError(oversized);
 
     for (const std::string& f : o.files) {
         FileMemory forced = ForcedMemory(profile, o, f);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,6 +26,22 @@ std::string Get(HINSTANCE h, const char* section, const char* key, SHORT index =
     out[sizeof out - 1] = 0;
     return out;
 }
+
+// One read-modify-write of the profile: no other viewer's update falls between its read and
+// its writes. Without the lock the update still runs, as single writes would.
+class Update {
+  public:
+    explicit Update(HINSTANCE h) : h_(h), held_(BeginProfileUpdate(h) != 0) {}
+    ~Update() {
+        if (held_) EndProfileUpdate(h_);
+    }
+    Update(const Update&) = delete;
+    Update& operator=(const Update&) = delete;
+
+  private:
+    HINSTANCE h_;
+    bool held_;
+};
 
 } // namespace
 
@@ -90,6 +107,7 @@ std::vector<std::string> Settings::RecentFiles() const {
 }
 
 void Settings::AddRecent(const std::string& fullPath) const {
+    Update update(hInst);
     std::vector<std::string> files = RecentFiles();
     std::vector<std::string> next;
     if (fullPath.size() <= kValueMax) next.push_back(fullPath);
@@ -99,6 +117,7 @@ void Settings::AddRecent(const std::string& fullPath) const {
 }
 
 void Settings::RemoveRecent(const std::string& fullPath) const {
+    Update update(hInst);
     std::vector<std::string> files = RecentFiles(), next;
     for (const std::string& f : files)
         if (f != fullPath) next.push_back(f);
@@ -174,6 +193,7 @@ bool Settings::Recall(const std::string& fullPath, FileMemory* memory) const {
 }
 
 void Settings::Remember(const std::string& fullPath, const FileMemory& memory) const {
+    Update update(hInst);
     bool found = false;
     const std::string key = MemoryKey(fullPath);
     const int slot = FindSlot(key, &found);
@@ -193,6 +213,17 @@ void Settings::Remember(const std::string& fullPath, const FileMemory& memory) c
         fullPath.size() <= kValueMax ? fullPath : "..." + fullPath.substr(fullPath.size() - 120);
     if (!found || Get(hInst, kMemory, "Path", SHORT(slot)) != shown)
         WriteProfile(hInst, kMemory, "Path", shown.c_str(), SHORT(slot));
+}
+
+std::string Settings::OversizedMessage() const {
+    const char* file = ProfileFileName(hInst);
+    struct stat st {};
+    if (!file || stat(file, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= ZQ_PROFILE_LIMIT)
+        return "";
+    char resolved[PATH_MAX];
+    const std::string shown = realpath(file, resolved) ? resolved : file;
+    return shown + ": larger than " + std::to_string(ZQ_PROFILE_LIMIT >> 20) +
+           " MiB, so its settings are not used (the file is left as it is)";
 }
 
 FramePlacement Settings::Placement() const {
@@ -221,6 +252,7 @@ FramePlacement Settings::Placement() const {
 }
 
 void Settings::SavePlacement(const FramePlacement& p) const {
+    Update update(hInst);
     if (p.valid) WriteProfile(hInst, kFrame, "Placement", p.rect);
     WriteProfile(hInst, kFrame, "Maximized", WORD(p.maximized ? 1 : 0));
     WriteProfile(hInst, kFrame, "DocumentsMaximized", WORD(p.documentsMaximized ? 1 : 0));

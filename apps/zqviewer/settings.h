@@ -49,6 +49,10 @@ class Settings {
     // Stores the file's memory in its own slot, or in the slot used longest ago.
     void Remember(const std::string& fullPath, const FileMemory& memory) const;
 
+    // When the profile is too large to be used ("" when it is not): what the user is told.
+    // Such a profile is neither read nor replaced.
+    std::string OversizedMessage() const;
+
     FramePlacement Placement() const;
     void SavePlacement(const FramePlacement& placement) const;
 

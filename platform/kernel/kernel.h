@@ -128,6 +128,14 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 // wait for each other on an advisory lock of ".<name>.lock" beside it, so that concurrent
 // processes never lose an update; a writer's temporary files left by a crash are removed.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+// A profile larger than this is neither read (every value is the default) nor replaced: no
+// program writes one that large, and parsing it would hold the caller up.
+constexpr long ZQ_PROFILE_LIMIT = 1L << 20;
+// Holds the profile's write lock from Begin to End (calls nest), so that a caller's reads and
+// the writes that depend on them are one update that no other process interleaves; the
+// writes between keep the lock. FALSE when the lock cannot be had.
+BOOL ZqBeginProfileUpdate(LPCSTR file);
+void ZqEndProfileUpdate(LPCSTR file);
 
 // ---------------------------------------------------------------- time
 // Milliseconds since start; the headless display's fake clock when it runs (defined in user/).
