@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -258,4 +259,26 @@ void Settings::SavePlacement(const FramePlacement& p) const {
     WriteProfile(hInst, kFrame, "DocumentsMaximized", WORD(p.documentsMaximized ? 1 : 0));
     WriteProfile(hInst, kFrame, "SpeedBar", WORD(p.speedBar ? 1 : 0));
     WriteProfile(hInst, kFrame, "StatusBar", WORD(p.statusBar ? 1 : 0));
+}
+
+int RemoveAbandonedIndexFiles() {
+    char module[PATH_MAX];
+    int n = GetModuleFileName(0, module, sizeof module);
+    if (n <= 0) return 0;
+    std::string folder(module, size_t(n));
+    size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) return 0;
+    folder.resize(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() != 12 || name.compare(8, 4, ".tmp") != 0 ||
+            name.find_first_not_of("0123456789") != 8)
+            continue;
+        if (ZqRemoveAbandonedFile((folder + name).c_str())) ++removed;
+    }
+    closedir(dir);
+    return removed;
 }

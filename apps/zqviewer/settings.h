@@ -75,3 +75,7 @@ std::string MemoryKey(const std::string& fullPath);
 // The state value of a file's memory and its reading; false for a malformed value.
 std::string FormatState(const FileMemory& memory, DWORD stamp);
 bool ParseState(const std::string& text, FileMemory* memory, DWORD* stamp);
+
+// Removes the text views' index files ("%08u.tmp" in the viewer's folder) that no running
+// viewer holds: those of viewers that were killed. The count removed.
+int RemoveAbandonedIndexFiles();

@@ -115,6 +115,15 @@ template <typename Proc> inline Proc MakeProcInstance(Proc proc, HINSTANCE) {
 }
 template <typename Proc> inline void FreeProcInstance(Proc) {}
 
+// Creates `path` empty, readable and writable by its owner only, failing when the name exists
+// in any form (a link included; errno EEXIST), and holds it as this process's own until it is
+// deleted through OpenFile(OF_DELETE) or the process ends: ZqRemoveAbandonedFile of another
+// process leaves it alone meanwhile.
+BOOL ZqCreateOwnedFile(LPCSTR path);
+// Deletes `path` when it is a regular file of this user that no running process holds as its
+// own (one made by ZqCreateOwnedFile whose process ended, or one never held). TRUE when it did.
+BOOL ZqRemoveAbandonedFile(LPCSTR path);
+
 // ---------------------------------------------------------------- private profile strings
 // section null: the list of section names; key null: the list of the section's keys (each
 // zero-terminated, the list ended by a second zero). A missing file, section or key gives the

@@ -37,6 +37,8 @@ HINSTANCE AddModuleFile(const char* name, const char* path);
 // existing components without regard to case. False when the drive is not in the table or
 // the path is malformed.
 bool HostPath(const char* path, std::string* host);
+// Lets go of a file made by ZqCreateOwnedFile once it is deleted (host path).
+void ReleaseOwnedFile(const std::string& host);
 
 // The drive table (dos): letter 'A'..'Z' to a host folder.
 void MapDrive(char letter, const std::string& hostFolder);

@@ -180,6 +180,30 @@ TEST_F(Profile, AnOversizedProfileIsIgnoredAndKept) {
     EXPECT_EQ(zqvt::ReadFile(zqvt::ProfilePath()), big);
 }
 
+// At start the viewer removes index files that killed viewers left in its folder, and only
+// those: not a running view's, not other files.
+TEST_F(Profile, AbandonedIndexFilesAreRemovedAtStart) {
+    zqvt::Session session;
+    FileMemory text;
+    text.mode = Mode::Text;
+    ASSERT_NE(session.Open(dir.Write("t.txt", "a\nb\n"), &text), nullptr);
+    std::vector<std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(zqh::HomeFolder()))
+        before.push_back(e.path().filename().string());
+    for (const char* name : {"99999998.tmp", "notes.tmp", "9999999x.tmp", "99999999.tmp.keep"}) {
+        std::ofstream out(zqvt::HomePath(name));
+        out << "left";
+    }
+    EXPECT_GE(RemoveAbandonedIndexFiles(), 1);
+    EXPECT_FALSE(std::filesystem::exists(zqvt::HomePath("99999998.tmp")));
+    for (const char* kept : {"notes.tmp", "9999999x.tmp", "99999999.tmp.keep"}) {
+        EXPECT_TRUE(std::filesystem::exists(zqvt::HomePath(kept))) << kept;
+        std::filesystem::remove(zqvt::HomePath(kept));
+    }
+    for (const std::string& name : before)
+        EXPECT_TRUE(std::filesystem::exists(zqvt::HomePath(name))) << name << " is in use";
+}
+
 TEST_F(Profile, DamagedProfileNeverStopsTheProgram) {
     const std::string data = dir.Write("d.bin", zqvt::Counting(64));
     const std::string damaged[] = {
