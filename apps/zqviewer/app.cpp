@@ -236,7 +236,9 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     std::vector<KeyStroke> keys;
     std::string bad;
     if (!ParseKeys(o.keys, &keys, &bad)) {
-        Write(errFd, "zqviewer: unknown key \"" + bad + "\" in --keys\n");
+        Write(errFd, bad.empty() ? "zqviewer: --keys holds more than " +
+                                       std::to_string(kMaxKeyStrokes) + " key presses\n"
+                                 : "zqviewer: unknown key \"" + bad + "\" in --keys\n");
         return kExitUsage;
     }
 
@@ -274,7 +276,13 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     if (batch) {
         if (o.dump) Write(outFd, driver.Output());
         if (!o.snapshot.empty() && !driver.SnapshotWritten()) {
-            Write(errFd, "zqviewer: " + o.snapshot + ": could not write the snapshot\n");
+            // The run ended before its last step when the keys closed the window (or a quit
+            // signal came): then there was nothing to write, which is no write error.
+            if (!driver.Finished() && !ZqQuitSignal())
+                Write(errFd, "zqviewer: " + o.snapshot +
+                                 ": not written: the keys closed the window before the end\n");
+            else if (driver.Finished())
+                Write(errFd, "zqviewer: " + o.snapshot + ": could not write the snapshot\n");
             status = kExitCannotOpen;
         }
     }

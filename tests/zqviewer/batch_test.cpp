@@ -37,6 +37,10 @@ TEST_F(Batch, SnapshotWritesTheScreen) {
     zqvt::RunResult bad = zqvt::Run({"--snapshot", dir.Path("no/such/folder/x.png"), f});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("could not write the snapshot"), std::string::npos);
+    zqvt::RunResult closed = zqvt::Run({"--snapshot", png + "2", "--keys", "Alt+F4", f});
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_NE(closed.err.find("the keys closed the window"), std::string::npos) << closed.err;
+    EXPECT_EQ(closed.err.find("could not write"), std::string::npos) << closed.err;
 }
 
 TEST_F(Batch, WithoutADisplayTheFirstScreenIsPrinted) {
