@@ -34,6 +34,8 @@ def check(viewer, home, work):
     with open(text, "w") as f:
         f.write("hello\nworld\n")
     env = dict(os.environ, ZQ_HOME=home)
+    # The leak checker cannot run under a tracer; the suites check leaks without one.
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
     try:
