@@ -204,3 +204,16 @@ SHORT DeleteEntry(HINSTANCE hInst, const char* section, const char* key, WORD in
     if (n < 0 || n >= kKey) return 0;
     return WritePrivateProfileString(section, name, nullptr, iniPath) ? 1 : 0;
 }
+
+SHORT BeginProfileUpdate(HINSTANCE hInst) {
+    if (!MakeIniName(hInst)) return 0;
+    return ZqBeginProfileUpdate(iniPath) ? 1 : 0;
+}
+
+void EndProfileUpdate(HINSTANCE hInst) {
+    if (MakeIniName(hInst)) ZqEndProfileUpdate(iniPath);
+}
+
+const char* ProfileFileName(HINSTANCE hInst) {
+    return MakeIniName(hInst) ? iniPath : nullptr;
+}

@@ -45,6 +45,13 @@ SHORT SectionExists(HINSTANCE hInst, const char* section);
 SHORT DeleteSection(HINSTANCE hInst, const char* section);
 SHORT DeleteEntry(HINSTANCE hInst, const char* section, const char* key);
 SHORT DeleteEntry(HINSTANCE hInst, const char* section, const char* key, WORD index);
+// Beside the calls above: holds the profile's lock from Begin to End (they nest), so that the
+// reads and writes between are one update that no other process interleaves. Begin gives 1
+// when the lock is held; End is called only after a Begin that gave 1.
+SHORT BeginProfileUpdate(HINSTANCE hInst);
+void EndProfileUpdate(HINSTANCE hInst);
+// The profile file's full path, or null when the module has none.
+const char* ProfileFileName(HINSTANCE hInst);
 
 // ---------------------------------------------------------------- menus and dialog items
 // 1 or 0. A command the menu does not have is neither checked nor selectable.

@@ -28,12 +28,6 @@ constexpr unsigned long long kLastReachable = 0xFFFFFFFEull;
 // seek to the index's end still possible.
 constexpr DWORD kMaxEntries = DWORD(kLastReachable / sizeof(TEXT_FORMAT));
 
-// Creates `path` empty, readable and writable by its owner only. Exclusive: it fails when
-// the name exists in any form (a link included), so two viewers never share an index.
-int CreateExclusive(const char* path) {
-    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-}
-
 } // namespace
 
 C_TEXT::C_TEXT(C_OBJ* owner, HWND hWindow, HFONT hFont, const char* path,
@@ -90,11 +84,9 @@ void C_TEXT::ClaimIndexFile() {
     for (unsigned j = 0; j < kMaxCandidates; ++j) {
         std::memcpy(indexFileName, program, folder);
         std::snprintf(indexFileName + folder, sizeof indexFileName - folder, "%08u.tmp", j);
-        int fd = CreateExclusive(indexFileName);
-        if (fd >= 0) {
-            ::close(fd);
-            return;
-        }
+        // Exclusive (two viewers never share an index) and held as this viewer's own while
+        // it lives, so that a later viewer removes it only once this one is gone.
+        if (ZqCreateOwnedFile(indexFileName)) return;
         // Only a taken name is worth trying the next one; any other failure (folder not
         // writable, missing, ...) would fail for every candidate.
         if (errno != EEXIST) break;
@@ -193,8 +185,10 @@ void C_TEXT::Reestablish() {
             // it meanwhile.
             int fd =
                 ::open(indexFileName, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0 && errno == ENOENT) fd = CreateExclusive(indexFileName);
-            if (fd >= 0) ::close(fd);
+            if (fd >= 0)
+                ::close(fd);
+            else if (errno == ENOENT)
+                ZqCreateOwnedFile(indexFileName);
         }
         nextLineStart = 0;
         locatingCursor = 1;

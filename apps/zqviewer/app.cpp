@@ -117,7 +117,7 @@ int Stream(const Options& o, const LayoutSet& layouts, const Settings& profile, 
     const std::string& file = o.files[0];
     FileMemory m = ForcedMemory(profile, o, file);
     StreamRequest r;
-    r.path = file;
+    r.path = FullPath(file);
     r.mode = m.mode == Mode::Bitmap && !o.haveMode ? Mode::Hex : m.mode;
     r.record = o.haveRecord ? WORD(o.record) : 0;
     if (!o.haveRecord && r.mode == Mode::Fixed) r.record = m.record;
@@ -188,13 +188,17 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
             o.invert);
         return RunFilterBatch(o.files[0], filter, o.lineNumbers, outFd, errFd);
     }
-    if (o.find) return RunFindBatch(o.files[0], o.pattern, o.findHex, o.ignoreCase, outFd, errFd);
+    if (o.find)
+        return RunFindBatch(o.files[0], FullPath(o.files[0]), o.pattern, o.findHex, o.ignoreCase,
+                            outFd, errFd);
     const std::string layoutsPath = o.layoutsFile.empty() ? DefaultLayoutsPath() : o.layoutsFile;
     LayoutSet layouts = ReadLayouts(layoutsPath);
     Settings profile(hInstance);
+    const std::string oversized = profile.OversizedMessage();
     if (o.dump && o.all) {
         for (const LayoutError& e : layouts.errors)
             Write(errFd, "zqviewer: " + e.Text() + "\n");
+        if (!oversized.empty()) Write(errFd, "zqviewer: " + oversized + "\n");
         return Stream(o, layouts, profile, outFd, errFd);
     }
 
@@ -220,7 +224,7 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     // A file that cannot be opened ends a batch run; live, the others are still shown.
     int status = kExitOk;
     for (const std::string& f : o.files) {
-        HFILE h = _lopen(f.c_str(), OF_READ | OF_SHARE_DENY_NONE);
+        HFILE h = _lopen(FullPath(f).c_str(), OF_READ | OF_SHARE_DENY_NONE);
         if (h == HFILE_ERROR) {
             Write(errFd, "zqviewer: " + f + ": Could not open file for reading\n");
             if (batch) return kExitCannotOpen;
@@ -232,7 +236,9 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     std::vector<KeyStroke> keys;
     std::string bad;
     if (!ParseKeys(o.keys, &keys, &bad)) {
-        Write(errFd, "zqviewer: unknown key \"" + bad + "\" in --keys\n");
+        Write(errFd, bad.empty() ? "zqviewer: --keys holds more than " +
+                                       std::to_string(kMaxKeyStrokes) + " key presses\n"
+                                 : "zqviewer: unknown key \"" + bad + "\" in --keys\n");
         return kExitUsage;
     }
 
@@ -240,6 +246,7 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     if (batch) place.valid = place.maximized = false; // the run's size decides
     ViewerSession session(hInstance, layouts, place, batch, errFd);
     ViewerFrame* frame = session.Frame();
+    if (frame && !oversized.empty()) frame->ReportError(oversized);
 
     for (const std::string& f : o.files) {
         FileMemory forced = ForcedMemory(profile, o, f);
@@ -269,7 +276,13 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     if (batch) {
         if (o.dump) Write(outFd, driver.Output());
         if (!o.snapshot.empty() && !driver.SnapshotWritten()) {
-            Write(errFd, "zqviewer: " + o.snapshot + ": could not write the snapshot\n");
+            // The run ended before its last step when the keys closed the window (or a quit
+            // signal came): then there was nothing to write, which is no write error.
+            if (!driver.Finished() && !ZqQuitSignal())
+                Write(errFd, "zqviewer: " + o.snapshot +
+                                 ": not written: the keys closed the window before the end\n");
+            else if (driver.Finished())
+                Write(errFd, "zqviewer: " + o.snapshot + ": could not write the snapshot\n");
             status = kExitCannotOpen;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "output.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 int FindAll(const char* path, const FIND_REQUEST& request,
@@ -28,8 +29,15 @@ int FindAll(const char* path, const FIND_REQUEST& request,
     return any ? 0 : 1;
 }
 
-int RunFindBatch(const std::string& path, const std::string& pattern, bool hex, bool ignoreCase,
-                 int outFd, int errFd) {
+bool PastTheLastOffset(const std::string& path) {
+    // The API's length stops at 4 GiB - 1, which a file of exactly that length also has.
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           (unsigned long long)st.st_size > 0xFFFFFFFFull;
+}
+
+int RunFindBatch(const std::string& name, const std::string& path, const std::string& pattern,
+                 bool hex, bool ignoreCase, int outFd, int errFd) {
     FIND_REQUEST request;
     std::string error;
     if (hex) {
@@ -46,13 +54,9 @@ int RunFindBatch(const std::string& path, const std::string& pattern, bool hex, 
         request.ignoreCase = ignoreCase;
     }
     // The views show no more of a file than 4 GiB - 1 bytes, and the search finds no more.
-    HFILE probe = _lopen(path.c_str(), OF_READ | OF_SHARE_DENY_NONE);
-    if (probe != HFILE_ERROR) {
-        if (ZqFileLength(probe) == 0xFFFFFFFF)
-            WriteAll(errFd, "zqviewer: " + path +
-                                ": 4 GiB or more; only its first 4294967295 bytes are searched\n");
-        _lclose(probe);
-    }
+    if (PastTheLastOffset(path))
+        WriteAll(errFd, "zqviewer: " + name +
+                            ": 4 GiB or more; only its first 4294967295 bytes are searched\n");
     std::string out;
     const int status = FindAll(
         path.c_str(), request,
@@ -66,6 +70,6 @@ int RunFindBatch(const std::string& path, const std::string& pattern, bool hex, 
         },
         error);
     WriteAll(outFd, out);
-    if (!error.empty()) WriteAll(errFd, "zqviewer: " + path + ": " + error + "\n");
+    if (!error.empty()) WriteAll(errFd, "zqviewer: " + name + ": " + error + "\n");
     return status;
 }

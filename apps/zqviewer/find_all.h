@@ -13,8 +13,12 @@
 int FindAll(const char* path, const FIND_REQUEST& request,
             const std::function<void(DWORD offset)>& found, std::string& error);
 
+// True for a regular file longer than 4 GiB - 1 bytes: the views and the search reach no more.
+bool PastTheLastOffset(const std::string& path);
+
 // `zqviewer --find TEXT FILE` and `--find-hex HEX FILE`: the decimal offset of each match,
 // one a line, on outFd. Exit status 0 when found, 1 when not or when the file cannot be read
-// ("zqviewer: FILE: ..." on errFd), 2 for hex that does not parse.
-int RunFindBatch(const std::string& path, const std::string& pattern, bool hex, bool ignoreCase,
-                 int outFd, int errFd);
+// ("zqviewer: FILE: ..." on errFd), 2 for hex that does not parse. `name` is the file as the
+// user gave it, for messages; `path` is its full path, which is opened.
+int RunFindBatch(const std::string& name, const std::string& path, const std::string& pattern,
+                 bool hex, bool ignoreCase, int outFd, int errFd);

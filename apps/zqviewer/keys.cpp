@@ -158,9 +158,10 @@ bool ParseOne(std::string word, KeyStroke* k) {
             return true;
         }
     }
-    if ((word[0] == 'F' || word[0] == 'f') && word.size() >= 2 && word.size() <= 3) {
+    if ((word[0] == 'F' || word[0] == 'f') && word.size() >= 2 && word.size() <= 3 &&
+        word.find_first_not_of("0123456789", 1) == std::string::npos) {
         int n = std::atoi(word.c_str() + 1);
-        if (n >= 1 && n <= 12 && std::isdigit((unsigned char)word[1])) {
+        if (n >= 1 && n <= 12) {
             k->vk = WORD(VK_F1 + n - 1);
             return true;
         }
@@ -182,12 +183,16 @@ bool ParseKeys(const std::string& text, std::vector<KeyStroke>* keys, std::strin
         if (c == ',') c = ' ';
     std::istringstream in(spaced);
     std::string word;
+    size_t total = keys->size();
     while (in >> word) {
-        int repeat = 1;
+        size_t repeat = 1;
         size_t star = word.rfind('*');
         if (star != std::string::npos && star > 0) {
-            repeat = std::atoi(word.c_str() + star + 1);
-            if (repeat < 1 || repeat > 100000) {
+            // Digits only, and no more than fit the limit: "*5x" and "*4294967297" are typos.
+            const std::string count = word.substr(star + 1);
+            if (count.empty() || count.size() > 6 ||
+                count.find_first_not_of("0123456789") != std::string::npos ||
+                (repeat = std::stoul(count)) < 1 || repeat > kMaxKeyRepeat) {
                 *bad = word;
                 return false;
             }
@@ -198,8 +203,13 @@ bool ParseKeys(const std::string& text, std::vector<KeyStroke>* keys, std::strin
             *bad = word;
             return false;
         }
-        for (int i = 0; i < repeat; ++i)
-            keys->push_back(k);
+        // Counted before anything is stored: a script never takes more memory than the bound.
+        total += repeat;
+        if (total > kMaxKeyStrokes) {
+            bad->clear();
+            return false;
+        }
+        keys->insert(keys->end(), repeat, k);
     }
     return true;
 }

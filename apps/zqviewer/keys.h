@@ -70,6 +70,9 @@ struct KeyStroke {
     WORD vk = 0;
     bool shift = false, ctrl = false, alt = false;
 };
-// Words separated by spaces or commas; false (and the bad word in *bad) for an unknown name.
+// Words separated by spaces or commas; false (and the bad word in *bad) for an unknown name
+// or a malformed count, false with *bad empty for more than kMaxKeyStrokes presses in all.
+constexpr size_t kMaxKeyRepeat = 100000;
+constexpr size_t kMaxKeyStrokes = 1000000;
 bool ParseKeys(const std::string& text, std::vector<KeyStroke>* keys, std::string* bad);
 std::string KeyName(WORD vk);

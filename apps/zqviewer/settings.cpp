@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,6 +27,22 @@ std::string Get(HINSTANCE h, const char* section, const char* key, SHORT index =
     out[sizeof out - 1] = 0;
     return out;
 }
+
+// One read-modify-write of the profile: no other viewer's update falls between its read and
+// its writes. Without the lock the update still runs, as single writes would.
+class Update {
+  public:
+    explicit Update(HINSTANCE h) : h_(h), held_(BeginProfileUpdate(h) != 0) {}
+    ~Update() {
+        if (held_) EndProfileUpdate(h_);
+    }
+    Update(const Update&) = delete;
+    Update& operator=(const Update&) = delete;
+
+  private:
+    HINSTANCE h_;
+    bool held_;
+};
 
 } // namespace
 
@@ -90,6 +108,7 @@ std::vector<std::string> Settings::RecentFiles() const {
 }
 
 void Settings::AddRecent(const std::string& fullPath) const {
+    Update update(hInst);
     std::vector<std::string> files = RecentFiles();
     std::vector<std::string> next;
     if (fullPath.size() <= kValueMax) next.push_back(fullPath);
@@ -99,6 +118,7 @@ void Settings::AddRecent(const std::string& fullPath) const {
 }
 
 void Settings::RemoveRecent(const std::string& fullPath) const {
+    Update update(hInst);
     std::vector<std::string> files = RecentFiles(), next;
     for (const std::string& f : files)
         if (f != fullPath) next.push_back(f);
@@ -174,6 +194,7 @@ bool Settings::Recall(const std::string& fullPath, FileMemory* memory) const {
 }
 
 void Settings::Remember(const std::string& fullPath, const FileMemory& memory) const {
+    Update update(hInst);
     bool found = false;
     const std::string key = MemoryKey(fullPath);
     const int slot = FindSlot(key, &found);
@@ -193,6 +214,17 @@ void Settings::Remember(const std::string& fullPath, const FileMemory& memory) c
         fullPath.size() <= kValueMax ? fullPath : "..." + fullPath.substr(fullPath.size() - 120);
     if (!found || Get(hInst, kMemory, "Path", SHORT(slot)) != shown)
         WriteProfile(hInst, kMemory, "Path", shown.c_str(), SHORT(slot));
+}
+
+std::string Settings::OversizedMessage() const {
+    const char* file = ProfileFileName(hInst);
+    struct stat st {};
+    if (!file || stat(file, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= ZQ_PROFILE_LIMIT)
+        return "";
+    char resolved[PATH_MAX];
+    const std::string shown = realpath(file, resolved) ? resolved : file;
+    return shown + ": larger than " + std::to_string(ZQ_PROFILE_LIMIT >> 20) +
+           " MiB, so its settings are not used (the file is left as it is)";
 }
 
 FramePlacement Settings::Placement() const {
@@ -221,9 +253,32 @@ FramePlacement Settings::Placement() const {
 }
 
 void Settings::SavePlacement(const FramePlacement& p) const {
+    Update update(hInst);
     if (p.valid) WriteProfile(hInst, kFrame, "Placement", p.rect);
     WriteProfile(hInst, kFrame, "Maximized", WORD(p.maximized ? 1 : 0));
     WriteProfile(hInst, kFrame, "DocumentsMaximized", WORD(p.documentsMaximized ? 1 : 0));
     WriteProfile(hInst, kFrame, "SpeedBar", WORD(p.speedBar ? 1 : 0));
     WriteProfile(hInst, kFrame, "StatusBar", WORD(p.statusBar ? 1 : 0));
+}
+
+int RemoveAbandonedIndexFiles() {
+    char module[PATH_MAX];
+    int n = GetModuleFileName(0, module, sizeof module);
+    if (n <= 0) return 0;
+    std::string folder(module, size_t(n));
+    size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) return 0;
+    folder.resize(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() != 12 || name.compare(8, 4, ".tmp") != 0 ||
+            name.find_first_not_of("0123456789") != 8)
+            continue;
+        if (ZqRemoveAbandonedFile((folder + name).c_str())) ++removed;
+    }
+    closedir(dir);
+    return removed;
 }

@@ -49,6 +49,10 @@ class Settings {
     // Stores the file's memory in its own slot, or in the slot used longest ago.
     void Remember(const std::string& fullPath, const FileMemory& memory) const;
 
+    // When the profile is too large to be used ("" when it is not): what the user is told.
+    // Such a profile is neither read nor replaced.
+    std::string OversizedMessage() const;
+
     FramePlacement Placement() const;
     void SavePlacement(const FramePlacement& placement) const;
 
@@ -71,3 +75,7 @@ std::string MemoryKey(const std::string& fullPath);
 // The state value of a file's memory and its reading; false for a malformed value.
 std::string FormatState(const FileMemory& memory, DWORD stamp);
 bool ParseState(const std::string& text, FileMemory* memory, DWORD* stamp);
+
+// Removes the text views' index files ("%08u.tmp" in the viewer's folder) that no running
+// viewer holds: those of viewers that were killed. The count removed.
+int RemoveAbandonedIndexFiles();

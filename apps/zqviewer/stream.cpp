@@ -300,6 +300,8 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
     const size_t blockSize = perBlock * record;
     unsigned long long done = 0;
     bool ok = true;
+    bool cut = false;             // the file ended before the length it had when the stream began
+    unsigned long long ended = 0; // where it ended then
 
     if (!text) {
         for (Formatter& f : workers)
@@ -315,6 +317,8 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
                 f.base = done;
                 done += f.got;
                 if (f.got < want) {
+                    cut = true;
+                    ended = done;
                     done = data; // the file ended early: nothing follows
                     if (f.got == 0) break;
                 }
@@ -356,6 +360,10 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
             size_t want = size_t(std::min<unsigned long long>(blockSize, data - done));
             size_t got = want ? ReadSome(in, block.data() + pending, want) : 0;
             done += got;
+            if (got < want && !cut) {
+                cut = true;
+                ended = done;
+            }
             size_t have = pending + got;
             bool last = got == 0;
             size_t at = 0;
@@ -395,6 +403,12 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         }
     }
     ::close(in);
-    // A closed pipe simply ends the stream, as for any filter.
+    // A closed pipe simply ends the stream, as for any filter; a file that shrank under it
+    // leaves an output that is not the whole file, which must not pass for one.
+    if (cut && ok) {
+        *error = "the file shrank while it was read: the output ends at byte " +
+                 std::to_string(header + ended);
+        return 1;
+    }
     return 0;
 }

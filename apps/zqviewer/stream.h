@@ -18,7 +18,8 @@ struct StreamRequest {
     const Layout* layout = nullptr; // User records
 };
 
-// 0 when done; 1 when the file cannot be opened (error says why); 2 for a request the mode
+// 0 when done; 1 when the file cannot be opened or shrank while it was read, so that the
+// output is not the whole file (error says why); 2 for a request the mode
 // cannot serve. A file of 4 GiB or more is streamed up to its 4 GiB - 1st byte (*truncated).
 int StreamAll(const StreamRequest& request, int fd, std::string* error, bool* truncated);
 

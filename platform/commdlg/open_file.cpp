@@ -225,7 +225,8 @@ void ChangeFolder(OpenState* st, const std::string& folder) {
 void Ok(OpenState* st) {
     HWND dlg = st->dialog;
     OPENFILENAME* ofn = st->ofn;
-    std::string text = Slashes(DialogText(dlg, edt1));
+    // What the user types is a host name as it stands: "a\\b" is a file of that name.
+    std::string text = DialogText(dlg, edt1);
     size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
     text = a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
     if (text.empty()) {

@@ -391,6 +391,8 @@ bool zqp::LiveWait(bool hasTimer, DWORD due) {
     if (zqp::ScreenChanges() != g.changes) g.dirty = true;
     int timeout = -1;
     if (hasTimer) timeout = std::max(0, (int)(LONG)(due - Clock()));
+    // A signal does not wake the window system's wait: look for one a few times a second.
+    if (zqp::QuitSignalsWatched()) timeout = timeout < 0 ? 200 : std::min(timeout, 200);
     if (g.dirty) {
         Uint64 since = SDL_GetTicks64() - g.lastPresent;
         if (since >= g.frame) {

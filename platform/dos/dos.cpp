@@ -182,7 +182,11 @@ namespace zqp {
 
 bool HostPath(const char* path, std::string* host) {
     if (!path || !host) return false;
-    bool dos = (isalpha((unsigned char)path[0]) && path[1] == ':') || strchr(path, '\\');
+    // A path from the root is the host's own, whatever its names hold ("a\\b" and "c:x" are
+    // file names there); the DOS paths built by the libraries begin with a drive or a
+    // backslash, or are relative.
+    bool dos = path[0] != '/' &&
+               ((isalpha((unsigned char)path[0]) && path[1] == ':') || strchr(path, '\\'));
     if (!dos) {
         *host = path;
         return true;

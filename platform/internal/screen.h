@@ -26,6 +26,10 @@ void LivePoll();
 // Nothing to deliver: shows what changed, then sleeps until input arrives or, when hasTimer,
 // until the platform clock reaches `due`. False when there is no live display (any more).
 bool LiveWait(bool hasTimer, DWORD due);
+// A quit signal that arrived since the last call (0 for none), and whether any is watched for
+// (the live display then never sleeps long, so that it sees one soon).
+int TakeQuitSignal();
+bool QuitSignalsWatched();
 // For a key-down message that came from the live keyboard: TRUE, with the characters that
 // the window system typed for it (Windows-1252, possibly none) in `chars`. FALSE for every
 // other message, whose characters TranslateMessage works out itself.

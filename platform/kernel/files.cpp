@@ -377,6 +377,7 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
             FillInfo(info, path, DosError(errno));
             return HFILE_ERROR;
         }
+        zqp::ReleaseOwnedFile(host);
         FillInfo(info, path, 0);
         return 1;
     }

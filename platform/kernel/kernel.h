@@ -115,6 +115,15 @@ template <typename Proc> inline Proc MakeProcInstance(Proc proc, HINSTANCE) {
 }
 template <typename Proc> inline void FreeProcInstance(Proc) {}
 
+// Creates `path` empty, readable and writable by its owner only, failing when the name exists
+// in any form (a link included; errno EEXIST), and holds it as this process's own until it is
+// deleted through OpenFile(OF_DELETE) or the process ends: ZqRemoveAbandonedFile of another
+// process leaves it alone meanwhile.
+BOOL ZqCreateOwnedFile(LPCSTR path);
+// Deletes `path` when it is a regular file of this user that no running process holds as its
+// own (one made by ZqCreateOwnedFile whose process ended, or one never held). TRUE when it did.
+BOOL ZqRemoveAbandonedFile(LPCSTR path);
+
 // ---------------------------------------------------------------- private profile strings
 // section null: the list of section names; key null: the list of the section's keys (each
 // zero-terminated, the list ended by a second zero). A missing file, section or key gives the
@@ -128,6 +137,14 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 // wait for each other on an advisory lock of ".<name>.lock" beside it, so that concurrent
 // processes never lose an update; a writer's temporary files left by a crash are removed.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+// A profile larger than this is neither read (every value is the default) nor replaced: no
+// program writes one that large, and parsing it would hold the caller up.
+constexpr long ZQ_PROFILE_LIMIT = 1L << 20;
+// Holds the profile's write lock from Begin to End (calls nest), so that a caller's reads and
+// the writes that depend on them are one update that no other process interleaves; the
+// writes between keep the lock. FALSE when the lock cannot be had.
+BOOL ZqBeginProfileUpdate(LPCSTR file);
+void ZqEndProfileUpdate(LPCSTR file);
 
 // ---------------------------------------------------------------- time
 // Milliseconds since start; the headless display's fake clock when it runs (defined in user/).

@@ -31,11 +31,14 @@ unsigned ModuleFileNameCalls();
 // Enters a module with a file name of the caller's choice (tests of name-derived files).
 HINSTANCE AddModuleFile(const char* name, const char* path);
 
-// The host path for a path given to a file call: a POSIX path stays as it is; a DOS path (a
-// drive letter and colon, or any backslash) is resolved through the drive table, matching
+// The host path for a path given to a file call: a POSIX path stays as it is, and every path
+// from the root ("/...") is one; a DOS path (a drive letter and colon, or any backslash, not
+// from the root) is resolved through the drive table, matching
 // existing components without regard to case. False when the drive is not in the table or
 // the path is malformed.
 bool HostPath(const char* path, std::string* host);
+// Lets go of a file made by ZqCreateOwnedFile once it is deleted (host path).
+void ReleaseOwnedFile(const std::string& host);
 
 // The drive table (dos): letter 'A'..'Z' to a host folder.
 void MapDrive(char letter, const std::string& hostFolder);

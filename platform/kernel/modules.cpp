@@ -4,12 +4,14 @@
 #include "kernel/kernel_internal.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -35,8 +37,13 @@ struct ModuleTable {
     std::vector<Module> modules;
     HINSTANCE application = 0;
     std::string home;
+    int homeFd = -1; // the checked home, held open while the process lives
     unsigned fileNameCalls = 0;
 };
+
+// A file name the API hands out fits OFSTRUCT's 128 bytes; the application's folder must leave
+// room there for a DOS file name ("00000000.tmp") or the program's name with ".INI".
+constexpr size_t kApiPath = 127;
 
 // Libraries register from their static initializers, before main and in any order, so the
 // table must exist on first use rather than at some point of static initialization.
@@ -122,6 +129,27 @@ std::string HomeFor(const std::string& program) {
     return user.empty() ? "" : user + "/.local/state/" + program;
 }
 
+// Opens `home` as the folder it is, without following a link in its last part, and checks the
+// open folder itself: what is checked is what the files land in, whatever is renamed later.
+int OpenCheckedFolder(const std::string& home) {
+    int fd = open(home.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    // The profile and the index files are written here: a folder someone else owns, or may
+    // write to, could hold links planted to make us overwrite other files.
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string RealFolder(const std::string& folder) {
+    char resolved[PATH_MAX];
+    return realpath(folder.c_str(), resolved) ? resolved : "";
+}
+
 } // namespace
 
 namespace zqp {
@@ -131,13 +159,11 @@ std::string ApplicationHomeFor(const char* program) {
     while (home.size() > 1 && home.back() == '/')
         home.pop_back();
     if (!MakeFolders(home)) return "";
-    home = RealPath(home.c_str());
-    // The profile and the index files are written here: a folder someone else owns, or may
-    // write to, could hold links planted to make us overwrite other files.
-    struct stat st;
-    if (stat(home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
-        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return "";
+    home = RealFolder(home);
+    if (home.empty()) return "";
+    int fd = OpenCheckedFolder(home);
+    if (fd < 0) return "";
+    close(fd);
     return home;
 }
 
@@ -166,9 +192,20 @@ HINSTANCE ZqCreateApplicationModule(const char* program) {
     // Without a safe home the module still exists but has no file name, so nothing (profile,
     // index files) is ever written on its behalf.
     std::string home = zqp::ApplicationHomeFor(name.c_str());
+    int fd = home.empty() ? -1 : OpenCheckedFolder(home);
     Module m;
     m.name = name;
-    if (!home.empty()) m.path = home + "/" + name;
+    if (fd >= 0) {
+        // A folder too long for the API's file names, or one whose name a DOS path reading
+        // would change (a backslash), is named through the open folder itself: the same
+        // folder, never a shorter different one.
+        const size_t room = std::max<size_t>(12, name.size() + 4);
+        if (home.size() + 1 + room <= kApiPath && home.find('\\') == std::string::npos)
+            m.path = home + "/" + name;
+        else
+            m.path = "/proc/self/fd/" + std::to_string(fd) + "/" + name;
+        t.homeFd = fd;
+    }
     m.application = true;
     Module* added = Add(std::move(m));
     if (!added) return 0;
@@ -187,8 +224,12 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
         buffer[0] = 0;
         return 0;
     }
+    // A name that does not fit is an error: a shorter name would be another file.
     size_t n = m->path.size();
-    if (n > (size_t)size - 1) n = (size_t)size - 1;
+    if (n > (size_t)size - 1) {
+        buffer[0] = 0;
+        return 0;
+    }
     memcpy(buffer, m->path.data(), n);
     buffer[n] = 0;
     return (int)n;

@@ -2,7 +2,10 @@
 // a write changes only the lines it must and replaces the file atomically (a temporary file in
 // the same folder, then rename), so a crash never leaves half a profile behind. Writers take
 // an advisory lock on a lock file beside the profile for the whole read-modify-write, so
-// processes that write the same profile never lose each other's updates.
+// processes that write the same profile never lose each other's updates; a caller may hold that
+// lock across several reads and writes (ZqBeginProfileUpdate). The parsed file is kept while
+// it is unchanged, so a large profile is read once, not once a value; one past
+// ZQ_PROFILE_LIMIT bytes is neither read nor replaced.
 #include "kernel/kernel.h"
 #include "kernel/kernel_internal.h"
 
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -96,15 +100,35 @@ bool ProfilePath(const char* file, std::string* host) {
 
 enum class ReadResult { Ok, Missing, Failed };
 
-ReadResult ReadWhole(const std::string& path, std::string* content) {
+// What tells one version of a file from the next: a replaced file is another inode, a
+// rewritten one has other times or another length.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {
+    }, changed{};
+    bool operator==(const Identity& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+Identity IdentityOf(const struct stat& st) {
+    return Identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+ReadResult ReadWhole(const std::string& path, std::string* content, Identity* identity = nullptr) {
     // Non-blocking: a FIFO in the profile's place must not hang the caller; it is refused below.
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > ZQ_PROFILE_LIMIT) {
         close(fd);
         return ReadResult::Failed;
     }
+    if (identity) *identity = IdentityOf(st);
     content->clear();
     char chunk[65536];
     for (;;) {
@@ -116,6 +140,10 @@ ReadResult ReadWhole(const std::string& path, std::string* content) {
         }
         if (n == 0) break;
         content->append(chunk, (size_t)n);
+        if (content->size() > (size_t)ZQ_PROFILE_LIMIT) { // it grew while we read
+            close(fd);
+            return ReadResult::Failed;
+        }
     }
     close(fd);
     return ReadResult::Ok;
@@ -140,29 +168,101 @@ Target TargetOf(const std::string& path) {
     return t;
 }
 
-// Holds the lock of one profile while it lives. The lock file stays: removing it would let
-// a later writer lock a new file while an earlier one still holds the old.
+// The lock file of a profile lies beside the name the caller gave, in the caller's folder,
+// even when that name is a link to a file elsewhere.
+std::string LockNameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + "." + base + ".lock";
+}
+
+// The locks this process holds, by lock file name, with how many holders nest in each: a lock
+// of one open file would wait for itself if a holder's write took it again.
+struct HeldLock {
+    int fd = -1;
+    int depth = 0;
+};
+
+// A child made by fork shares the parent's lock files but holds none of its locks.
+std::map<std::string, HeldLock>& HeldLocks() {
+    static std::map<std::string, HeldLock> held;
+    static pid_t owner = getpid();
+    if (owner != getpid()) {
+        for (auto& entry : held)
+            if (entry.second.fd >= 0) close(entry.second.fd);
+        held.clear();
+        owner = getpid();
+    }
+    return held;
+}
+
+// The parsed profiles: lines and where each section begins, while the file is unchanged.
+struct Loaded {
+    Identity identity;
+    std::vector<Line> lines;
+    std::map<std::string, size_t> sections; // lower-case name -> its first header's line
+};
+
+std::map<std::string, Loaded>& LoadedFiles() {
+    static std::map<std::string, Loaded> loaded;
+    return loaded;
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = (char)tolower((unsigned char)c);
+    return out;
+}
+
+// Takes the lock of the profile at `path` (nesting in this process); false when it cannot.
+bool Lock(const std::string& path) {
+    std::string name = LockNameOf(path);
+    HeldLock& h = HeldLocks()[name];
+    if (h.depth > 0) {
+        ++h.depth;
+        return true;
+    }
+    int fd = open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    int r = -1;
+    if (fd >= 0)
+        while ((r = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+    if (r != 0) {
+        if (fd >= 0) close(fd);
+        HeldLocks().erase(name);
+        return false;
+    }
+    h.fd = fd;
+    h.depth = 1;
+    // Whatever another process wrote before we held the lock is read again once.
+    LoadedFiles().erase(path);
+    return true;
+}
+
+// The lock file stays: removing it would let a later writer lock a new file while an
+// earlier one still holds the old.
+void Unlock(const std::string& path) {
+    auto it = HeldLocks().find(LockNameOf(path));
+    if (it == HeldLocks().end()) return;
+    if (--it->second.depth > 0) return;
+    close(it->second.fd); // closing releases the lock
+    HeldLocks().erase(it);
+}
+
+// Holds the lock of one profile while it lives.
 class WriteLock {
   public:
-    explicit WriteLock(const Target& t) {
-        std::string name = t.folder + "." + t.base + ".lock";
-        fd_ = open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
-        if (fd_ < 0) return;
-        int r;
-        while ((r = flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
-        }
-        if (r != 0) {
-            close(fd_);
-            fd_ = -1;
-        }
-    }
+    explicit WriteLock(const std::string& path) : path_(path), held_(Lock(path)) {}
     ~WriteLock() {
-        if (fd_ >= 0) close(fd_); // closing releases the lock
+        if (held_) Unlock(path_);
     }
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return held_; }
 
   private:
-    int fd_ = -1;
+    std::string path_;
+    bool held_;
 };
 
 // mkstemp's names for this profile: "." base "." and six characters.
@@ -196,7 +296,9 @@ bool MayWrite(const Target& t) {
     return (st.st_mode & 0222) != 0 && faccessat(AT_FDCWD, t.path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-bool WriteAtomically(const Target& t, const std::vector<Line>& lines) {
+void Remember(const std::string& path, const Identity& identity, std::vector<Line> lines);
+
+bool WriteAtomically(const std::string& path, const Target& t, const std::vector<Line>& lines) {
     struct stat st;
     bool exists = stat(t.path.c_str(), &st) == 0;
     std::string temp = t.folder + "." + t.base + ".XXXXXX";
@@ -225,9 +327,49 @@ bool WriteAtomically(const Target& t, const std::vector<Line>& lines) {
     }
     ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    if (ok && rename(temp.c_str(), t.path.c_str()) == 0) return true;
+    if (ok && rename(temp.c_str(), t.path.c_str()) == 0) {
+        // What we wrote is what the next read finds, unless someone changes it first.
+        if (stat(t.path.c_str(), &st) == 0) Remember(path, IdentityOf(st), lines);
+        return true;
+    }
     unlink(temp.c_str());
     return false;
+}
+
+void Remember(const std::string& path, const Identity& identity, std::vector<Line> lines) {
+    Loaded l;
+    l.identity = identity;
+    l.lines = std::move(lines);
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        Parsed p = Parse(l.lines[i].text);
+        if (p.kind == Kind::Section) l.sections.emplace(Lower(p.name), i);
+    }
+    LoadedFiles()[path] = std::move(l);
+}
+
+// The profile at `path` as it is now: from memory while the file is unchanged. Null when it
+// cannot be read (missing: no lines).
+const Loaded* Load(const std::string& path) {
+    static const Loaded kEmpty;
+    std::map<std::string, Loaded>& loaded = LoadedFiles();
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        loaded.erase(path);
+        return errno == ENOENT ? &kEmpty : nullptr;
+    }
+    auto it = loaded.find(path);
+    if (it != loaded.end() && it->second.identity == IdentityOf(st)) return &it->second;
+    std::string content;
+    Identity identity;
+    ReadResult r = ReadWhole(path, &content, &identity);
+    if (r != ReadResult::Ok) {
+        loaded.erase(path);
+        return r == ReadResult::Missing ? &kEmpty : nullptr;
+    }
+    // A handful of profiles at most: a program with many drops the others.
+    if (loaded.size() >= 16) loaded.clear();
+    Remember(path, identity, SplitLines(content));
+    return &loaded[path];
 }
 
 // Copies a list of zero-terminated names, ended by a second zero, cut to fit `size`.
@@ -267,6 +409,11 @@ int CopyText(std::string_view text, char* buffer, int size) {
     return (int)strnlen(buffer, n);
 }
 
+long FindSection(const Loaded& l, std::string_view section) {
+    auto it = l.sections.find(Lower(section));
+    return it == l.sections.end() ? -1 : (long)it->second;
+}
+
 // The line index of the first header naming `section`, or -1.
 long FindSection(const std::vector<Line>& lines, std::string_view section) {
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -294,10 +441,11 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
                             LPCSTR file) {
     if (!buffer || size <= 0) return 0;
     if (!defaultValue) defaultValue = "";
-    std::string path, content;
-    std::vector<Line> lines;
-    if (ProfilePath(file, &path) && ReadWhole(path, &content) == ReadResult::Ok)
-        lines = SplitLines(content);
+    static const Loaded kNone;
+    std::string path;
+    const Loaded* loaded = ProfilePath(file, &path) ? Load(path) : nullptr;
+    const Loaded& l = loaded ? *loaded : kNone;
+    const std::vector<Line>& lines = l.lines;
     if (!section) {
         std::vector<std::string_view> names;
         for (const Line& l : lines) {
@@ -308,7 +456,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
         return CopyList(names, buffer, size);
     }
     std::string_view wantedSection = Trim(section);
-    long header = FindSection(lines, wantedSection);
+    long header = FindSection(l, wantedSection);
     if (header < 0) return CopyText(defaultValue, buffer, size);
     size_t end = SectionEnd(lines, (size_t)header);
     if (!key) {
@@ -351,13 +499,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (key && value && Holds(value, "\r\n")) return FALSE;
 
     const Target target = TargetOf(path);
-    WriteLock lock(target);
+    WriteLock lock(path);
     if (!lock.Held() || !MayWrite(target)) return FALSE;
     RemoveLeftovers(target);
-    std::string content;
-    ReadResult read = ReadWhole(target.path, &content);
-    if (read == ReadResult::Failed) return FALSE; // never replace a file we could not read
-    std::vector<Line> lines = SplitLines(content);
+    const Loaded* loaded = Load(path);
+    if (!loaded) return FALSE; // never replace a file we could not read
+    std::vector<Line> lines = loaded->lines;
     std::string newline = "\r\n";
     for (const Line& l : lines)
         if (!l.ending.empty()) {
@@ -373,7 +520,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             lines.erase(lines.begin() + h, lines.begin() + (long)end);
             changed = true;
         }
-        return changed ? WriteAtomically(target, lines) : TRUE;
+        return changed ? WriteAtomically(path, target, lines) : TRUE;
     }
 
     if (!value) {
@@ -389,7 +536,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
                 ++i;
             }
         }
-        return changed ? WriteAtomically(target, lines) : TRUE;
+        return changed ? WriteAtomically(path, target, lines) : TRUE;
     }
 
     std::string entry = std::string(wantedKey) + "=" + value;
@@ -401,7 +548,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             Parsed p = Parse(lines[i].text);
             if (p.kind == Kind::Key && SameName(p.name, wantedKey)) {
                 lines[i].text = entry;
-                return WriteAtomically(target, lines);
+                return WriteAtomically(path, target, lines);
             }
             if (!Trim(lines[i].text).empty()) last = i;
         }
@@ -409,7 +556,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         // starts with "\n" would otherwise read back as one line end.
         if (lines[last].ending.empty()) lines[last].ending = newline;
         lines.insert(lines.begin() + (long)last + 1, Line{entry, lines[last].ending});
-        return WriteAtomically(target, lines);
+        return WriteAtomically(path, target, lines);
     }
     if (!lines.empty()) {
         if (lines.back().ending.empty()) lines.back().ending = newline;
@@ -417,5 +564,15 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     }
     lines.push_back(Line{"[" + std::string(wantedSection) + "]", newline});
     lines.push_back(Line{entry, newline});
-    return WriteAtomically(target, lines);
+    return WriteAtomically(path, target, lines);
+}
+
+BOOL ZqBeginProfileUpdate(LPCSTR file) {
+    std::string path;
+    return ProfilePath(file, &path) && Lock(path) ? TRUE : FALSE;
+}
+
+void ZqEndProfileUpdate(LPCSTR file) {
+    std::string path;
+    if (ProfilePath(file, &path)) Unlock(path);
 }

@@ -31,6 +31,10 @@ void Stamp(MSG* m) {
 
 // The next message to deliver, or false when the queue, the paints and the timers are empty.
 bool TakeMessage(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
+    if (int signal = zqp::TakeQuitSignal()) {
+        g_quit = true;
+        g_quitCode = 128 + signal;
+    }
     for (auto it = g_queue.begin(); it != g_queue.end();) {
         const MSG& m = it->msg;
         if (m.hwnd && !Find(m.hwnd)) {

@@ -109,6 +109,11 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam); // 0
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostAppMessage(HTASK task, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+// From now on SIGTERM, SIGINT and SIGHUP each post a quit (exit code 128 + the signal) that
+// every message loop sees, as if the user had quit; a second one ends the process at once.
+void ZqQuitOnSignals();
+// The signal that asked for the quit, 0 when none did.
+int ZqQuitSignal();
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax); // 0 on WM_QUIT
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL TranslateMessage(const MSG* msg);

@@ -134,6 +134,14 @@ TEST_F(OpenFileTest, TypedNameAndEnterGiveThePathAndTheHookSeesTheDialog) {
     EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), startCwd) << "OFN_NOCHANGEDIR";
 }
 
+TEST_F(OpenFileTest, TypedNameIsTheFileOfThatName) {
+    ofn.Flags |= OFN_FILEMUSTEXIST;
+    std::ofstream(dir + "/sub\\inner.txt") << "own";
+    Then([&](HWND) { zqh::TypeText("sub\\inner.txt\n"); });
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_EQ(std::string(file), dir + "/sub\\inner.txt") << "not sub/inner.txt";
+}
+
 TEST_F(OpenFileTest, InitialNameAndTitleArePassedThrough) {
     strcpy(file, "given.txt");
     ofn.lpstrTitle = "Pick one";

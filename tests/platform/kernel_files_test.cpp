@@ -171,6 +171,32 @@ TEST_F(KernelFiles, DosPathsGoThroughTheDriveTable) {
     zqh::ResetDrives();
 }
 
+// A path from the root names the host file it spells, even where a DOS path would read a
+// drive or a separator into it; every file call agrees on which file that is.
+TEST_F(KernelFiles, PathsFromTheRootAreTakenAsTheyStand) {
+    zqh::MapDrive('C', root);
+    for (const char* name : {"back\\name.txt", "c:x.txt", "C:\\y.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string path = root + "/" + name;
+        HFILE f = _lcreat(path.c_str(), 0);
+        ASSERT_GT(f, 0);
+        EXPECT_EQ(_lwrite(f, "own", 3), 3u);
+        _lclose(f);
+        EXPECT_TRUE(Exists(name)) << "made under its own name";
+        char buf[8] = {};
+        f = _lopen(path.c_str(), OF_READ);
+        ASSERT_GT(f, 0);
+        EXPECT_EQ(_lread(f, buf, 8), 3);
+        _lclose(f);
+        OFSTRUCT of;
+        EXPECT_NE(OpenFile(path.c_str(), &of, OF_EXIST), HFILE_ERROR);
+        EXPECT_NE(OpenFile(path.c_str(), &of, OF_DELETE), HFILE_ERROR);
+        EXPECT_FALSE(Exists(name));
+    }
+    EXPECT_FALSE(Exists("back")) << "no folder was read into the name";
+    zqh::ResetDrives();
+}
+
 TEST_F(KernelFiles, CounterCountsCallsOnValidHandles) {
     Write("c.txt", "0123456789");
     zqh::ResetFileCounts();

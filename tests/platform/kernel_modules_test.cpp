@@ -37,17 +37,18 @@ TEST(KernelModules, ApplicationFileLiesInTheHomeFolder) {
     EXPECT_EQ(GetModuleHandle("ZQTEST"), app);
 }
 
-TEST(KernelModules, FileNameIsCutToTheBuffer) {
+// A name cut to the buffer would be another file: one that does not fit is an error.
+TEST(KernelModules, FileNameThatDoesNotFitIsAnError) {
     char full[256];
     int n = GetModuleFileName(zqh::AppInstance(), full, sizeof full);
     ASSERT_GT(n, 5);
-    for (int size : {1, 2, 5, n, n + 1}) {
+    for (int size : {1, 2, 5, n, n + 1, n + 2}) {
         SCOPED_TRACE(size);
         char buf[260];
         memset(buf, 'X', sizeof buf);
         int got = GetModuleFileName(zqh::AppInstance(), buf, size);
-        EXPECT_EQ(got, size - 1 < n ? size - 1 : n);
-        EXPECT_EQ(std::string(buf), std::string(full, (size_t)got));
+        EXPECT_EQ(got, size > n ? n : 0);
+        EXPECT_EQ(std::string(buf), size > n ? std::string(full) : std::string());
         EXPECT_EQ(buf[size], 'X') << "nothing written past the buffer";
     }
     char buf[8] = "keep";

@@ -3,6 +3,7 @@
 #include "harness.h"
 #include "kernel_fixture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -236,6 +238,75 @@ TEST_F(KernelProfile, TwoWriterProcessesLoseNoUpdate) {
             if (std::strcmp(value, "1") != 0) ++lost;
         }
     EXPECT_EQ(lost, 0);
+}
+
+// Reads come from the parsed file kept in memory, so they must see every change of the file:
+// another program's rewrite of the same length within the same second, a replacement, a
+// removal.
+TEST_F(KernelProfile, ReadsSeeEveryChangeOfTheFile) {
+    const std::string f = Path("a.ini");
+    Write("a.ini", "[S]\r\nk=one\r\n");
+    EXPECT_EQ(Get(f, "S", "k"), "one");
+    struct stat before {};
+    ASSERT_EQ(stat(f.c_str(), &before), 0);
+    {
+        std::ofstream out(f, std::ios::binary | std::ios::in | std::ios::out);
+        out << "[S]\r\nk=two\r\n";
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), times, 0), 0); // only the change time tells
+    EXPECT_EQ(Get(f, "S", "k"), "two");
+    Write("b.ini", "[S]\r\nk=six\r\n");
+    ASSERT_EQ(rename(Path("b.ini").c_str(), f.c_str()), 0);
+    EXPECT_EQ(Get(f, "S", "k"), "six");
+    ASSERT_EQ(unlink(f.c_str()), 0);
+    EXPECT_EQ(Get(f, "S", "k"), "dflt");
+}
+
+// An update holds the lock from its first read to its last write: a writer of another process
+// waits for it, and the update's own writes do not wait for themselves.
+TEST_F(KernelProfile, AnUpdateKeepsOtherWritersOut) {
+    const std::string f = Path("a.ini");
+    ASSERT_TRUE(ZqBeginProfileUpdate(f.c_str()));
+    ASSERT_TRUE(ZqBeginProfileUpdate(f.c_str())) << "updates nest";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        close(ready[0]);
+        if (write(ready[1], "x", 1) != 1) _exit(2);
+        _exit(WritePrivateProfileString("S", "n", "other", f.c_str()) ? 0 : 1);
+    }
+    close(ready[1]);
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    usleep(100000); // the other writer is waiting for the lock by now
+    EXPECT_EQ(Get(f, "S", "n"), "dflt") << "nothing fell into the update";
+    EXPECT_TRUE(WritePrivateProfileString("S", "n", "mine", f.c_str()));
+    EXPECT_EQ(Get(f, "S", "n"), "mine");
+    ZqEndProfileUpdate(f.c_str());
+    EXPECT_EQ(Get(f, "S", "n"), "mine") << "still held by the outer update";
+    ZqEndProfileUpdate(f.c_str());
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Get(f, "S", "n"), "other") << "the other writer went after the update";
+}
+
+// A profile that is a link to a file elsewhere stays a link; the lock file lies beside the
+// link, in the folder of the name the caller gave, not beside the link's target.
+TEST_F(KernelProfile, ALinkedProfileKeepsItsLockBesideTheLink) {
+    std::filesystem::create_directories(Path("home"));
+    std::filesystem::create_directories(Path("elsewhere"));
+    Write("elsewhere/target.ini", "[S]\r\nk=v\r\n");
+    ASSERT_EQ(symlink(Path("elsewhere/target.ini").c_str(), Path("home/a.ini").c_str()), 0);
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "w", Path("home/a.ini").c_str()));
+    EXPECT_EQ(Read("elsewhere/target.ini"), "[S]\r\nk=w\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("home/a.ini")));
+    EXPECT_TRUE(Exists("home/.a.ini.lock"));
+    EXPECT_FALSE(Exists("elsewhere/.target.ini.lock"));
 }
 
 TEST_F(KernelProfile, ReadOnlyProfileIsRefusedAndLeftoversAreRemoved) {

@@ -187,6 +187,12 @@ TEST_F(Profile, FileNameFollowsTheModuleAndIsCached) {
     char text[128];
     EXPECT_EQ(GetProfile(m, "S", "k", text, "d"), 0);
     EXPECT_STREQ(text, "d");
+    // Longer than the 128 bytes: never the profile of the name's first 127 characters, which
+    // here would be "a.INI" in the folder above the module's.
+    const std::string deep = dotted + "/a.b" + std::string(150, 'x') + "/app";
+    m = zqp::AddModuleFile("T", deep.c_str());
+    EXPECT_EQ(WriteProfile(m, "S", "k", "v"), 0);
+    EXPECT_FALSE(std::filesystem::exists(dotted + "/a.INI"));
 
     WriteProfile(m, "S", "k", "v");
     unsigned before = zqp::ModuleFileNameCalls();

@@ -2,6 +2,8 @@
 // and the first screen when there is no display.
 #include "viewer_fixture.h"
 
+#include <unistd.h>
+
 namespace {
 
 using Batch = zqvt::ViewerTest;
@@ -35,6 +37,10 @@ TEST_F(Batch, SnapshotWritesTheScreen) {
     zqvt::RunResult bad = zqvt::Run({"--snapshot", dir.Path("no/such/folder/x.png"), f});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("could not write the snapshot"), std::string::npos);
+    zqvt::RunResult closed = zqvt::Run({"--snapshot", png + "2", "--keys", "Alt+F4", f});
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_NE(closed.err.find("the keys closed the window"), std::string::npos) << closed.err;
+    EXPECT_EQ(closed.err.find("could not write"), std::string::npos) << closed.err;
 }
 
 TEST_F(Batch, WithoutADisplayTheFirstScreenIsPrinted) {
@@ -52,6 +58,33 @@ TEST_F(Batch, WithoutADisplayTheFirstScreenIsPrinted) {
     EXPECT_EQ(r.out.rfind("first\u00b7\nsecond\u00b7\n", 0), 0u) << r.out;
     // 25 rows of 80 columns.
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 25);
+}
+
+// A name given on the command line is that file, however a DOS path would read it; the
+// window, the stream and the search all open the same one. Decoys stand where a drive or a
+// separator read into the name would lead.
+TEST_F(Batch, AFileNameMeansThatFile) {
+    const std::string own = dir.Write("back\\name.txt", "own bytes\n");
+    dir.Write("c:x.txt", "own bytes\n");
+    std::filesystem::create_directories(dir.Path("back"));
+    dir.Write("back/name.txt", "decoy\n");
+    dir.Write("x.txt", "decoy\n");
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir.Path("").c_str()), 0);
+    for (const std::string& name : {std::string("back\\name.txt"), std::string("c:x.txt"), own}) {
+        SCOPED_TRACE(name);
+        zqvt::RunResult shown = zqvt::Run({"--dump", "--mode", "text", "--size", "20x2", name});
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(shown.out.rfind("own bytes", 0), 0u) << shown.out;
+        zqvt::RunResult all = zqvt::Run({"--dump", "--all", "--mode", "text", name});
+        EXPECT_EQ(all.status, 0) << all.err;
+        EXPECT_EQ(all.out.rfind("own bytes", 0), 0u) << all.out;
+        zqvt::RunResult found = zqvt::Run({"--find", "own", name});
+        EXPECT_EQ(found.status, 0) << found.err;
+        EXPECT_EQ(found.out, "0\n");
+    }
+    ASSERT_EQ(chdir(cwd), 0);
 }
 
 } // namespace

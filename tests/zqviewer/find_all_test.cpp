@@ -139,4 +139,20 @@ TEST(FindAll, ExitStatusesAndMessages) {
     }
 }
 
+// Only a file longer than 4 GiB - 1 bytes has bytes the search cannot reach (sparse files).
+TEST(FindAll, OnlyAFileLongerThanTheLastOffsetIsCut) {
+    zqvt::TempDir dir;
+    struct Case {
+        off_t length;
+        bool past;
+    } cases[] = {{0, false}, {0xFFFFFFFEll, false}, {0xFFFFFFFFll, false}, {0x100000000ll, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string f = dir.Write("sparse", "");
+        ASSERT_EQ(truncate(f.c_str(), c.length), 0);
+        EXPECT_EQ(PastTheLastOffset(f), c.past);
+    }
+    EXPECT_FALSE(PastTheLastOffset(dir.Path("missing")));
+}
+
 } // namespace

@@ -37,10 +37,29 @@ TEST(KeyNames, ParseAsTheReadmeWritesThem) {
     EXPECT_EQ(keys[6].vk, VK_NEXT);
     EXPECT_FALSE(keys[7].shift);
     EXPECT_TRUE(keys[8].shift);
-    for (const char* wrong : {"Down*0", "Meta+X", "F13", "Ctrl+", "??"}) {
+    for (const char* wrong : {"Down*0", "Meta+X", "F13", "Ctrl+", "??", "Down*4294967297",
+                              "Down*5x", "Down*", "Down*-1", "Down*100001", "F1x", "F01x"}) {
         keys.clear();
         EXPECT_FALSE(ParseKeys(wrong, &keys, &bad)) << wrong;
+        EXPECT_EQ(bad, wrong);
     }
+    // Ten presses of a hundred thousand are the most a script holds; one more is refused
+    // before it takes any memory.
+    std::string script;
+    for (int i = 0; i < 10; ++i)
+        script += "Down*100000 ";
+    keys.clear();
+    EXPECT_TRUE(ParseKeys(script, &keys, &bad));
+    EXPECT_EQ(keys.size(), kMaxKeyStrokes);
+    keys.clear();
+    EXPECT_FALSE(ParseKeys(script + "Up", &keys, &bad));
+    EXPECT_EQ(bad, "");
+    keys.clear();
+    std::string huge;
+    for (int i = 0; i < 1000; ++i)
+        huge += "Down*100000 ";
+    EXPECT_FALSE(ParseKeys(huge, &keys, &bad));
+    EXPECT_LE(keys.size(), kMaxKeyStrokes);
 }
 
 class Keys : public zqvt::ViewerTest {

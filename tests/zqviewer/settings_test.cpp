@@ -4,6 +4,9 @@
 #include "settings.h"
 #include "viewer_fixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using Profile = zqvt::ViewerTest;
@@ -109,6 +112,96 @@ TEST_F(Profile, RecentFilesAndMemorySurviveARestart) {
     char item[200] = "";
     GetMenuString(file, IDM_RECENT_FIRST, item, sizeof item, MF_BYCOMMAND);
     EXPECT_EQ(std::string(item), "&1 " + FullPath(data));
+}
+
+// Eight viewers that open and close files at the same time: every update of [Recent] and
+// [Memory] is a read and then writes, and none of them is lost to another's.
+TEST_F(Profile, ConcurrentViewersLoseNoSetting) {
+    constexpr int kViewers = 8, kRounds = 10;
+    auto memoryOf = [](int viewer, int round) {
+        FileMemory m;
+        m.mode = Mode::Fixed;
+        m.cursor = DWORD(viewer * 1000 + round);
+        return m;
+    };
+    auto fileOf = [](int viewer, int round) {
+        return "/tmp/viewer" + std::to_string(viewer) + "/file" + std::to_string(round);
+    };
+    std::vector<pid_t> children;
+    for (int v = 0; v < kViewers; ++v) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Settings s(zqh::AppInstance());
+            for (int r = 0; r < kRounds; ++r) {
+                s.Remember(fileOf(v, r), memoryOf(v, r));
+                s.AddRecent("/tmp/viewer" + std::to_string(v));
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    Settings s(zqh::AppInstance());
+    int lost = 0;
+    for (int v = 0; v < kViewers; ++v)
+        for (int r = 0; r < kRounds; ++r) {
+            FileMemory m;
+            if (!s.Recall(fileOf(v, r), &m) || m.cursor != memoryOf(v, r).cursor) ++lost;
+        }
+    EXPECT_EQ(lost, 0) << "memory slots lost";
+    std::vector<std::string> recent = s.RecentFiles();
+    EXPECT_EQ(recent.size(), size_t(kViewers)) << testing::PrintToString(recent);
+}
+
+// A profile far larger than any the viewer writes is left alone: its values are not read (so
+// no start waits on parsing it) and it is never replaced.
+TEST_F(Profile, AnOversizedProfileIsIgnoredAndKept) {
+    std::string big = "[Frame]\r\nMaximized=0\r\n[Pad]\r\n";
+    while (big.size() <= size_t(ZQ_PROFILE_LIMIT))
+        big += "k" + std::to_string(big.size()) + "=" + std::string(100, 'v') + "\r\n";
+    {
+        std::ofstream out(zqvt::ProfilePath(), std::ios::binary);
+        out << big;
+    }
+    Settings s(zqh::AppInstance());
+    EXPECT_TRUE(s.Placement().maximized) << "the default, not the file's 0";
+    s.AddRecent("/tmp/one");
+    EXPECT_TRUE(s.RecentFiles().empty());
+    EXPECT_NE(s.OversizedMessage().find("larger than 1 MiB"), std::string::npos);
+    const std::string f = dir.Write("t.txt", "text\n");
+    zqvt::RunResult r = zqvt::Run({"--dump", "--size", "20x2", f});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("zqtest.INI: larger than 1 MiB"), std::string::npos) << r.err;
+    EXPECT_EQ(zqvt::ReadFile(zqvt::ProfilePath()), big);
+}
+
+// At start the viewer removes index files that killed viewers left in its folder, and only
+// those: not a running view's, not other files.
+TEST_F(Profile, AbandonedIndexFilesAreRemovedAtStart) {
+    zqvt::Session session;
+    FileMemory text;
+    text.mode = Mode::Text;
+    ASSERT_NE(session.Open(dir.Write("t.txt", "a\nb\n"), &text), nullptr);
+    std::vector<std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(zqh::HomeFolder()))
+        before.push_back(e.path().filename().string());
+    for (const char* name : {"99999998.tmp", "notes.tmp", "9999999x.tmp", "99999999.tmp.keep"}) {
+        std::ofstream out(zqvt::HomePath(name));
+        out << "left";
+    }
+    EXPECT_GE(RemoveAbandonedIndexFiles(), 1);
+    EXPECT_FALSE(std::filesystem::exists(zqvt::HomePath("99999998.tmp")));
+    for (const char* kept : {"notes.tmp", "9999999x.tmp", "99999999.tmp.keep"}) {
+        EXPECT_TRUE(std::filesystem::exists(zqvt::HomePath(kept))) << kept;
+        std::filesystem::remove(zqvt::HomePath(kept));
+    }
+    for (const std::string& name : before)
+        EXPECT_TRUE(std::filesystem::exists(zqvt::HomePath(name))) << name << " is in use";
 }
 
 TEST_F(Profile, DamagedProfileNeverStopsTheProgram) {

@@ -3,6 +3,9 @@
 #include "viewer_fixture.h"
 
 #include <fcntl.h>
+#include <unistd.h>
+
+#include <thread>
 
 namespace {
 
@@ -66,6 +69,41 @@ TEST_F(Stream, FilesOfFourGibibytesStopAtTheirLastShownByte) {
                      "\u00b7\u00b7\u00b7\u00b7\u00b7\u00b7\u00b7\u00b7\u00b7\u00b7\u00b7\u00b7"
                      "\u00b7\u00b7\u00b7\n");
     EXPECT_NE(r.err.find("only its first 4294967295 bytes are shown"), std::string::npos);
+}
+
+// A file cut short while it streams: the output stops where the file did, and the stream
+// says so instead of passing the prefix off as the whole file.
+TEST_F(Stream, AFileThatShrinksWhileItStreamsIsAnError) {
+    for (Mode mode : {Mode::Hex, Mode::Text}) {
+        SCOPED_TRACE(int(mode));
+        std::string bytes;
+        for (int i = 0; bytes.size() < (24u << 20); ++i)
+            bytes += "line " + std::to_string(i) + "\n";
+        const std::string f = dir.Write("shrinks.txt", bytes);
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        StreamRequest r;
+        r.path = f;
+        r.mode = mode;
+        std::string error;
+        bool truncated = false;
+        int status = -1;
+        std::thread streamer([&] {
+            status = StreamAll(r, pipeFds[1], &error, &truncated);
+            ::close(pipeFds[1]);
+        });
+        char chunk[65536];
+        ASSERT_GT(::read(pipeFds[0], chunk, sizeof chunk), 0); // the stream is under way
+        ASSERT_EQ(truncate(f.c_str(), 0), 0);
+        size_t total = 0;
+        for (ssize_t n; (n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0;)
+            total += size_t(n);
+        streamer.join();
+        ::close(pipeFds[0]);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(error.find("the file shrank while it was read"), std::string::npos) << error;
+        EXPECT_LT(total, bytes.size());
+    }
 }
 
 TEST(Cells, CodePage437InUtf8) {
