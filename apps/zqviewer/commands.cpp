@@ -32,6 +32,12 @@ const CommandEntry kCommands[] = {
     {IDM_CASCADE, kWindowMenu, "&Cascade\tShift+F5", FVIRTKEY | FSHIFT, VK_F5, nullptr},
     {IDM_TILE, kWindowMenu, "&Tile\tShift+F4", FVIRTKEY | FSHIFT, VK_F4, nullptr},
     {IDM_ARRANGE, kWindowMenu, "&Arrange Icons", 0, 0, nullptr},
+    {0, kWindowMenu, nullptr, 0, 0, nullptr},
+    {IDM_COMPARE, kWindowMenu, "Com&pare...", 0, 0, nullptr},
+    {IDM_NEXT_DIFFERENCE, kWindowMenu, "&Next difference\tF7", FVIRTKEY, VK_F7, nullptr},
+    {IDM_PREVIOUS_DIFFERENCE, kWindowMenu, "P&revious difference\tShift+F7", FVIRTKEY | FSHIFT,
+     VK_F7, nullptr},
+    {IDM_COMPARE_END, kWindowMenu, "&End compare", 0, 0, nullptr},
     {IDM_ABOUT, kHelpMenu, "&About ZQ Viewer...\tF1", FVIRTKEY, VK_F1, "About ZQ Viewer"},
 };
 #undef CTRL

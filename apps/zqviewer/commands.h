@@ -26,6 +26,10 @@ enum : UINT {
     IDM_GOTO = 2053,
     IDM_FOLLOW = 2054,
     IDM_MARK_CHANGES = 2055,
+    IDM_COMPARE = 2060,
+    IDM_COMPARE_END = 2061,
+    IDM_NEXT_DIFFERENCE = 2062,
+    IDM_PREVIOUS_DIFFERENCE = 2063,
     IDM_RECENT_FIRST = 2101, // the last nine files, newest first
     IDM_RECENT_LAST = 2109,
 };

@@ -21,15 +21,6 @@ namespace {
 // Columns of the record views' lines (the views' own layouts).
 constexpr int kOffsetColumns = 12; // ten digits, two spaces
 
-std::string Grouped(unsigned long long v) {
-    std::string digits = std::to_string(v), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
 unsigned long long DiskSize(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? (unsigned long long)st.st_size : 0;
@@ -251,6 +242,7 @@ std::string DocClient::StatusText() const {
         s += "   4 GiB or more: only the first 4 GiB - 1 bytes are shown";
     if (!NavigatorStatus().empty()) s += "   " + NavigatorStatus();
     if (!changed.empty()) s += "   " + Grouped(ChangedBytes()) + " bytes shown changed";
+    if (COMPARE_SESSION* c = frame->Compare(); c && c->Has(this)) s += "   " + c->Status(this);
     return s;
 }
 
@@ -328,6 +320,15 @@ bool DocClient::ByteAt(int x, int y, DWORD* position) const {
     return true;
 }
 
+std::string Grouped(unsigned long long v) {
+    std::string digits = std::to_string(v), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- messages
 
 LRESULT DocClient::MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -378,6 +379,8 @@ LRESULT DocClient::Paint(tagPAINTSTRUCT* ps) {
     SelectObject(ps->hdc, old);
     KeepShown();
     DrawChanges(ps->hdc);
+    if (COMPARE_SESSION* c = frame->Compare(); c && c->Has(this))
+        DrawByteMarks(ps->hdc, c->Differences(this), kDifferenceColour);
     Changed();
     return 0;
 }
@@ -388,6 +391,10 @@ LRESULT DocClient::CharDown(UINT key, UINT, UINT, SHORT, SHORT, SHORT, SHORT) {
 
 LRESULT DocClient::Key(UINT key, bool shift, bool ctrl) {
     ClearChanges();
+    if (key == VK_ESCAPE && frame->Compare() && frame->Compare()->Seeking()) {
+        frame->Compare()->Cancel();
+        return 0;
+    }
     if (NavigatorKey(key)) return 0;
     ViewOp op = KeyOp(WORD(key), shift, ctrl);
     if (op == ViewOp::None || !view) return MSG_NOT_HANDLED;

@@ -30,7 +30,12 @@ constexpr UINT kReestablishTimer = 1;
 // Marks of bytes changed in place stay this long (or until the next key).
 constexpr UINT kChangesTimer = 3;
 constexpr UINT kChangesMilliseconds = 3000;
+// What differs from the document compared with: a rose tint, apart from the changes' amber.
+constexpr COLORREF kDifferenceColour = RGB(0xFF, 0xA8, 0xB4);
 constexpr UINT kReestablishMilliseconds = 1000;
+
+// A count with its thousands set apart: 1,234,567.
+std::string Grouped(unsigned long long value);
 
 class DocClient : public C_CLIENT {
   public:
@@ -43,6 +48,7 @@ class DocClient : public C_CLIENT {
     void SetMode(Mode newMode);
     C_DISPLAY* View() const { return view; }
     DISPLAY_SETTINGS& Settings() { return settings; }
+    const DISPLAY_SETTINGS& Settings() const { return settings; }
     const std::string& Path() const { return path; }
     // Whether the bitmap view accepts the file (looked at on opening and when it changes).
     bool IsBitmap() const { return bitmapFile; }
@@ -67,6 +73,8 @@ class DocClient : public C_CLIENT {
     // Cell of the client area (x, y in pixels) to the byte it shows; false when it shows none.
     bool ByteAt(int x, int y, DWORD* position) const;
 
+    // The file offsets the window shows: [start, start + length); false where it shows none.
+    bool ShownRange(unsigned long long* start, size_t* length) const;
     // Bytes shown that changed in place at the last look, and the end of their marks.
     unsigned long long ChangedBytes() const;
     void ClearChanges();
@@ -104,10 +112,11 @@ class DocClient : public C_CLIENT {
     bool NavigatorTimer(UINT id);
     // Bytes changed in place since the window last looked (document_changes.cpp): kept after
     // a paint, compared at the next look, drawn after the view.
-    bool ShownRange(unsigned long long* start, size_t* length) const;
     void KeepShown();
     void LookForChanges();
     void DrawChanges(HDC hdc);
+    // Tints the cells of the bytes of `ranges` (file offsets) that the window shows.
+    void DrawByteMarks(HDC hdc, const std::vector<DIFF_RANGE>& ranges, COLORREF colour) const;
     SHOWN_BYTES shown;
     std::vector<DIFF_RANGE> changed;
     // A key of the view as if pressed (Ctrl and Shift as given).

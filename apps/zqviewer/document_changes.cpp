@@ -1,6 +1,7 @@
 // A document's marks of bytes changed in place: what the window shows is kept after it paints,
 // compared when the window looks at its file again (focus, the one-second check, Follow), and
-// the bytes that changed are drawn tinted until the next key or for a few seconds.
+// the bytes that changed are drawn tinted until the next key or for a few seconds. The same
+// tint, in another colour, marks what differs from the document it is compared with.
 #include "document.h"
 
 #include "commands.h"
@@ -86,7 +87,12 @@ unsigned long long DocClient::ChangedBytes() const {
 }
 
 void DocClient::DrawChanges(HDC hdc) {
-    if (changed.empty() || !view || view->fileError || mode == Mode::Bitmap) return;
+    DrawByteMarks(hdc, changed, kMarkColour);
+}
+
+void DocClient::DrawByteMarks(HDC hdc, const std::vector<DIFF_RANGE>& ranges,
+                              COLORREF colour) const {
+    if (ranges.empty() || !view || view->fileError || mode == Mode::Bitmap) return;
     const auto* hex = static_cast<const C_HEX*>(view);
     const DISPLAY_SETTINGS& d = settings;
     const long long cw = std::max<int>(1, hex->charWidth), ch = std::max<int>(1, hex->charHeight);
@@ -94,7 +100,7 @@ void DocClient::DrawChanges(HDC hdc) {
     GetClientRect(hWnd, &client);
     const long long columns = client.right / cw + 1;
     const long long rows = (long long)d.visibleLines + 1;
-    HBRUSH brush = CreateSolidBrush(kMarkColour);
+    HBRUSH brush = CreateSolidBrush(colour);
     HGDIOBJ old = SelectObject(hdc, brush);
     auto band = [&](long long column, long long row, long long count) {
         if (column < 0) {
@@ -105,7 +111,7 @@ void DocClient::DrawChanges(HDC hdc) {
         if (count > 0)
             PatBlt(hdc, int(column * cw), int(row * ch), int(count * cw), int(ch), kMarkRop);
     };
-    for (const DIFF_RANGE& r : changed) {
+    for (const DIFF_RANGE& r : ranges) {
         const unsigned long long start = r.offset, end = r.offset + r.length;
         if (mode == Mode::Text) {
             auto* text = static_cast<C_TEXT*>(view);

@@ -3,6 +3,7 @@
 #include "message.h"
 
 #include "commands.h"
+#include "compare/compare_dialog.h"
 #include "resources/resources.h"
 #include "version.h"
 #include "zqtools.h"
@@ -152,6 +153,7 @@ std::string ViewerFrame::StatusLine() const {
 }
 
 void ViewerFrame::DocumentChanged(DocClient* document) {
+    if (compare && compare->Has(document)) compare->Follow(document);
     if (document != ActiveDocument()) return;
     // Compared with what the bar shows, not with what it was told: a speed-bar button's hint
     // replaces the text while the button is held, and its release clears it.
@@ -166,6 +168,7 @@ void ViewerFrame::DocumentChanged(DocClient* document) {
 }
 
 void ViewerFrame::DocumentClosing(DocClient* document) {
+    if (compare && compare->Has(document)) EndCompare();
     profile.Remember(document->Path(), document->Memory());
     if (status && status->hWnd && Documents().size() <= 1) {
         SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, "");
@@ -194,6 +197,11 @@ void ViewerFrame::UpdateMenus() {
     MenuEnable(menu, IDM_MARK_CHANGES, d ? 1 : 0);
     CheckMenuItem(menu, IDM_MARK_CHANGES, MarkingChanges() ? MF_CHECKED : MF_UNCHECKED);
     MenuEnable(menu, IDM_CLOSE, d ? 1 : 0);
+    MenuEnable(menu, IDM_COMPARE, Documents().size() >= 2 ? 1 : 0);
+    const bool compared = compare && d && compare->Has(d);
+    for (UINT id : {IDM_NEXT_DIFFERENCE, IDM_PREVIOUS_DIFFERENCE})
+        MenuEnable(menu, id, compared ? 1 : 0);
+    MenuEnable(menu, IDM_COMPARE_END, compare ? 1 : 0);
     state += d ? 'E' : 'G';
     CheckMenuItem(menu, IDM_SPEEDBAR, placement.speedBar ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(menu, IDM_STATUSBAR, placement.statusBar ? MF_CHECKED : MF_UNCHECKED);
@@ -293,6 +301,17 @@ LRESULT ViewerFrame::Command(UINT id, UINT control, UINT notification, LONG lPar
     case IDM_ABOUT:
         ShowAbout();
         return 0;
+    case IDM_COMPARE:
+        StartCompare();
+        return 0;
+    case IDM_COMPARE_END:
+        EndCompare();
+        return 0;
+    case IDM_NEXT_DIFFERENCE:
+    case IDM_PREVIOUS_DIFFERENCE:
+        if (compare && active && compare->Has(active))
+            compare->Seek(active, id == IDM_PREVIOUS_DIFFERENCE);
+        return 0;
     default:
         break;
     }
@@ -338,4 +357,53 @@ LRESULT ViewerFrame::Close() {
         profile.SavePlacement(placement);
     }
     return C_MDI::Close();
+}
+
+void ViewerFrame::StartCompare() {
+    const std::vector<DocClient*> docs = Documents();
+    if (docs.size() < 2) return;
+    DocClient* active = ActiveDocument();
+    std::vector<std::string> names;
+    int first = 0, second = 1;
+    for (size_t i = 0; i < docs.size(); ++i) {
+        names.push_back(docs[i]->Path());
+        if (docs[i] == active) first = int(i);
+    }
+    // The other one: the document that was active before, which the MDI client keeps next.
+    second = first == 0 ? 1 : 0;
+    if (active) {
+        HWND next = GetWindow(active->parent->hWnd, GW_HWNDNEXT);
+        for (size_t i = 0; i < docs.size(); ++i)
+            if (docs[i]->parent->hWnd == next && int(i) != first) second = int(i);
+    }
+    int64_t shift = 0;
+    if (!RunCompareDialog(this, names, &first, &second, &shift)) return;
+    EndCompare();
+    DocClient* a = docs[size_t(first)];
+    DocClient* b = docs[size_t(second)];
+    // Side by side in the client area, the first on the left.
+    RECT area{};
+    GetClientRect(hWndClient, &area);
+    const int half = (area.right - area.left) / 2;
+    for (DocClient* d : {a, b}) {
+        HWND w = d->parent->hWnd;
+        if (IsZoomed(w) || IsIconic(w)) SendMessage(hWndClient, WM_MDIRESTORE, WPARAM(w), 0);
+    }
+    MoveWindow(a->parent->hWnd, 0, 0, half, area.bottom, TRUE);
+    MoveWindow(b->parent->hWnd, half, 0, area.right - half, area.bottom, TRUE);
+    compare = std::make_unique<COMPARE_SESSION>(this, a, b, shift);
+    for (DocClient* d : {a, b})
+        InvalidateRect(d->hWnd, nullptr, TRUE);
+    compare->Follow(a == ActiveDocument() ? a : b);
+    DocumentChanged(a);
+    DocumentChanged(b);
+}
+
+void ViewerFrame::EndCompare() {
+    if (!compare) return;
+    DocClient* docs[2] = {compare->First(), compare->Second()};
+    compare.reset();
+    for (DocClient* d : docs)
+        if (d && d->hWnd) InvalidateRect(d->hWnd, nullptr, TRUE);
+    UpdateMenus();
 }

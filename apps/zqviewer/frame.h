@@ -1,11 +1,13 @@
 #pragma once
 // The MDI frame: menu bar, speed bar and status bar, the document windows, the File, View,
 // Window and Help commands, the recent-files list and the frame's placement in the profile.
+#include "compare/compare_session.h"
 #include "document.h"
 #include "layouts.h"
 #include "settings.h"
 #include "zqbase.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,8 @@ class ViewerFrame : public C_MDI {
     C_STATUS* StatusBar() const { return status; }
     C_SPDBAR* SpeedBar() const { return speedBar; }
     std::string StatusLine() const;
+    // The comparison of two documents (Window > Compare...), or null.
+    COMPARE_SESSION* Compare() const { return compare.get(); }
 
     LRESULT Command(UINT id, UINT control, UINT notification, LONG lParam) override;
     LRESULT InitMenuPopup(UINT menu, SHORT index, SHORT systemMenu) override;
@@ -56,6 +60,9 @@ class ViewerFrame : public C_MDI {
     void OpenWithDialog();
     void ShowAbout();
     void SetBar(C_STATUS* bar, bool show);
+    void StartCompare();
+    void EndCompare();
+    std::unique_ptr<COMPARE_SESSION> compare;
 
     ::Settings profile;
     LayoutSet layouts;

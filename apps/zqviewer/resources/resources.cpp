@@ -3,6 +3,7 @@
 
 #include "../commands.h"
 #include "../find_dialogs.h"
+#include "compare/compare_dialog.h"
 #include "../version.h"
 
 #include <string>
@@ -128,6 +129,7 @@ void RegisterViewerResources(HINSTANCE h) {
     ZqRegisterDialog(h, MAKEINTRESOURCE(IDD_SPEEDBAR), &speedBar);
     ZqRegisterDialog(h, MAKEINTRESOURCE(IDD_OPTIONS), &kOptions);
     RegisterFindDialogs(h);
+    RegisterCompareDialog(h);
     ZqRegisterStrings(h, Strings().data(), Strings().size());
     RegisterButtonBitmaps(h);
 }
