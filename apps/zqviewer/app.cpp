@@ -275,6 +275,13 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     session.Desk()->driver = nullptr;
     if (batch) {
         if (o.dump) Write(outFd, driver.Output());
+        if (!driver.WithoutIndex().empty()) {
+            Write(errFd, "zqviewer: " + driver.WithoutIndex() +
+                             ": Could not open index file (no line index can be made in the "
+                             "viewer's folder: it must belong to this user and be writable by "
+                             "this user alone)\n");
+            status = kExitCannotOpen;
+        }
         if (!o.snapshot.empty() && !driver.SnapshotWritten()) {
             // The run ended before its last step when the keys closed the window (or a quit
             // signal came): then there was nothing to write, which is no write error.

@@ -3,6 +3,7 @@
 #include "viewer_fixture.h"
 
 #include <unistd.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -85,6 +86,63 @@ TEST_F(Batch, AFileNameMeansThatFile) {
         EXPECT_EQ(found.out, "0\n");
     }
     ASSERT_EQ(chdir(cwd), 0);
+}
+
+// The program itself, in a process of its own under `timeout`, with `home` as its folder and
+// no display: its status (124 when it had to be stopped), stdout and stderr.
+zqvt::RunResult RunProgram(const zqvt::TempDir& dir, const std::string& home,
+                           const std::string& args) {
+    const std::string out = dir.Path("program.out"), err = dir.Path("program.err");
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY ZQ_DISPLAY=headless ZQ_HOME='" +
+                                home + "' timeout 120 '" ZQ_BUILD_DIR "/apps/zqviewer/zqviewer' " +
+                                args + " >'" + out + "' 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    zqvt::RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = zqvt::ReadFile(out);
+    r.err = zqvt::ReadFile(err);
+    return r;
+}
+
+// A folder that anyone may write to is refused as the viewer's folder, so no index file can
+// be made: every text run ends with what the view shows and status 1, never spinning.
+TEST_F(Batch, TextRunsEndWhenNoIndexCanBeMade) {
+    const std::string home = dir.Path("shared");
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(home.c_str(), 0777), 0);
+    const std::string f = dir.Write("t.txt", "first\nsecond\n");
+    const std::string png = dir.Path("shot.png");
+    for (const std::string& args :
+         {"--dump --size 30x3 '" + f + "'", "--dump --keys 'Down PgDn' '" + f + "'",
+          "--snapshot '" + png + "' '" + f + "'", "'" + f + "'"}) {
+        SCOPED_TRACE(args);
+        zqvt::RunResult r = RunProgram(dir, home, args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("Could not open index file"), std::string::npos) << r.err;
+        if (args.rfind("--snapshot", 0) != 0) {
+            EXPECT_EQ(r.out.rfind("Could not open index file", 0), 0u) << r.out;
+        }
+    }
+}
+
+// The index of a file of 4 GiB - 1 bytes or more stops short of its end on purpose (offsets
+// are 32-bit); a run with keys waits for that end, not for the file's.
+TEST_F(Batch, TextRunsWithKeysEndOnAFileOfFourGibibytes) {
+    const std::string home = dir.Path("home");
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    for (long long size : {0xFFFFFFFFLL, (1LL << 32) + 100}) {
+        SCOPED_TRACE(size);
+        const std::string f = dir.Path("huge.txt");
+        FILE* file = std::fopen(f.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(ftruncate(fileno(file), off_t(size)), 0);
+        std::fclose(file);
+        zqvt::RunResult r =
+            RunProgram(dir, home, "--dump --size 20x2 --mode text --keys Down '" + f + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+        std::remove(f.c_str());
+    }
 }
 
 } // namespace
