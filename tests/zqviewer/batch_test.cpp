@@ -145,4 +145,22 @@ TEST_F(Batch, TextRunsWithKeysEndOnAFileOfFourGibibytes) {
     }
 }
 
+// The same batch command twice shows the same screen: a run never moves the place that the
+// next one (or the user's window) starts from, and leaves no profile behind.
+TEST_F(Batch, ARunLeavesTheNextOneWhereItStarted) {
+    const std::string home = dir.Path("home");
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    const std::string f = dir.Write("c.bin", zqvt::Counting(4096));
+    for (const std::string& args : {std::string("--dump --size 40x4 --keys PgDn '") + f + "'",
+                                    "--dump --size 40x4 --mode binary --header 3 '" + f + "'"}) {
+        SCOPED_TRACE(args);
+        zqvt::RunResult once = RunProgram(dir, home, args), twice = RunProgram(dir, home, args);
+        ASSERT_EQ(once.status, 0) << once.err;
+        EXPECT_EQ(once.out, twice.out);
+    }
+    zqvt::RunResult plain = RunProgram(dir, home, "--dump --size 40x2 '" + f + "'");
+    EXPECT_EQ(plain.out.rfind("0000000000  00 01 02 03 04 05  ", 0), 0u) << plain.out;
+    EXPECT_FALSE(std::filesystem::exists(home + "/zqviewer.INI"));
+}
+
 } // namespace
