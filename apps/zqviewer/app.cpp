@@ -192,7 +192,7 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
         return RunFindBatch(o.files[0], FullPath(o.files[0]), o.pattern, o.findHex, o.ignoreCase,
                             outFd, errFd);
     const std::string layoutsPath = o.layoutsFile.empty() ? DefaultLayoutsPath() : o.layoutsFile;
-    LayoutSet layouts = ReadLayouts(layoutsPath);
+    LayoutSet layouts = ReadLayouts(layoutsPath, !o.layoutsFile.empty());
     Settings profile(hInstance);
     const std::string oversized = profile.OversizedMessage();
     if (o.dump && o.all) {
@@ -240,6 +240,19 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
                                        std::to_string(kMaxKeyStrokes) + " key presses\n"
                                  : "zqviewer: unknown key \"" + bad + "\" in --keys\n");
         return kExitUsage;
+    }
+
+    // User records asked for with no layout to show them with: a batch run says so and ends,
+    // as --all does; live, the documents open in Hex and the user is told.
+    if (o.haveMode && o.mode == Mode::User && layouts.layouts.empty()) {
+        const std::string why = "no user layout (layouts are read from " + layoutsPath + ")";
+        if (batch) {
+            for (const LayoutError& e : layouts.errors)
+                Write(errFd, "zqviewer: " + e.Text() + "\n");
+            Write(errFd, "zqviewer: " + why + "\n");
+            return kExitUsage;
+        }
+        Write(errFd, "zqviewer: " + why + "; the files are shown in Hex\n");
     }
 
     FramePlacement place = profile.Placement();
@@ -328,8 +341,15 @@ ViewerSession::ViewerSession(HINSTANCE hInstance, const LayoutSet& layouts,
     // Laid out now, not from the queue: the documents opened next take their size from the
     // MDI client's.
     if (frame->hWnd) SendMessage(frame->hWnd, WM_USER, 0, 0);
-    for (const LayoutError& e : layouts.errors)
-        frame->ReportError(e.Text());
+    // Every error on stderr in batch mode; live, one box with the first few, however many.
+    if (batch) {
+        for (const LayoutError& e : layouts.errors)
+            frame->ReportError(e.Text());
+    } else if (!layouts.errors.empty()) {
+        for (const LayoutError& e : layouts.errors)
+            Write(errFd, "zqviewer: " + e.Text() + "\n");
+        frame->ReportError(LayoutErrorsSummary(layouts.errors));
+    }
 }
 
 ViewerSession::~ViewerSession() {
