@@ -298,11 +298,13 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
         if (!o.snapshot.empty() && !driver.SnapshotWritten()) {
             // The run ended before its last step when the keys closed the window (or a quit
             // signal came): then there was nothing to write, which is no write error.
+            const std::string& why = driver.SnapshotError();
             if (!driver.Finished() && !ZqQuitSignal())
                 Write(errFd, "zqviewer: " + o.snapshot +
                                  ": not written: the keys closed the window before the end\n");
             else if (driver.Finished())
-                Write(errFd, "zqviewer: " + o.snapshot + ": could not write the snapshot\n");
+                Write(errFd, "zqviewer: " + o.snapshot + ": could not write the snapshot" +
+                                 (why.empty() ? "" : " (" + why + ")") + "\n");
             status = kExitCannotOpen;
         }
     }

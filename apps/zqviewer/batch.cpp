@@ -6,6 +6,9 @@
 #include "harness.h"
 #include "stream.h"
 
+#include <cerrno>
+#include <cstring>
+
 std::string ClientText(HWND window, HFONT font, bool marks) {
     zqh::TextScreen screen = zqh::ReadTextWithFont(window, font);
     std::string out;
@@ -82,5 +85,12 @@ void BatchDriver::Capture() {
     if (d && d->View() && d->CurrentMode() == Mode::Text && !d->View()->fileError &&
         !static_cast<const C_TEXT*>(d->View())->indexFileName[0])
         noIndex = d->Path();
-    if (!snapshot.empty()) snapshotWritten = zqh::WritePng(0, snapshot);
+    if (!snapshot.empty()) {
+        errno = 0;
+        snapshotWritten = zqh::WritePng(0, snapshot);
+        if (!snapshotWritten && errno == ENXIO)
+            snapshotError = "a pipe with no reader";
+        else if (!snapshotWritten && errno)
+            snapshotError = std::strerror(errno);
+    }
 }

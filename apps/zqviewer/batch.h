@@ -26,6 +26,8 @@ class BatchDriver {
     // What the run read back.
     const std::string& Output() const { return output; }
     bool SnapshotWritten() const { return snapshotWritten; }
+    // Why the snapshot was not written, when the system said ("" otherwise).
+    const std::string& SnapshotError() const { return snapshotError; }
     // The text document shown at the end had no line index (no index file could be made):
     // its path, else "".
     const std::string& WithoutIndex() const { return noIndex; }
@@ -40,6 +42,7 @@ class BatchDriver {
     std::string snapshot;
     bool finished = false;
     bool snapshotWritten = false;
+    std::string snapshotError;
     std::string output;
     std::string noIndex;
 };

@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <thread>
+
 namespace {
 
 using Batch = zqvt::ViewerTest;
@@ -161,6 +163,38 @@ TEST_F(Batch, ARunLeavesTheNextOneWhereItStarted) {
     zqvt::RunResult plain = RunProgram(dir, home, "--dump --size 40x2 '" + f + "'");
     EXPECT_EQ(plain.out.rfind("0000000000  00 01 02 03 04 05  ", 0), 0u) << plain.out;
     EXPECT_FALSE(std::filesystem::exists(home + "/zqviewer.INI"));
+}
+
+// A snapshot to a pipe: refused at once when no one reads it, written when someone does.
+TEST_F(Batch, SnapshotToAPipeNeverWaitsForAReader) {
+    const std::string f = dir.Write("t.txt", "hello\n");
+    const std::string fifo = dir.Path("shot.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    zqvt::RunResult lonely = zqvt::Run({"--snapshot", fifo, "--size", "20x3", f});
+    EXPECT_EQ(lonely.status, 1);
+    EXPECT_NE(lonely.err.find("could not write the snapshot (a pipe with no reader)"),
+              std::string::npos)
+        << lonely.err;
+    std::string received;
+    std::thread reader([&] {
+        const int fd = ::open(fifo.c_str(), O_RDONLY);
+        char block[4096];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, block, sizeof block)) > 0;)
+            received.append(block, size_t(n));
+        if (fd >= 0) ::close(fd);
+    });
+    // The reader's open waits for a writer, and the run's open needs the reader there: a
+    // few tries let the reader come first.
+    zqvt::RunResult read;
+    for (int i = 0; i < 200; ++i) {
+        read = zqvt::Run({"--snapshot", fifo, "--size", "20x3", f});
+        if (read.status == 0) break;
+        usleep(10000);
+    }
+    if (read.status != 0) ::close(::open(fifo.c_str(), O_WRONLY)); // lets the reader end
+    reader.join();
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(received.substr(1, 3), "PNG");
 }
 
 } // namespace
