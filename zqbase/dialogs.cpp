@@ -63,6 +63,9 @@ LRESULT C_MODAL::MessageHandler(UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT C_MODAL::MessageFunction(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_INITDIALOG) return InitDialog(wp, (LONG)lp);
+    // To a dialog WM_USER is DM_GETDEFID, which the dialog manager answers; the layout
+    // request it stands for elsewhere belongs to the framework's own windows.
+    if (msg == DM_GETDEFID) return MSG_NOT_HANDLED;
     return C_MSG::MessageFunction(msg, wp, lp);
 }
 
@@ -104,6 +107,7 @@ LRESULT C_MODLESS::MessageHandler(UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT C_MODLESS::MessageFunction(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_INITDIALOG) return InitDialog(wp, (LONG)lp);
+    if (msg == DM_GETDEFID) return MSG_NOT_HANDLED; // as in C_MODAL
     return C_MSG::MessageFunction(msg, wp, lp);
 }
 
