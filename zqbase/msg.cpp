@@ -6,11 +6,13 @@
 #include "wndprocs_internal.h"
 
 C_MSG::C_MSG(C_OBJ* owner) {
+    zqdispatch::Born(this);
     parent = owner;
     if (parent) parent->Insert(this);
 }
 
 C_MSG::~C_MSG() {
+    zqdispatch::Died(this);
     zqdispatch::ForgetDeferredDeletion(this);
 }
 

@@ -8,6 +8,7 @@
 #include "wndprocs_internal.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -283,6 +284,26 @@ void zqdispatch::ForgetDeferredDeletion(C_OBJ* obj) {
         list.end());
     Drop(Waiting(), obj);
     Drop(Doomed(), obj);
+}
+
+namespace {
+// Never destroyed: objects an application keeps in static storage die after it.
+std::unordered_set<const C_OBJ*>& Living() {
+    static auto* set = new std::unordered_set<const C_OBJ*>;
+    return *set;
+}
+} // namespace
+
+void zqdispatch::Born(const C_OBJ* obj) {
+    Living().insert(obj);
+}
+
+void zqdispatch::Died(const C_OBJ* obj) {
+    Living().erase(obj);
+}
+
+bool zqdispatch::Alive(const C_OBJ* obj) {
+    return Living().count(obj) != 0;
 }
 
 bool zqdispatch::Busy(const C_OBJ* obj) {

@@ -7,6 +7,12 @@ class C_OBJ;
 
 namespace zqdispatch {
 
+// Every C_MSG object that exists, by address: a pointer an application handed over (a
+// speed bar's status bar) is read only while its object is there.
+void Born(const C_OBJ* obj);
+void Died(const C_OBJ* obj);
+bool Alive(const C_OBJ* obj);
+
 // Called by an object's destructor, so that a deletion by any other path (the desk's end,
 // for one) leaves no entry behind that would point at freed memory.
 void ForgetDeferredDeletion(C_OBJ* obj);
