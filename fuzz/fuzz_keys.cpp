@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,8 +48,12 @@ std::string Bitmap() {
 // The files a run may view, and that the open dialog lists beside them.
 const std::vector<std::string>& Files() {
     static const std::vector<std::string> files = [] {
-        const std::string dir = "/tmp/zq-fuzz-keys-" + std::to_string(getpid());
+        static const std::string dir = "/tmp/zq-fuzz-keys-" + std::to_string(getpid());
         ::mkdir(dir.c_str(), 0700);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        });
         std::string binary;
         for (int i = 0; i < 3000; ++i)
             binary += char(i * 7);
@@ -73,11 +79,26 @@ const std::vector<std::string>& Files() {
     return files;
 }
 
+bool Ready() {
+    static const bool ready = (zqh::Init("zqfuzz"), Files(), true);
+    return ready;
+}
+
 } // namespace
 
+// The font library parses its configuration again now and then and keeps what it parsed
+// until the process ends; a block of a system library, never of our own code.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Ready();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = (zqh::Init("zqfuzz"), true);
-    if (!ready || size < 2) return 0;
+    if (!Ready() || size < 2) return 0;
     const std::vector<std::string>& files = Files();
     const std::string& file = files[data[1] % (files.size() - 1)];
     std::string keys;
