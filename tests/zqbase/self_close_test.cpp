@@ -5,6 +5,8 @@
 // turns such a read into a failure).
 #include "win_fixture.h"
 
+#include <cstdio>
+
 namespace {
 
 using namespace zqwt;
@@ -76,6 +78,36 @@ TEST_F(SelfClose, AChildWindowsDestroyClosesItsFrame) {
     for (const char* s :
          {"C_WINFRAME deletes popup", "~popup", "desk deletes C_WINFRAME", "~frame"})
         EXPECT_EQ(Count(s), 1) << s;
+}
+
+// A modeless dialog whose Destroy closes its owner frame: closed by itself, and by the
+// frame's cascade.
+TEST_F(SelfClose, AModelessDialogsDestroyClosesItsFrame) {
+    constexpr WORD kTemplate = 610;
+    ZqDialogItem items[] = {{"BUTTON", "OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON, 4, 4, 40, 14}};
+    ZqDialogTemplate t{
+        WS_POPUP | WS_VISIBLE | WS_CAPTION, 10, 10, 80, 40, "Tool", nullptr, 0, items, 1};
+    ZqRegisterDialog(zqh::AppInstance(), MAKEINTRESOURCE(kTemplate), &t);
+    for (bool fromFrame : {false, true}) {
+        SCOPED_TRACE(fromFrame ? "the frame closes" : "the dialog closes");
+        Log().clear();
+        Frame* frame = new Frame(desk);
+        frame->Go();
+        auto* tool = new ClosesParent<C_MODLESS>(frame, kTemplate);
+        std::snprintf(tool->title, sizeof tool->title, "tool");
+        ASSERT_NE(tool->Go(), 0);
+        DrainSawQuit();
+        HWND f = frame->hWnd, d = tool->hWnd;
+        Log().clear();
+        SendMessage(fromFrame ? f : d, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindow(d));
+        EXPECT_FALSE(IsWindow(f));
+        EXPECT_EQ(desk->children, nullptr);
+        for (const char* s :
+             {"C_WINFRAME deletes tool", "~tool", "desk deletes C_WINFRAME", "~frame"})
+            EXPECT_EQ(Count(s), 1) << s;
+        DrainSawQuit();
+    }
 }
 
 // Once armed, destroys its own window from a handler, then leaves the message to the default
