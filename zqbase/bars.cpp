@@ -3,6 +3,7 @@
 // the parent's pass then calls their PositionWindow with what is left of its client area.
 #include "bars.h"
 #include "desk.h"
+#include "wndprocs_internal.h"
 #include "zqtools.h"
 
 #include <algorithm>
@@ -17,21 +18,6 @@ int WindowHeight(HWND h) {
     RECT r{};
     GetWindowRect(h, &r);
     return r.bottom - r.top;
-}
-
-// Whether `obj` is an object of the tree below `root`. Compares addresses only: the hint
-// target is a plain pointer that the application handed over, and its bar may have been
-// closed before this one.
-bool InTree(C_OBJ* root, const C_OBJ* obj) {
-    if (!root) return false;
-    if (root == obj) return true;
-    C_OBJ* c = root->children;
-    if (!c) return false;
-    do {
-        if (InTree(c, obj)) return true;
-        c = c->next;
-    } while (c && c != root->children);
-    return false;
 }
 
 } // namespace
@@ -117,7 +103,9 @@ LRESULT C_SPDBAR::DrawItem(UINT, tagDRAWITEMSTRUCT* item) {
     WORD bitmapId = (WORD)(available ? (pressed ? item->CtlID + SPDBAR_PRESSED_BITMAP : item->CtlID)
                                      : item->CtlID + SPDBAR_UNAVAILABLE_BITMAP);
 
-    if (statusBar && (item->itemState & ODS_FOCUS) && available && InTree(Desk(), statusBar))
+    // Any status bar object that is still there and has its window, in this tree or not.
+    if (statusBar && (item->itemState & ODS_FOCUS) && available && zqdispatch::Alive(statusBar) &&
+        IsWindow(statusBar->hWnd))
         PostMessage(statusBar->hWnd, WM_COMMAND, CMD_STATUS_TEXT, pressed ? item->CtlID : 0);
 
     HBITMAP bitmap = LoadBitmap(Instance(), MAKEINTRESOURCE(bitmapId));

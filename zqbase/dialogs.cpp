@@ -4,6 +4,8 @@
 #include "dialogs.h"
 #include "desk.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -42,6 +44,20 @@ void Terminate(char* text, size_t size) {
     text[size - 1] = 0;
 }
 
+// A filter list ends with an empty string: one that does not within its `size` bytes gets
+// its last two bytes made zero, so the dialog never reads past the record. A list that ends
+// inside is left as the application wrote it.
+void TerminateList(char* list, size_t size) {
+    for (size_t at = 0; at + 1 < size;) {
+        if (list[at] == 0) return; // the empty string that ends the list
+        const void* end = std::memchr(list + at, 0, size - at);
+        if (!end) break;
+        at = size_t(static_cast<const char*>(end) - list) + 1;
+    }
+    list[size - 2] = 0;
+    list[size - 1] = 0;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- C_MODAL
@@ -63,6 +79,9 @@ LRESULT C_MODAL::MessageHandler(UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT C_MODAL::MessageFunction(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_INITDIALOG) return InitDialog(wp, (LONG)lp);
+    // To a dialog WM_USER is DM_GETDEFID, which the dialog manager answers; the layout
+    // request it stands for elsewhere belongs to the framework's own windows.
+    if (msg == DM_GETDEFID) return MSG_NOT_HANDLED;
     return C_MSG::MessageFunction(msg, wp, lp);
 }
 
@@ -104,6 +123,7 @@ LRESULT C_MODLESS::MessageHandler(UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT C_MODLESS::MessageFunction(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_INITDIALOG) return InitDialog(wp, (LONG)lp);
+    if (msg == DM_GETDEFID) return MSG_NOT_HANDLED; // as in C_MODAL
     return C_MSG::MessageFunction(msg, wp, lp);
 }
 
@@ -150,6 +170,10 @@ LONG C_MODLESS::Go() {
 
 OPENFILE::OPENFILE(C_OBJ* owner, WORD templateId, OPENFILE_STRUCT& settings, tagOFN& record,
                    DWORD flags)
+    : OPENFILE(owner, templateId, settings, record, flags, sizeof settings) {}
+
+OPENFILE::OPENFILE(C_OBJ* owner, WORD templateId, OPENFILE_STRUCT& settings, tagOFN& record,
+                   DWORD flags, size_t recordSize)
     : C_MODAL(owner, templateId), ofn(&record), openStruct(&settings) {
     std::memset(ofn, 0, sizeof *ofn);
 
@@ -159,8 +183,8 @@ OPENFILE::OPENFILE(C_OBJ* owner, WORD templateId, OPENFILE_STRUCT& settings, tag
     Terminate(s.file, sizeof s.file);
     Terminate(s.initialDir, sizeof s.initialDir);
     Terminate(s.caption, sizeof s.caption);
-    s.filter[sizeof s.filter - 2] = 0;
-    s.filter[sizeof s.filter - 1] = 0;
+    const size_t filterAt = offsetof(OPENFILE_STRUCT, filter);
+    TerminateList(s.filter, std::max(recordSize, sizeof s) - filterAt);
     if (s.file[0] == 0) std::strcpy(s.file, "*.*");
     if (s.caption[0] == 0) std::strcpy(s.caption, "Open");
     s.status &= (BYTE)~1;

@@ -63,6 +63,10 @@ class OPENFILE : public C_MODAL {
     // must outlive Go. `flags` decides whether the hook (OFN_ENABLEHOOK) and the custom
     // template `templateId` (OFN_ENABLETEMPLATE) are used.
     OPENFILE(C_OBJ* parent, WORD templateId, OPENFILE_STRUCT& openStruct, tagOFN& ofn, DWORD flags);
+    // The same for an application whose record is `recordSize` bytes long: its filter list
+    // runs to the end of that record (at least the record above).
+    OPENFILE(C_OBJ* parent, WORD templateId, OPENFILE_STRUCT& openStruct, tagOFN& ofn, DWORD flags,
+             size_t recordSize);
     ~OPENFILE() override;
 
     // 1 when the user chose a file (its path is then in openStruct.file), else 0.

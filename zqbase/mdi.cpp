@@ -38,8 +38,12 @@ LRESULT C_MDI::MessageHandler(UINT msg, WPARAM wp, LPARAM lp) {
     message = msg;
     wParam = wp;
     lParam = lp;
+    // A handler that closes the frame deletes this object; while the window lives, so does
+    // the object (whose MDI client a handler may just have made).
+    const HWND window = hWnd, client = hWndClient;
     LRESULT r = MessageFunction(msg, wp, lp);
-    if (r == MSG_NOT_HANDLED) return DefFrameProc(hWnd, hWndClient, msg, wp, lp);
+    if (r == MSG_NOT_HANDLED)
+        return DefFrameProc(window, IsWindow(window) ? hWndClient : client, msg, wp, lp);
     return r;
 }
 
@@ -119,8 +123,9 @@ LRESULT C_CHMDI::MessageHandler(UINT msg, WPARAM wp, LPARAM lp) {
     message = msg;
     wParam = wp;
     lParam = lp;
+    const HWND window = hWnd; // a handler that closes the document deletes this object
     LRESULT r = MessageFunction(msg, wp, lp);
-    if (r == MSG_NOT_HANDLED) return DefMDIChildProc(hWnd, msg, wp, lp);
+    if (r == MSG_NOT_HANDLED) return DefMDIChildProc(window, msg, wp, lp);
     return r;
 }
 

@@ -6,11 +6,13 @@
 #include "wndprocs_internal.h"
 
 C_MSG::C_MSG(C_OBJ* owner) {
+    zqdispatch::Born(this);
     parent = owner;
     if (parent) parent->Insert(this);
 }
 
 C_MSG::~C_MSG() {
+    zqdispatch::Died(this);
     zqdispatch::ForgetDeferredDeletion(this);
 }
 
@@ -18,8 +20,11 @@ LRESULT C_MSG::MessageHandler(UINT msg, WPARAM wp, LPARAM lp) {
     message = msg;
     wParam = wp;
     lParam = lp;
+    // A handler that closes its own window deletes this object: what comes after it uses only
+    // what was kept before it ran.
+    const HWND window = hWnd;
     LRESULT r = MessageFunction(msg, wp, lp);
-    if (r == MSG_NOT_HANDLED) return DefWindowProc(hWnd, msg, wp, lp);
+    if (r == MSG_NOT_HANDLED) return DefWindowProc(window, msg, wp, lp);
     return r;
 }
 
@@ -68,9 +73,10 @@ LRESULT C_MSG::MessageFunction(UINT msg, WPARAM wp, LPARAM lp) {
         return SetText(reinterpret_cast<const char*>(lp));
     case WM_PAINT: {
         PAINTSTRUCT ps;
-        BeginPaint(hWnd, &ps);
+        const HWND window = hWnd; // a Paint that closes the window takes this object with it
+        BeginPaint(window, &ps);
         LRESULT r = Paint(&ps);
-        EndPaint(hWnd, &ps);
+        EndPaint(window, &ps);
         return r;
     }
     case WM_CLOSE:

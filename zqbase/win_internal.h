@@ -20,7 +20,8 @@ inline C_OBJ* Admitted(C_OBJ* owner, WORD classNumber) {
 // buffer (a null text counts as empty).
 void FillCreationBlock(C_OBJ* obj, const char* className, const char* title);
 
-// Sends WM_CLOSE straight to the first child until the ring is empty. A child still in the
+// Sends WM_CLOSE straight to the first child until the ring is empty (a child inside its own
+// WM_DESTROY is skipped: it is already going). A child still in the
 // ring after its WM_CLOSE has its window destroyed and, if it is still there, is removed and
 // deleted by `owner`, so a child that refuses to close cannot keep the loop going.
 void CloseChildren(C_OBJ* owner);

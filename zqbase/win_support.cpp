@@ -3,6 +3,7 @@
 #include "win_internal.h"
 
 #include "desk.h"
+#include "wndprocs_internal.h"
 
 #include <cstring>
 
@@ -47,13 +48,21 @@ bool InRing(C_OBJ* owner, C_OBJ* child) {
 }
 
 void CloseChildren(C_OBJ* owner) {
-    while (C_OBJ* child = owner->children) {
+    for (;;) {
+        // A child inside its own WM_DESTROY (its Destroy closed this owner), or one that goes
+        // once its running handler returns, is on its way out already.
+        C_OBJ* child = owner->children;
+        if (!child) return;
+        while (zqdispatch::Going(child) && child->next != owner->children)
+            child = child->next;
+        if (zqdispatch::Going(child)) return;
         child->MessageHandler(WM_CLOSE, 0, 0);
-        if (!InRing(owner, child)) continue;
+        if (!InRing(owner, child) || zqdispatch::Going(child)) continue;
         // It refused, or it has no window whose end would take it out of the ring.
         HWND h = child->hWnd;
         if (h && IsWindow(h)) DestroyWindow(h);
-        if (!InRing(owner, child)) continue;
+        if (!InRing(owner, child) || zqdispatch::Going(child)) continue;
+        if (zqdispatch::DeleteWhenIdle(child)) continue;
         owner->DeleteMe(child);
         // A DeleteMe that keeps the child would otherwise make this loop endless.
         if (InRing(owner, child)) return;

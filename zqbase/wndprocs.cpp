@@ -8,6 +8,7 @@
 #include "wndprocs_internal.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -91,6 +92,89 @@ std::vector<Deferred>& DeferredList() {
     return list;
 }
 
+// Objects with a handler running, one entry for each message the procedures are delivering
+// to them, and those inside their own WM_DESTROY. An object is never deleted while a handler
+// of its own is running: a deletion asked for then (a handler that closed its window or its
+// parent) waits until the outermost one has returned.
+std::vector<const C_OBJ*>& Handling() {
+    static std::vector<const C_OBJ*> list;
+    return list;
+}
+std::vector<const C_OBJ*>& InDestroy() {
+    static std::vector<const C_OBJ*> list;
+    return list;
+}
+std::vector<C_OBJ*>& Doomed() {
+    static std::vector<C_OBJ*> list;
+    return list;
+}
+
+// Objects whose window is gone and whose only children left are busy in a handler: each is
+// deleted once its last such child has been.
+std::vector<C_OBJ*>& Waiting() {
+    static std::vector<C_OBJ*> list;
+    return list;
+}
+
+template <typename T> bool Has(const std::vector<T>& list, const C_OBJ* obj) {
+    return std::find(list.begin(), list.end(), obj) != list.end();
+}
+
+template <typename T> void Drop(std::vector<T>& list, const C_OBJ* obj) {
+    auto it = std::find(list.begin(), list.end(), obj);
+    if (it != list.end()) list.erase(it);
+}
+
+bool HasBusyChild(C_OBJ* obj) {
+    C_OBJ* c = obj->children;
+    if (!c) return false;
+    do {
+        if (zqdispatch::Busy(c)) return true;
+        c = c->next;
+    } while (c != obj->children);
+    return false;
+}
+
+void Finish(HWND hWnd, C_OBJ* obj);
+
+// An object's parent deletes it, now or, while a handler of the object runs, once the last
+// one has returned; a parent that waited for it may then go too.
+void DeleteFromParent(C_OBJ* obj) {
+    if (zqdispatch::Busy(obj)) {
+        if (!Has(Doomed(), obj)) Doomed().push_back(obj);
+        return;
+    }
+    C_OBJ* parent = obj->parent;
+    if (!parent) return;
+    parent->DeleteMe(obj);
+    auto& waiting = Waiting();
+    if (Has(waiting, parent) && !HasBusyChild(parent)) {
+        Drop(waiting, parent);
+        Finish(0, parent);
+    }
+}
+
+// The object's window is gone: what is left of its ring has a window elsewhere (an owned
+// pop-up) or none, and is destroyed or deleted here, then the object itself. A child whose
+// handler is running is left to finish, and the object waits for it.
+void Finish(HWND hWnd, C_OBJ* obj) {
+    for (;;) {
+        C_OBJ* child = obj->children;
+        if (!child) break;
+        if (HasBusyChild(obj)) {
+            if (!Has(Waiting(), obj)) Waiting().push_back(obj);
+            return;
+        }
+        HWND h = child->hWnd;
+        if (h && h != hWnd && IsWindow(h)) DestroyWindow(h);
+        if (!zqwin::InRing(obj, child)) continue;
+        if (HasBusyChild(obj)) continue; // its window's end left it to its own handler
+        obj->DeleteMe(child);
+        if (zqwin::InRing(obj, child)) break; // a DeleteMe that keeps it must not loop forever
+    }
+    DeleteFromParent(obj);
+}
+
 // After WM_DESTROY: an object whose ring is empty is deleted at once. One that still has
 // children waits: the platform sends WM_DESTROY parents first, so the children's own
 // WM_DESTROY, which reaches their parent and walks up to the desk, is still to come.
@@ -99,12 +183,11 @@ void Release(HWND hWnd, C_OBJ* obj) {
         DeferredList().push_back(Deferred{hWnd, obj});
         return;
     }
-    if (obj->parent) obj->parent->DeleteMe(obj);
+    DeleteFromParent(obj);
 }
 
 // WM_NCDESTROY comes children first, so by now every child whose window lay inside this one
-// is gone. What is left has a window elsewhere (an owned pop-up) or none: it is destroyed or
-// deleted here, then the object itself.
+// is gone (or, inside its own WM_DESTROY, about to go).
 void FinishDeferred(HWND hWnd) {
     auto& list = DeferredList();
     auto it = std::find_if(list.begin(), list.end(),
@@ -112,14 +195,7 @@ void FinishDeferred(HWND hWnd) {
     if (it == list.end()) return;
     C_OBJ* obj = it->obj;
     list.erase(it);
-    while (C_OBJ* child = obj->children) {
-        HWND h = child->hWnd;
-        if (h && h != hWnd && IsWindow(h)) DestroyWindow(h);
-        if (!zqwin::InRing(obj, child)) continue;
-        obj->DeleteMe(child);
-        if (zqwin::InRing(obj, child)) break; // a DeleteMe that keeps it must not loop forever
-    }
-    if (obj->parent) obj->parent->DeleteMe(obj);
+    Finish(hWnd, obj);
 }
 
 // Window procedures keep the object at offset 0 of the window's extra bytes.
@@ -143,9 +219,21 @@ void BindDialogObject(HWND hDlg, C_OBJ* obj) {
 // unbind, handle, delete, so no message can reach the object while it is being deleted.
 template <typename Unbind>
 LRESULT Deliver(HWND hWnd, C_OBJ* obj, UINT msg, WPARAM wParam, LPARAM lParam, Unbind unbind) {
-    if (msg == WM_DESTROY) unbind();
+    const bool destroy = msg == WM_DESTROY;
+    if (destroy) {
+        unbind();
+        InDestroy().push_back(obj);
+    }
+    Handling().push_back(obj);
     LRESULT result = obj->MessageHandler(msg, wParam, lParam);
-    if (msg == WM_DESTROY) Release(hWnd, obj);
+    Handling().erase(std::find(Handling().rbegin(), Handling().rend(), obj).base() - 1);
+    if (destroy) {
+        Drop(InDestroy(), obj);
+        Release(hWnd, obj);
+    } else if (Has(Doomed(), obj) && !zqdispatch::Busy(obj)) {
+        Drop(Doomed(), obj);
+        DeleteFromParent(obj);
+    }
     return result;
 }
 
@@ -194,6 +282,42 @@ void zqdispatch::ForgetDeferredDeletion(C_OBJ* obj) {
     list.erase(
         std::remove_if(list.begin(), list.end(), [obj](const Deferred& d) { return d.obj == obj; }),
         list.end());
+    Drop(Waiting(), obj);
+    Drop(Doomed(), obj);
+}
+
+namespace {
+// Never destroyed: objects an application keeps in static storage die after it.
+std::unordered_set<const C_OBJ*>& Living() {
+    static auto* set = new std::unordered_set<const C_OBJ*>;
+    return *set;
+}
+} // namespace
+
+void zqdispatch::Born(const C_OBJ* obj) {
+    Living().insert(obj);
+}
+
+void zqdispatch::Died(const C_OBJ* obj) {
+    Living().erase(obj);
+}
+
+bool zqdispatch::Alive(const C_OBJ* obj) {
+    return Living().count(obj) != 0;
+}
+
+bool zqdispatch::Busy(const C_OBJ* obj) {
+    return Has(Handling(), obj);
+}
+
+bool zqdispatch::Going(const C_OBJ* obj) {
+    return Has(InDestroy(), obj) || Has(Doomed(), obj);
+}
+
+bool zqdispatch::DeleteWhenIdle(C_OBJ* obj) {
+    if (!Busy(obj)) return false;
+    if (!Has(Doomed(), obj)) Doomed().push_back(obj);
+    return true;
 }
 
 LRESULT GLOBALMSGHANDLER(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -192,7 +192,7 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
         return RunFindBatch(o.files[0], FullPath(o.files[0]), o.pattern, o.findHex, o.ignoreCase,
                             outFd, errFd);
     const std::string layoutsPath = o.layoutsFile.empty() ? DefaultLayoutsPath() : o.layoutsFile;
-    LayoutSet layouts = ReadLayouts(layoutsPath);
+    LayoutSet layouts = ReadLayouts(layoutsPath, !o.layoutsFile.empty());
     Settings profile(hInstance);
     const std::string oversized = profile.OversizedMessage();
     if (o.dump && o.all) {
@@ -242,6 +242,19 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
         return kExitUsage;
     }
 
+    // User records asked for with no layout to show them with: a batch run says so and ends,
+    // as --all does; live, the documents open in Hex and the user is told.
+    if (o.haveMode && o.mode == Mode::User && layouts.layouts.empty()) {
+        const std::string why = "no user layout (layouts are read from " + layoutsPath + ")";
+        if (batch) {
+            for (const LayoutError& e : layouts.errors)
+                Write(errFd, "zqviewer: " + e.Text() + "\n");
+            Write(errFd, "zqviewer: " + why + "\n");
+            return kExitUsage;
+        }
+        Write(errFd, "zqviewer: " + why + "; the files are shown in Hex\n");
+    }
+
     FramePlacement place = profile.Placement();
     if (batch) place.valid = place.maximized = false; // the run's size decides
     ViewerSession session(hInstance, layouts, place, batch, errFd);
@@ -275,14 +288,23 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     session.Desk()->driver = nullptr;
     if (batch) {
         if (o.dump) Write(outFd, driver.Output());
+        if (!driver.WithoutIndex().empty()) {
+            Write(errFd, "zqviewer: " + driver.WithoutIndex() +
+                             ": Could not open index file (no line index can be made in the "
+                             "viewer's folder: it must belong to this user and be writable by "
+                             "this user alone)\n");
+            status = kExitCannotOpen;
+        }
         if (!o.snapshot.empty() && !driver.SnapshotWritten()) {
             // The run ended before its last step when the keys closed the window (or a quit
             // signal came): then there was nothing to write, which is no write error.
+            const std::string& why = driver.SnapshotError();
             if (!driver.Finished() && !ZqQuitSignal())
                 Write(errFd, "zqviewer: " + o.snapshot +
                                  ": not written: the keys closed the window before the end\n");
             else if (driver.Finished())
-                Write(errFd, "zqviewer: " + o.snapshot + ": could not write the snapshot\n");
+                Write(errFd, "zqviewer: " + o.snapshot + ": could not write the snapshot" +
+                                 (why.empty() ? "" : " (" + why + ")") + "\n");
             status = kExitCannotOpen;
         }
     }
@@ -321,8 +343,15 @@ ViewerSession::ViewerSession(HINSTANCE hInstance, const LayoutSet& layouts,
     // Laid out now, not from the queue: the documents opened next take their size from the
     // MDI client's.
     if (frame->hWnd) SendMessage(frame->hWnd, WM_USER, 0, 0);
-    for (const LayoutError& e : layouts.errors)
-        frame->ReportError(e.Text());
+    // Every error on stderr in batch mode; live, one box with the first few, however many.
+    if (batch) {
+        for (const LayoutError& e : layouts.errors)
+            frame->ReportError(e.Text());
+    } else if (!layouts.errors.empty()) {
+        for (const LayoutError& e : layouts.errors)
+            Write(errFd, "zqviewer: " + e.Text() + "\n");
+        frame->ReportError(LayoutErrorsSummary(layouts.errors));
+    }
 }
 
 ViewerSession::~ViewerSession() {

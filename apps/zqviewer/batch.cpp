@@ -6,6 +6,9 @@
 #include "harness.h"
 #include "stream.h"
 
+#include <cerrno>
+#include <cstring>
+
 std::string ClientText(HWND window, HFONT font, bool marks) {
     zqh::TextScreen screen = zqh::ReadTextWithFont(window, font);
     std::string out;
@@ -27,13 +30,30 @@ BatchDriver::BatchDriver(ViewerFrame* viewer, std::vector<KeyStroke> strokes, bo
                          std::string png)
     : frame(viewer), keys(std::move(strokes)), marks(withMarks), snapshot(std::move(png)) {}
 
+namespace {
+
+// Whether the text view's index can still grow: its indexing task is registered with the desk,
+// or asked for in the queue. Once it is neither, the view has finished (the file's end, or the
+// last line that its 32-bit offsets reach) or cannot go on (no index file could be made).
+bool Indexing(C_TEXT* text) {
+    if (C_DESK* desk = text->Desk())
+        for (const TASK_ENTRY& t : desk->tasks) {
+            if (!t.obj) break;
+            if (t.obj == text) return true;
+        }
+    MSG waiting;
+    return PeekMessage(&waiting, 0, MSG_BEGIN_THREAD, MSG_BEGIN_THREAD, PM_NOREMOVE) != 0;
+}
+
+} // namespace
+
 bool BatchDriver::Ready() const {
     if (finished) return false;
     DocClient* d = frame->ActiveDocument();
     if (!d || !d->View() || d->CurrentMode() != Mode::Text || d->View()->fileError) return true;
-    const auto* text = static_cast<const C_TEXT*>(d->View());
-    const DISPLAY_SETTINGS& s = const_cast<DocClient*>(d)->Settings();
-    const bool indexed = text->nextLineStart >= s.fileSize;
+    auto* text = static_cast<C_TEXT*>(d->View());
+    const DISPLAY_SETTINGS& s = d->Settings();
+    const bool indexed = !Indexing(text);
     if (next < keys.size()) return indexed;
     // The first screen: as many lines as the window shows, or the whole file.
     return indexed || s.lineCount >= s.topLine + DWORD(std::max<int>(s.visibleLines, 1)) + 1;
@@ -62,5 +82,15 @@ bool BatchDriver::Step() {
 void BatchDriver::Capture() {
     DocClient* d = frame->ActiveDocument();
     if (d && d->hWnd) output = ClientText(d->hWnd, d->Font(), marks);
-    if (!snapshot.empty()) snapshotWritten = zqh::WritePng(0, snapshot);
+    if (d && d->View() && d->CurrentMode() == Mode::Text && !d->View()->fileError &&
+        !static_cast<const C_TEXT*>(d->View())->indexFileName[0])
+        noIndex = d->Path();
+    if (!snapshot.empty()) {
+        errno = 0;
+        snapshotWritten = zqh::WritePng(0, snapshot);
+        if (!snapshotWritten && errno == ENXIO)
+            snapshotError = "a pipe with no reader";
+        else if (!snapshotWritten && errno)
+            snapshotError = std::strerror(errno);
+    }
 }

@@ -17,14 +17,20 @@ class BatchDriver {
     // Runs the next step when the windows are idle: one key press, or, once every key is
     // in, the read-back and the end of the run. False when nothing was left to do.
     bool Step();
-    // Whether a step may run now: with keys still to press, a text document first finishes
-    // its line index; without, its first screen must be indexed.
+    // Whether a step may run now: with keys still to press, a text document's line index
+    // first stops growing (finished, or unable to go on); without, its first screen must be
+    // indexed or the index stopped.
     bool Ready() const;
     bool Finished() const { return finished; }
 
     // What the run read back.
     const std::string& Output() const { return output; }
     bool SnapshotWritten() const { return snapshotWritten; }
+    // Why the snapshot was not written, when the system said ("" otherwise).
+    const std::string& SnapshotError() const { return snapshotError; }
+    // The text document shown at the end had no line index (no index file could be made):
+    // its path, else "".
+    const std::string& WithoutIndex() const { return noIndex; }
 
   private:
     void Capture();
@@ -36,7 +42,9 @@ class BatchDriver {
     std::string snapshot;
     bool finished = false;
     bool snapshotWritten = false;
+    std::string snapshotError;
     std::string output;
+    std::string noIndex;
 };
 
 // The rows of a window's client area (character cells of `font`) as UTF-8 text lines; with

@@ -491,6 +491,14 @@ LRESULT DocFrame::Close() {
     return C_CHFRAME::Close();
 }
 
+void DocFrame::DeleteMe(C_OBJ* child) {
+    if (child == document) {
+        document = nullptr;
+        client = nullptr;
+    }
+    C_CHFRAME::DeleteMe(child);
+}
+
 LRESULT DocFrame::SetFocus(UINT) {
     // The keys belong to the client, which owns the view.
     if (hWndClient) ::SetFocus(hWndClient);

@@ -155,6 +155,9 @@ class DocFrame : public C_CHFRAME {
     LRESULT Close() override;
     LRESULT SetFocus(UINT other) override;
     LRESULT MDIActivate(SHORT active, UINT activated, UINT deactivated) override;
+    // The client goes first when the document closes: nothing may reach it afterwards, while
+    // the frame's own window is still being taken down and the next document activated.
+    void DeleteMe(C_OBJ* child) override;
 
   private:
     ViewerFrame* frame;

@@ -1,6 +1,8 @@
 // The follower's ticks and the rule that moving up stops it.
 #include "follow.h"
 
+#include <algorithm>
+
 void FOLLOW::Start(C_DISPLAY* view, HWND hWindow, FILE_WATCH* watch) {
     view_ = view;
     hWnd_ = hWindow;
@@ -17,11 +19,19 @@ DWORD FOLLOW::Row() const {
 
 bool FOLLOW::AtEnd() const {
     const DISPLAY_SETTINGS* s = view_->settings;
-    if (const C_TEXT* text = dynamic_cast<const C_TEXT*>(view_)) {
+    if (auto* text = dynamic_cast<C_TEXT*>(view_)) {
         // Only a complete index knows which line is the last.
         const bool complete = !text->locatingCursor && text->nextLineStart >= s->fileSize;
-        return complete && s->lineCount > s->headerLine &&
-               s->currentLine + 1 == s->lineCount - s->headerLine;
+        if (!complete || s->lineCount <= s->headerLine ||
+            s->currentLine + 1 != s->lineCount - s->headerLine)
+            return false;
+        // The cursor's byte must be in that line too: a file made again shorter can leave
+        // the line number right by chance and the byte where the longer file had it.
+        TEXT_FORMAT last{};
+        if (!text->GetTxtInfo(s->currentLine, &last, 0)) return false;
+        const unsigned long long cursor = (unsigned long long)s->cursorByte + s->headerLength;
+        return cursor >= last.lineOffset &&
+               cursor < (unsigned long long)last.lineOffset + std::max<WORD>(last.lineLength, 1);
     }
     const DWORD shown = s->fileSize > s->headerLength ? s->fileSize - s->headerLength : 0;
     return shown == 0 || s->cursorByte + 1 == shown;

@@ -105,7 +105,7 @@ DocClient* ViewerFrame::OpenDocument(const std::string& file, const FileMemory* 
     HFILE probe = _lopen(full.c_str(), OF_READ | OF_SHARE_DENY_NONE);
     if (probe == HFILE_ERROR) {
         ReportError(file + ": Could not open file for reading");
-        profile.RemoveRecent(full);
+        if (!batch) profile.RemoveRecent(full);
         UpdateRecentMenu();
         return nullptr;
     }
@@ -132,7 +132,8 @@ DocClient* ViewerFrame::OpenDocument(const std::string& file, const FileMemory* 
         frameWindow->style |= WS_MAXIMIZE;
     frameWindow->Go();
     DocClient* doc = frameWindow->Document();
-    profile.AddRecent(full);
+    // A batch run reads the profile and never writes it: the user's places stay the user's.
+    if (!batch) profile.AddRecent(full);
     UpdateRecentMenu();
     if (doc) DocumentChanged(doc);
     return doc;
@@ -169,7 +170,7 @@ void ViewerFrame::DocumentChanged(DocClient* document) {
 
 void ViewerFrame::DocumentClosing(DocClient* document) {
     if (compare && compare->Has(document)) EndCompare();
-    profile.Remember(document->Path(), document->Memory());
+    if (!batch) profile.Remember(document->Path(), document->Memory());
     if (status && status->hWnd && Documents().size() <= 1) {
         SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, "");
     }

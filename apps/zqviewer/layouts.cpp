@@ -11,10 +11,13 @@
 #include "user_view.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace {
 
@@ -75,7 +78,30 @@ const char* FieldTypeWord(SHORT type) {
 }
 
 std::string LayoutError::Text() const {
-    return file + ":" + std::to_string(line) + ": " + message;
+    const std::string raw = file + (line > 0 ? ":" + std::to_string(line) : "") + ": " + message;
+    std::string out;
+    for (unsigned char c : raw) {
+        if (c < 0x20 || c == 0x7F) {
+            static const char digits[] = "0123456789abcdef";
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+std::string LayoutErrorsSummary(const std::vector<LayoutError>& errors, size_t shown) {
+    std::string text;
+    for (size_t i = 0; i < errors.size() && i < shown; ++i)
+        text += (i ? "\n" : "") + errors[i].Text();
+    if (errors.size() > shown)
+        text += "\n... and " + std::to_string(errors.size() - shown) + " more " +
+                (errors.size() - shown == 1 ? "error" : "errors") +
+                "; the layouts with errors are not offered.";
+    return text;
 }
 
 const Layout* LayoutSet::Find(const std::string& name) const {
@@ -97,8 +123,8 @@ LayoutSet ParseLayouts(const std::string& text, const std::string& file) {
     LayoutSet set;
     Layout current;
     bool open = false, bad = false;
-    int startLine = 0;             // of the current layout
-    std::vector<std::string> seen; // names of every layout so far, usable or not
+    int startLine = 0;                    // of the current layout
+    std::unordered_set<std::string> seen; // lower-case names of every layout so far
     auto close = [&]() {
         if (open && !bad) {
             // The view refuses a layout it cannot lay out; say so here, where the line is known.
@@ -125,10 +151,17 @@ LayoutSet ParseLayouts(const std::string& text, const std::string& file) {
         open = bad = false;
         current = Layout{};
     };
-    std::istringstream in(text);
+    // A byte order mark is how some editors start a UTF-8 file.
+    const size_t bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     std::string raw;
     int lineNo = 0;
-    while (std::getline(in, raw)) {
+    for (size_t at = bom; at < text.size();) {
+        // A line ends in LF, CR LF or a lone CR.
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        raw.assign(text, at, end - at);
+        at = end;
+        if (at < text.size()) at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
         ++lineNo;
         std::string line = Trim(raw);
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
@@ -146,10 +179,7 @@ LayoutSet ParseLayouts(const std::string& text, const std::string& file) {
             open = true;
             current.name = name;
             startLine = lineNo;
-            bool twice = false;
-            for (const std::string& n : seen)
-                twice = twice || Lower(n) == Lower(name);
-            seen.push_back(name);
+            const bool twice = !seen.insert(Lower(name)).second;
             if (name.empty())
                 fail("a layout needs a name");
             else if (twice)
@@ -235,16 +265,52 @@ LayoutSet ParseLayouts(const std::string& text, const std::string& file) {
     return set;
 }
 
-LayoutSet ReadLayouts(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        LayoutSet none;
-        if (access(path.c_str(), F_OK) == 0) none.errors.push_back({path, 0, "cannot be read"});
-        return none;
+LayoutSet ReadLayouts(const std::string& path, bool named) {
+    LayoutSet failed;
+    auto fail = [&](const std::string& why) {
+        failed.errors.push_back({path, 0, why});
+        return failed;
+    };
+    // Never blocks in the open: a pipe without a writer is refused below like any other file
+    // that is not a regular one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT && !named) return failed;
+        return fail(errno == ENOENT ? "no such file"
+                                    : std::string("cannot be read: ") + std::strerror(errno));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseLayouts(text.str(), path);
+    struct stat st {};
+    std::string text;
+    const char* refused = nullptr;
+    if (fstat(fd, &st) != 0)
+        refused = "cannot be read";
+    else if (S_ISDIR(st.st_mode))
+        refused = "is a folder, not a layouts file";
+    else if (!S_ISREG(st.st_mode))
+        refused = "is not a regular file (a device or a pipe is not read)";
+    else if (st.st_size > off_t(kMostLayoutsBytes))
+        refused = "is larger than 16 MiB: not read";
+    else {
+        // A file that grows while it is read is read up to the bound, one byte more tells.
+        char block[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, block, sizeof block);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                refused = "cannot be read";
+                break;
+            }
+            if (n == 0) break;
+            text.append(block, size_t(n));
+            if (text.size() > kMostLayoutsBytes) {
+                refused = "is larger than 16 MiB: not read";
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (refused) return fail(refused);
+    return ParseLayouts(text, path);
 }
 
 HGLOBAL MakeDefinitionBlock(const Layout& layout) {

@@ -25,7 +25,9 @@ struct LayoutError {
     std::string file;
     int line = 0;
     std::string message;
-    std::string Text() const; // "FILE:LINE: message"
+    // "FILE:LINE: message" ("FILE: message" for the whole file), control bytes written as
+    // \xNN so that a damaged file's bytes never reach a terminal or a box as they are.
+    std::string Text() const;
 };
 
 struct LayoutSet {
@@ -36,10 +38,17 @@ struct LayoutSet {
 
 // The layouts file's name in the application's folder.
 std::string DefaultLayoutsPath();
-// Parses the text of a layouts file; `file` names it in the errors.
+// Parses the text of a layouts file; `file` names it in the errors. Lines end in LF, CR LF or
+// a lone CR; a UTF-8 byte order mark at the start is skipped.
 LayoutSet ParseLayouts(const std::string& text, const std::string& file);
-// Reads and parses a file; a missing file is no error (no layouts), an unreadable one is.
-LayoutSet ReadLayouts(const std::string& path);
+// The largest layouts file that is read.
+constexpr size_t kMostLayoutsBytes = 16u << 20;
+// Reads and parses a file. A missing file is no error (no layouts) unless the user named it
+// (`named`); a folder, a device, a pipe, a file that cannot be read or one larger than
+// kMostLayoutsBytes is one, and is never opened in a way that could wait or read without end.
+LayoutSet ReadLayouts(const std::string& path, bool named = false);
+// The errors as one message for a box: the first `shown` lines and how many more there are.
+std::string LayoutErrorsSummary(const std::vector<LayoutError>& errors, size_t shown = 5);
 
 // The layout as the user view takes it: a movable global block of USERDEFINITION records
 // ended by type -1. The view owns the block from its constructor on.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -16,6 +17,9 @@ using Clock = std::chrono::steady_clock;
 
 // The views show a file up to its 4 GiB - 1st byte: offsets 0 .. 0xFFFFFFFE.
 constexpr uint64_t kVisibleLimit = 0xFFFFFFFFull;
+// How many times, a millisecond apart, a file with new times at its old length is looked at
+// again for the length an append gives it.
+constexpr int kSettleLooks = 5;
 
 } // namespace
 
@@ -50,6 +54,7 @@ bool FILE_SEARCH::Begin(const char* path, const FIND_REQUEST& request, DWORD ran
     fileSize_ = ZqFileLength(file);
     identity_ = ZQFILEIDENTITY{};
     ZqFileIdentity(file, &identity_);
+    SampleTail(file);
     _lclose(file);
     rangeStart_ = rangeStart;
     from_ = from;
@@ -90,39 +95,64 @@ void FILE_SEARCH::Restart(const ZQFILEIDENTITY& now, DWORD size) {
     next_ = std::clamp<uint64_t>(from_, rangeStart_, limit_);
 }
 
+void FILE_SEARCH::SampleTail(HFILE file) {
+    constexpr uint64_t kTail = 4096;
+    const uint64_t end = std::min<uint64_t>(fileSize_, kVisibleLimit);
+    tailAt_ = end > kTail ? end - kTail : 0;
+    tail_.assign(size_t(end - tailAt_), '\0');
+    if (tail_.empty()) return;
+    if (_llseek(file, LONG(DWORD(tailAt_)), SEEK_SET) == HFILE_ERROR ||
+        _lread(file, tail_.data(), UINT(tail_.size())) != tail_.size())
+        tail_.clear(); // unreadable now: no growth can be told from a rewrite
+}
+
+bool FILE_SEARCH::TailUnchanged(HFILE file) {
+    if (tail_.empty()) return tailAt_ == 0 && fileSize_ == 0;
+    std::string now(tail_.size(), '\0');
+    return _llseek(file, LONG(DWORD(tailAt_)), SEEK_SET) != HFILE_ERROR &&
+           _lread(file, now.data(), UINT(now.size())) == now.size() && now == tail_;
+}
+
 bool FILE_SEARCH::OpenAndCheck(HFILE& file) {
     file = _lopen(path_.c_str(), OF_READ | OF_SHARE_DENY_NONE);
     if (file == HFILE_ERROR) {
         End(FIND_STATE::Ended, "The file is gone: search ended");
         return false;
     }
-    const DWORD size = ZqFileLength(file);
+    DWORD size = ZqFileLength(file);
     ZQFILEIDENTITY now{};
     ZqFileIdentity(file, &now);
     if (SameFileState(now, identity_)) return true;
-    if (now.qwDevice == identity_.qwDevice && now.qwInode == identity_.qwInode &&
-        now.qwSize > identity_.qwSize) {
-        // Grown, as a log grows: what was searched is taken to be unchanged, and a forward
-        // search goes on into the new bytes.
+    const bool sameFile = now.qwDevice == identity_.qwDevice && now.qwInode == identity_.qwInode;
+    // New times at the same length: a writer that appends sets the times before the length,
+    // so the length is given a moment to follow before the change counts as a rewrite.
+    for (int i = 0; sameFile && now.qwSize == identity_.qwSize && i < kSettleLooks; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ZqFileIdentity(file, &now);
+        size = ZqFileLength(file);
+    }
+    if (sameFile && now.qwSize > identity_.qwSize && TailUnchanged(file)) {
+        // Grown, as a log grows: the bytes that ended the file are still there, so what was
+        // searched is taken to be unchanged, and a forward search goes on into the new bytes.
         fileSize_ = size;
         identity_ = now;
         if (!request_.backward) limit_ = std::min<uint64_t>(size, kVisibleLimit);
+        SampleTail(file);
         return true;
     }
-    // Shorter, or rewritten in place: what was searched may no longer be there.
+    // Shorter, or rewritten: what was searched may no longer be there.
+    // Matches already reported cannot be taken back.
+    const char* why = everyMatch                  ? "The file changed: search ended"
+                      : ++restarts_ > maxRestarts ? "The file keeps changing: search ended"
+                                                  : nullptr;
+    if (!why) {
+        Restart(now, size);
+        SampleTail(file);
+        message_ = "The file changed: search started again";
+    }
     _lclose(file);
     file = HFILE_ERROR;
-    // Matches already reported cannot be taken back.
-    if (everyMatch) {
-        End(FIND_STATE::Ended, "The file changed: search ended");
-        return false;
-    }
-    if (++restarts_ > maxRestarts) {
-        End(FIND_STATE::Ended, "The file keeps changing: search ended");
-        return false;
-    }
-    Restart(now, size);
-    message_ = "The file changed: search started again";
+    if (why) End(FIND_STATE::Ended, why);
     return false;
 }
 

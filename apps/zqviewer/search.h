@@ -76,6 +76,10 @@ class FILE_SEARCH {
     // stop here (the state then says why, or a restart has been set up).
     bool OpenAndCheck(HFILE& file);
     void Restart(const ZQFILEIDENTITY& now, DWORD size);
+    // Keeps the last bytes of the file as it is now (up to what the views show), and tells
+    // whether they are still there: a file that grew kept them, one rewritten longer did not.
+    void SampleTail(HFILE file);
+    bool TailUnchanged(HFILE file);
     void StepForward(HFILE file);
     void StepBackward(HFILE file);
     // A regular expression instead of bytes (search_regex.cpp).
@@ -107,6 +111,8 @@ class FILE_SEARCH {
     // The state searched: a rewrite of the same length within a second shows only here.
     ZQFILEIDENTITY identity_{};
     int restarts_ = 0;
+    std::string tail_;    // the file's last bytes when identity_ was taken
+    uint64_t tailAt_ = 0; // their offset
     DWORD match_ = 0;
     uint64_t bytesRead_ = 0;
 };

@@ -68,9 +68,14 @@ void XorTags(uint16_t* d, int n, uint16_t v) {
 }
 
 // A fill a few pixels wide (frame edges, scroll bars, arrows): plain stores, which the
-// compiler must not turn into a library call per row.
-__attribute__((optimize("no-tree-loop-distribute-patterns"))) void
-FillNarrow(zqp::Surface& s, const RECT& r, uint32_t pattern) {
+// compiler must not turn into a library call per row. (GCC's switch; clang, which builds the
+// fuzz targets, has no such pass to turn off per function.)
+#if defined(__clang__)
+#define ZQ_PLAIN_STORES
+#else
+#define ZQ_PLAIN_STORES __attribute__((optimize("no-tree-loop-distribute-patterns")))
+#endif
+ZQ_PLAIN_STORES void FillNarrow(zqp::Surface& s, const RECT& r, uint32_t pattern) {
     const int n = r.right - r.left;
     for (int y = r.top; y < r.bottom; ++y) {
         uint32_t* d = s.Row(y) + r.left;

@@ -8,7 +8,9 @@
 #include <png.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace zqh {
 
@@ -117,8 +119,21 @@ void Compose(HWND hwnd, zqp::Surface& out, int ox, int oy, const RECT& limit, in
 
 bool Save(const zqp::Surface& s, const std::string& path) {
     if (s.width <= 0 || s.height <= 0) return false;
-    FILE* fp = std::fopen(path.c_str(), "wb");
-    if (!fp) return false;
+    // Opened without waiting: a pipe with no reader is refused at once (ENXIO) instead of
+    // blocking the program; one with a reader is then written as usual.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        ::close(fd);
+        return false;
+    }
+    FILE* fp = fdopen(fd, "wb");
+    if (!fp) {
+        ::close(fd);
+        return false;
+    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool ok = false;

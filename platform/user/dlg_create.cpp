@@ -188,6 +188,7 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const ZqDialogTemplate* t, HWND own
     SetWindowPos(hDlg, 0, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 
     if (font) SendMessage(hDlg, WM_SETFONT, (WPARAM)font, FALSE);
+    bool defaultFound = false;
     for (size_t i = 0; i < t->itemCount && IsWindow(hDlg); ++i) {
         const ZqDialogItem& it = t->items[i];
         std::string text = ItemText(it.text);
@@ -200,6 +201,11 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const ZqDialogTemplate* t, HWND own
             return 0;
         }
         if (font) SendMessage(ctl, WM_SETFONT, (WPARAM)font, FALSE);
+        // The template's first default push button is the dialog's default (Enter).
+        if (!defaultFound && (SendMessage(ctl, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
+            defaultFound = true;
+            if (DialogState* state = FindDialogState(hDlg)) state->defId = it.id;
+        }
     }
     if (!IsWindow(hDlg)) return 0;
 

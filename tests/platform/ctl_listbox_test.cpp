@@ -97,10 +97,12 @@ TEST_F(ListTest, KeyboardAndMouseSelectionNotifyTheParent) {
 TEST_F(ListTest, WithoutNotifyStyleSelectionIsSilent) {
     Make(0);
     Add({"one", "two"});
+    SendMessage(list, LB_SETCURSEL, 0, 0);
     SetFocus(list);
     seen.clear();
     zqh::KeyDown(VK_DOWN);
     Pump();
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1) << "Down moved the selection";
     for (int c : Codes())
         EXPECT_NE(c, LBN_SELCHANGE);
 }

@@ -128,4 +128,36 @@ TEST_F(BarButtons, HintsToAStatusBarThatIsGoneAreDropped) {
     EXPECT_EQ(Face(kOpen), kOpenUp);
 }
 
+// A status bar that the application keeps outside the desk's tree (here under an object of
+// its own) still gets the hints, as long as its object and its window are there.
+class Detached : public C_OBJ {
+  public:
+    Detached(C_DESK* d, HWND window) : desk(d) { hWnd = window; }
+    HINSTANCE Instance() override { return desk->Instance(); }
+    C_DESK* Desk() override { return desk; }
+    C_DESK* desk;
+};
+
+TEST_F(BarButtons, HintsReachAStatusBarOutsideTheTree) {
+    FramedWithBars(400, 300);
+    Detached owner(desk, top);
+    auto* elsewhere = new C_STATUS(&owner, kStatusTemplate, kStatusText);
+    ASSERT_NE(elsewhere->Go(), 0);
+    speed->statusBar = elsewhere;
+    zqh::MouseDown(Button(kOpen), 4, 4);
+    zqh::RunUntilIdle();
+    EXPECT_EQ(StatusText(elsewhere), "Opens a file");
+    zqh::MouseUp(Button(kOpen), 4, 4);
+    zqh::RunUntilIdle();
+    EXPECT_EQ(StatusText(elsewhere), "");
+    // Its window gone (and with it the object): the hints are dropped.
+    DestroyWindow(elsewhere->hWnd);
+    EXPECT_EQ(owner.children, nullptr);
+    zqh::MouseDown(Button(kOpen), 4, 4);
+    zqh::RunUntilIdle();
+    EXPECT_EQ(Face(kOpen), kOpenDown);
+    zqh::MouseUp(Button(kOpen), 4, 4);
+    zqh::RunUntilIdle();
+}
+
 } // namespace

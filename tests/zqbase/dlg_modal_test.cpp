@@ -36,7 +36,7 @@ class Dialogs : public zqdt::DialogTest {
 // Ends with 7 through its own button; fills its edit control on WM_INITDIALOG.
 class Seven : public C_MODAL {
   public:
-    explicit Seven(C_OBJ* owner) : C_MODAL(owner, kTemplate) {}
+    explicit Seven(C_OBJ* owner, WORD templateId = kTemplate) : C_MODAL(owner, templateId) {}
     LRESULT InitDialog(WORD, LONG) override {
         SetDlgItemText(hWnd, kEdit, "filled");
         return 1;
@@ -92,6 +92,29 @@ TEST_F(Dialogs, ModalGoGivesTheDialogsOwnResult) {
     });
     EXPECT_EQ(dlg->Go(), 7);
     EXPECT_EQ(main->children, nullptr);
+}
+
+// Enter in the edit control gives the dialog's default button: the template's default push
+// button, or the one DM_SETDEFID named; never IDOK regardless.
+TEST_F(Dialogs, EnterInAnEditGivesTheDefaultButton) {
+    constexpr WORD kSevenDefault = 501;
+    Template(
+        kSevenDefault,
+        {{"EDIT", "", kEdit, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 10, 10, 80, 12},
+         {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP, 10, 50, 40, 14},
+         {"BUTTON", "Seven", kSeven, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 110, 50, 40, 14}});
+    for (bool setDefault : {false, true}) {
+        SCOPED_TRACE(setDefault ? "DM_SETDEFID" : "the template's default");
+        auto* dlg = new Seven(main, setDefault ? kTemplate : kSevenDefault);
+        Then([&](HWND d) {
+            if (setDefault) SendMessage(d, DM_SETDEFID, kSeven, 0);
+            EXPECT_EQ(HIWORD(SendMessage(d, DM_GETDEFID, 0, 0)), DC_HASDEFID);
+            EXPECT_EQ(LOWORD(SendMessage(d, DM_GETDEFID, 0, 0)), kSeven);
+            ::SetFocus(GetDlgItem(d, kEdit));
+            zqh::KeyDown(VK_RETURN);
+        });
+        EXPECT_EQ(dlg->Go(), 7);
+    }
 }
 
 TEST_F(Dialogs, ProcedureAnswersOfModalAndModeless) {

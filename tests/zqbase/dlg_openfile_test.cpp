@@ -4,6 +4,9 @@
 #include "desk_test_support.h"
 #include "dlg_fixture.h"
 
+#include <cstddef>
+#include <string>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -106,6 +109,42 @@ TEST_F(OpenFile, TextsWithoutTerminatorAreCutToTheirBuffers) {
     EXPECT_EQ(std::strlen(s.caption), 63u);
     EXPECT_EQ(s.filter[sizeof s.filter - 2], 0) << "the filter list ends inside the record";
     EXPECT_EQ(s.filter[sizeof s.filter - 1], 0);
+    main->DeleteMe(dlg);
+}
+
+// The filter list is the application's to the end of its record: a list that ends inside is
+// never cut, and one that does not is ended at the end of the record the application gave.
+TEST_F(OpenFile, AFilterListEndsWhereTheApplicationsRecordEnds) {
+    std::memset(s.filter, 'x', sizeof s.filter);
+    const char shortList[] = "Text\0*.txt\0";
+    std::memcpy(s.filter, shortList, sizeof shortList);
+    auto* dlg = new OPENFILE(main, 0, s, ofn, OFN_NOCHANGEDIR);
+    EXPECT_EQ(s.filter[sizeof s.filter - 2], 'x') << "an ended list is left as it is";
+    EXPECT_EQ(s.filter[sizeof s.filter - 1], 'x');
+    main->DeleteMe(dlg);
+
+    // A larger record, laid out the same, whose list runs past the first 256 bytes.
+#pragma pack(push, 1)
+    struct Larger {
+        OPENFILE_STRUCT base;
+        char more[512];
+    } larger{};
+#pragma pack(pop)
+    std::string list;
+    for (int i = 0; list.size() < 600; ++i)
+        list += "Kind " + std::to_string(i) + '\0' + "*.k" + std::to_string(i) + '\0';
+    list += '\0';
+    ASSERT_LT(list.size(), sizeof larger - offsetof(OPENFILE_STRUCT, filter));
+    std::memcpy(larger.base.filter, list.data(), list.size());
+    dlg = new OPENFILE(main, 0, larger.base, ofn, OFN_NOCHANGEDIR, sizeof larger);
+    EXPECT_EQ(std::string(ofn.lpstrFilter, list.size()), list);
+    main->DeleteMe(dlg);
+    // Not ended at all: ended at the end of the larger record, not inside it.
+    std::memset(larger.base.filter, 'p', sizeof larger - offsetof(OPENFILE_STRUCT, filter));
+    dlg = new OPENFILE(main, 0, larger.base, ofn, OFN_NOCHANGEDIR, sizeof larger);
+    EXPECT_EQ(larger.base.filter[sizeof larger.base.filter - 2], 'p');
+    EXPECT_EQ(larger.more[sizeof larger.more - 2], 0);
+    EXPECT_EQ(larger.more[sizeof larger.more - 1], 0);
     main->DeleteMe(dlg);
 }
 

@@ -270,14 +270,6 @@ TEST_F(BmpPaint, AMissingFileAtConstruction) {
     ReleaseDC(w->hwnd, dc);
 }
 
-TEST_F(BmpPaint, Snapshot) {
-    Open(Picture(90, 60, 8).Bytes(), 120, 80);
-    const char* out = std::getenv("ZQ_TEST_OUTPUT");
-    const std::string folder = out ? out : dir.Path("");
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(zqh::WritePng(w->hwnd, folder + "/bitmap_view.png"));
-}
-
 // ---------------------------------------------------------------- pictures written by convert
 
 bool HaveConvert() {
@@ -291,6 +283,37 @@ std::string ConvertPixels(const std::string& bmp) {
     if (std::system(command.c_str()) != 0) return "";
     std::ifstream in(raw, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The PNG of the window holds what the window shows: the picture's pixels, white around it.
+TEST_F(BmpPaint, SnapshotHoldsTheWindowsPixels) {
+    if (!HaveConvert()) GTEST_SKIP() << "convert (ImageMagick) is not installed";
+    Open(Picture(90, 60, 8).Bytes(), 120, 80);
+    ExpectPicture(8, 90, 60, "the window");
+    const char* out = std::getenv("ZQ_TEST_OUTPUT");
+    const std::string folder = out ? out : dir.Path("");
+    std::filesystem::create_directories(folder);
+    const std::string png = folder + "/bitmap_view.png";
+    ASSERT_TRUE(zqh::WritePng(w->hwnd, png));
+    RECT outer{}, client{};
+    GetWindowRect(w->hwnd, &outer);
+    GetClientRect(w->hwnd, &client);
+    POINT origin{0, 0};
+    ClientToScreen(w->hwnd, &origin);
+    const int width = outer.right - outer.left, dx = origin.x - outer.left,
+              dy = origin.y - outer.top;
+    const std::string rgb = ConvertPixels(png);
+    ASSERT_EQ(rgb.size(), size_t(width) * size_t(outer.bottom - outer.top) * 3);
+    int wrong = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) {
+            const size_t at = (size_t(y + dy) * size_t(width) + size_t(x + dx)) * 3;
+            const COLORREF got = RGB(uint8_t(rgb[at]), uint8_t(rgb[at + 1]), uint8_t(rgb[at + 2]));
+            if (got != w->Pixel(x, y) && wrong++ < 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << got
+                              << " in the PNG, " << w->Pixel(x, y) << " in the window";
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(BmpPaint, PicturesWrittenByImageMagick) {

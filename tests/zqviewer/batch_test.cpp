@@ -3,6 +3,9 @@
 #include "viewer_fixture.h"
 
 #include <unistd.h>
+#include <sys/wait.h>
+
+#include <thread>
 
 namespace {
 
@@ -85,6 +88,113 @@ TEST_F(Batch, AFileNameMeansThatFile) {
         EXPECT_EQ(found.out, "0\n");
     }
     ASSERT_EQ(chdir(cwd), 0);
+}
+
+// The program itself, in a process of its own under `timeout`, with `home` as its folder and
+// no display: its status (124 when it had to be stopped), stdout and stderr.
+zqvt::RunResult RunProgram(const zqvt::TempDir& dir, const std::string& home,
+                           const std::string& args) {
+    const std::string out = dir.Path("program.out"), err = dir.Path("program.err");
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY ZQ_DISPLAY=headless ZQ_HOME='" +
+                                home + "' timeout 120 '" ZQ_BUILD_DIR "/apps/zqviewer/zqviewer' " +
+                                args + " >'" + out + "' 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    zqvt::RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = zqvt::ReadFile(out);
+    r.err = zqvt::ReadFile(err);
+    return r;
+}
+
+// A folder that anyone may write to is refused as the viewer's folder, so no index file can
+// be made: every text run ends with what the view shows and status 1, never spinning.
+TEST_F(Batch, TextRunsEndWhenNoIndexCanBeMade) {
+    const std::string home = dir.Path("shared");
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(home.c_str(), 0777), 0);
+    const std::string f = dir.Write("t.txt", "first\nsecond\n");
+    const std::string png = dir.Path("shot.png");
+    for (const std::string& args :
+         {"--dump --size 30x3 '" + f + "'", "--dump --keys 'Down PgDn' '" + f + "'",
+          "--snapshot '" + png + "' '" + f + "'", "'" + f + "'"}) {
+        SCOPED_TRACE(args);
+        zqvt::RunResult r = RunProgram(dir, home, args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("Could not open index file"), std::string::npos) << r.err;
+        if (args.rfind("--snapshot", 0) != 0) {
+            EXPECT_EQ(r.out.rfind("Could not open index file", 0), 0u) << r.out;
+        }
+    }
+}
+
+// The index of a file of 4 GiB - 1 bytes or more stops short of its end on purpose (offsets
+// are 32-bit); a run with keys waits for that end, not for the file's.
+TEST_F(Batch, TextRunsWithKeysEndOnAFileOfFourGibibytes) {
+    const std::string home = dir.Path("home");
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    for (long long size : {0xFFFFFFFFLL, (1LL << 32) + 100}) {
+        SCOPED_TRACE(size);
+        const std::string f = dir.Path("huge.txt");
+        FILE* file = std::fopen(f.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(ftruncate(fileno(file), off_t(size)), 0);
+        std::fclose(file);
+        zqvt::RunResult r =
+            RunProgram(dir, home, "--dump --size 20x2 --mode text --keys Down '" + f + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+        std::remove(f.c_str());
+    }
+}
+
+// The same batch command twice shows the same screen: a run never moves the place that the
+// next one (or the user's window) starts from, and leaves no profile behind.
+TEST_F(Batch, ARunLeavesTheNextOneWhereItStarted) {
+    const std::string home = dir.Path("home");
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    const std::string f = dir.Write("c.bin", zqvt::Counting(4096));
+    for (const std::string& args : {std::string("--dump --size 40x4 --keys PgDn '") + f + "'",
+                                    "--dump --size 40x4 --mode binary --header 3 '" + f + "'"}) {
+        SCOPED_TRACE(args);
+        zqvt::RunResult once = RunProgram(dir, home, args), twice = RunProgram(dir, home, args);
+        ASSERT_EQ(once.status, 0) << once.err;
+        EXPECT_EQ(once.out, twice.out);
+    }
+    zqvt::RunResult plain = RunProgram(dir, home, "--dump --size 40x2 '" + f + "'");
+    EXPECT_EQ(plain.out.rfind("0000000000  00 01 02 03 04 05  ", 0), 0u) << plain.out;
+    EXPECT_FALSE(std::filesystem::exists(home + "/zqviewer.INI"));
+}
+
+// A snapshot to a pipe: refused at once when no one reads it, written when someone does.
+TEST_F(Batch, SnapshotToAPipeNeverWaitsForAReader) {
+    const std::string f = dir.Write("t.txt", "hello\n");
+    const std::string fifo = dir.Path("shot.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    zqvt::RunResult lonely = zqvt::Run({"--snapshot", fifo, "--size", "20x3", f});
+    EXPECT_EQ(lonely.status, 1);
+    EXPECT_NE(lonely.err.find("could not write the snapshot (a pipe with no reader)"),
+              std::string::npos)
+        << lonely.err;
+    std::string received;
+    std::thread reader([&] {
+        const int fd = ::open(fifo.c_str(), O_RDONLY);
+        char block[4096];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, block, sizeof block)) > 0;)
+            received.append(block, size_t(n));
+        if (fd >= 0) ::close(fd);
+    });
+    // The reader's open waits for a writer, and the run's open needs the reader there: a
+    // few tries let the reader come first.
+    zqvt::RunResult read;
+    for (int i = 0; i < 200; ++i) {
+        read = zqvt::Run({"--snapshot", fifo, "--size", "20x3", f});
+        if (read.status == 0) break;
+        usleep(10000);
+    }
+    if (read.status != 0) ::close(::open(fifo.c_str(), O_WRONLY)); // lets the reader end
+    reader.join();
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(received.substr(1, 3), "PNG");
 }
 
 } // namespace

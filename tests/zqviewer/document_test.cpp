@@ -206,4 +206,33 @@ TEST_F(Documents, ARewriteOfTheSameLengthAndTimeIsSeen) {
     }
 }
 
+// Closing a document that is not the newest, after Ctrl+F6 made it active, by File > Close,
+// by File > Exit, and by the key script of a batch run that opens the second file through the
+// open-file dialog: the remaining document is the active one and nothing reads the closed one.
+TEST_F(Documents, ClosingAnOlderDocumentLeavesTheOtherActive) {
+    const std::string a = dir.Write("a.txt", "first\n"), b = dir.Write("b.txt", "second\n");
+    for (UINT command : {UINT(IDM_CLOSE), UINT(IDM_EXIT)}) {
+        zqvt::Session s;
+        DocClient* first = s.Open(a);
+        DocClient* second = s.Open(b);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        s.Key(VK_F6, false, true);
+        ASSERT_EQ(s.Frame()->ActiveDocument(), first);
+        s.Command(command);
+        if (command == IDM_CLOSE) {
+            EXPECT_EQ(s.Frame()->Documents(), std::vector<DocClient*>{second});
+            EXPECT_EQ(s.Frame()->ActiveDocument(), second);
+        } else {
+            EXPECT_EQ(s.session.Frame(), nullptr);
+        }
+    }
+    for (const char* keys :
+         {"Ctrl+O Tab Down Down Enter Ctrl+F6", "Ctrl+O Tab Down Down Enter Ctrl+F6 Ctrl+F4",
+          "Ctrl+O Tab Down Down Enter Ctrl+F6 Alt+F4"}) {
+        zqvt::RunResult r = zqvt::Run({"--dump", "--size", "20x2", "--keys", keys, a});
+        EXPECT_NE(r.status, -1) << keys;
+    }
+}
+
 } // namespace

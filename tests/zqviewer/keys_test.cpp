@@ -10,10 +10,29 @@
 namespace {
 
 TEST(KeyTable, EveryBindingAndItsModifiers) {
-    for (size_t i = 0; i < kKeyCount; ++i) {
-        const KeyBinding& k = kKeyTable[i];
+    // The bindings as the README documents them.
+    struct Documented {
+        WORD vk;
+        bool shift, ctrl;
+        ViewOp op;
+        const char* keys;
+    } documented[] = {
+        {VK_UP, false, false, ViewOp::Up, "Up"},
+        {VK_DOWN, false, false, ViewOp::Down, "Down"},
+        {VK_LEFT, false, false, ViewOp::Left, "Left"},
+        {VK_RIGHT, false, false, ViewOp::Right, "Right"},
+        {VK_PRIOR, false, false, ViewOp::PageUp, "PgUp"},
+        {VK_NEXT, false, false, ViewOp::PageDown, "PgDn"},
+        {VK_HOME, false, false, ViewOp::BegOfRecord, "Home"},
+        {VK_END, false, false, ViewOp::EndOfRecord, "End"},
+        {VK_HOME, false, true, ViewOp::Home, "Ctrl+Home"},
+        {VK_END, false, true, ViewOp::End, "Ctrl+End"},
+        {VK_TAB, false, false, ViewOp::TabRight, "Tab"},
+        {VK_TAB, true, false, ViewOp::TabLeft, "Shift+Tab"},
+    };
+    for (const Documented& k : documented)
         EXPECT_EQ(KeyOp(k.vk, k.shift, k.ctrl), k.op) << k.keys;
-    }
+    EXPECT_EQ(kKeyCount, sizeof documented / sizeof documented[0]) << "a binding not documented";
     EXPECT_EQ(KeyOp(VK_HOME, false, false), ViewOp::BegOfRecord);
     EXPECT_EQ(KeyOp(VK_HOME, false, true), ViewOp::Home);
     EXPECT_EQ(KeyOp(VK_TAB, true, false), ViewOp::TabLeft);

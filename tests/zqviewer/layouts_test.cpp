@@ -4,6 +4,11 @@
 #include "user_view.h"
 #include "viewer_fixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 namespace {
 
 const char kGood[] = "# two layouts\n"
@@ -116,6 +121,103 @@ TEST_F(LayoutsFile, MalformedFileIsAMessageBoxLiveAndStderrInBatchMode) {
     EXPECT_EQ(broken.status, 2);
     EXPECT_NE(broken.err.find("no usable layout \"Broken\""), std::string::npos);
     std::remove(path.c_str());
+}
+
+TEST(Layouts, LineEndsByteOrderMarkAndControlBytes) {
+    const std::string lines[] = {"layout Pair", "uint16 1 0 0 Id", "chars 1 3 0 Name", "end"};
+    for (const std::string& start : {std::string(), std::string("\xEF\xBB\xBF")})
+        for (const char* end : {"\n", "\r\n", "\r"}) {
+            std::string text = start;
+            for (const std::string& l : lines)
+                text += l + end;
+            LayoutSet set = ParseLayouts(text, "f");
+            EXPECT_TRUE(set.errors.empty()) << set.errors[0].Text();
+            ASSERT_NE(set.Find("pair"), nullptr) << "line end " << int(end[0]);
+            EXPECT_EQ(set.Find("pair")->fields.size(), 2u);
+        }
+    // A lone CR ends a line, so line numbers count it.
+    LayoutSet cr = ParseLayouts("layout A\ruint8 1 0 0 X\rbogus 1 0 0 Y\r", "f");
+    ASSERT_EQ(cr.errors.size(), 1u);
+    EXPECT_EQ(cr.errors[0].line, 3);
+    // The bytes of a bad line reach a terminal or a box only escaped.
+    LayoutSet raw = ParseLayouts("layout B\n\x1b[2J\x07 1 0 0 Z\n", "f");
+    ASSERT_EQ(raw.errors.size(), 1u);
+    EXPECT_EQ(raw.errors[0].Text(), "f:2: unknown field type \"\\x1b[2J\\x07\"");
+}
+
+TEST(Layouts, FilesThatAreNotRegularAreRefusedWithoutWaiting) {
+    zqvt::TempDir dir;
+    const std::string fifo = dir.Path("fifo"), big = dir.Path("big");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    FILE* f = std::fopen(big.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(ftruncate(fileno(f), off_t(kMostLayoutsBytes) + 1), 0);
+    std::fclose(f);
+    struct Case {
+        std::string path;
+        bool named;
+        const char* error; // null: no error
+    } cases[] = {
+        {dir.Path("missing"), false, nullptr},
+        {dir.Path("missing"), true, "no such file"},
+        {dir.Path(""), true, "is a folder, not a layouts file"},
+        {dir.Path(""), false, "is a folder, not a layouts file"},
+        {fifo, true, "is not a regular file (a device or a pipe is not read)"},
+        {fifo, false, "is not a regular file (a device or a pipe is not read)"},
+        {"/dev/zero", true, "is not a regular file (a device or a pipe is not read)"},
+        {big, true, "is larger than 16 MiB: not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LayoutSet set = ReadLayouts(c.path, c.named);
+        EXPECT_TRUE(set.layouts.empty());
+        if (!c.error) {
+            EXPECT_TRUE(set.errors.empty());
+            continue;
+        }
+        ASSERT_EQ(set.errors.size(), 1u);
+        EXPECT_EQ(set.errors[0].Text(), c.path + ": " + c.error);
+    }
+}
+
+TEST_F(LayoutsFile, ManyBadLinesAreOneBoxLiveAndEveryLineInBatch) {
+    const std::string path = DefaultLayoutsPath();
+    {
+        std::ofstream out(path);
+        for (int i = 0; i < 764; ++i)
+            out << "garbage " << i << "\n";
+    }
+    {
+        zqvt::Session live(ReadLayouts(path));
+        ASSERT_EQ(zqh::MessageBoxes().size(), 1u);
+        const std::string& text = zqh::MessageBoxes()[0].text;
+        EXPECT_EQ(text.rfind(path + ":1: \"garbage\" outside a layout\n", 0), 0u) << text;
+        EXPECT_NE(text.find(path + ":5: "), std::string::npos) << text;
+        EXPECT_EQ(text.find(path + ":6: "), std::string::npos) << text;
+        EXPECT_NE(text.find("... and 759 more errors"), std::string::npos) << text;
+    }
+    const std::string data = dir.Write("d.bin", "0123");
+    zqvt::RunResult r = zqvt::Run({"--dump", "--size", "20x1", data});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 764);
+    std::remove(path.c_str());
+}
+
+// User records with no layout to show them: a batch run ends with a message, never Hex.
+TEST_F(LayoutsFile, UserModeWithoutALayoutIsAnError) {
+    const std::string data = dir.Write("d.bin", "0123");
+    for (bool all : {false, true}) {
+        std::vector<std::string> args = {"--dump", "--mode", "user", data};
+        if (all) args.insert(args.begin() + 1, "--all");
+        zqvt::RunResult r = zqvt::Run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("no user layout"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    const std::string missing = dir.Path("none.layouts");
+    zqvt::RunResult named = zqvt::Run({"--dump", "--layouts", missing, data});
+    EXPECT_EQ(named.status, 0);
+    EXPECT_NE(named.err.find(missing + ": no such file"), std::string::npos) << named.err;
 }
 
 } // namespace

@@ -218,6 +218,50 @@ TEST(FileSearch, AFileRewrittenAgainAndAgainEndsTheSearch) {
     EXPECT_EQ(search.Message(), "The file keeps changing: search ended");
 }
 
+// Growth (the same file, longer, its old last bytes still there) goes on, in batch too, where
+// matches already reported cannot be taken back; new times at the same length, and a rewrite
+// to a longer file, are changes.
+TEST(FileSearch, GrowthIsToldFromARewrite) {
+    TempDir dir;
+    const std::string big = "..find.." + std::string(3 * FILE_SEARCH::stepBytes, '.');
+    struct Case {
+        const char* name;
+        std::string appended; // after the times moved on
+        bool rewriteTail;     // the old last bytes changed too
+        FIND_STATE state;
+        std::vector<DWORD> found;
+    } cases[] = {
+        {"appended", "..find", false, FIND_STATE::NotFound, {2, DWORD(big.size() + 2)}},
+        {"only the times", "", false, FIND_STATE::Ended, {2}},
+        {"rewritten longer", "..find", true, FIND_STATE::Ended, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("log.txt", big);
+        std::vector<DWORD> found;
+        FILE_SEARCH search;
+        search.everyMatch = [&](DWORD offset) { found.push_back(offset); };
+        ASSERT_TRUE(search.Begin(path.c_str(), Text("find"), 0, 0));
+        search.Step();
+        ASSERT_TRUE(search.Running());
+        Touch(path, 2000000000);
+        if (!c.appended.empty()) {
+            std::string now = big;
+            if (c.rewriteTail) now.back() = 'x';
+            std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out)
+                .write(now.data(), std::streamsize(now.size()));
+            std::ofstream(path, std::ios::binary | std::ios::app) << c.appended;
+        }
+        for (int i = 0; i < 1000 && search.Running(); ++i)
+            search.Step();
+        EXPECT_EQ(search.State(), c.state) << search.Message();
+        EXPECT_EQ(found, c.found);
+        if (c.state == FIND_STATE::Ended) {
+            EXPECT_EQ(search.Message(), "The file changed: search ended");
+        }
+    }
+}
+
 // A sparse file just over 4 GiB: matches before the limit are found, one across it and one
 // beyond it never are.
 TEST(FileSearch, NoMatchBeyondTheFirstFourGibibytesLessOne) {

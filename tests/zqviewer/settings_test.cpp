@@ -84,11 +84,19 @@ TEST_F(Profile, MemoryKeepsTheHundredLatestFiles) {
 TEST_F(Profile, RecentFilesAndMemorySurviveARestart) {
     const std::string text = dir.Write("notes.txt", "one\ntwo\nthree\nfour\n");
     const std::string data = dir.Write("data.bin", zqvt::Counting(4096));
-    zqvt::RunResult first = zqvt::Run({"--dump", "--size", "60x4", "--keys", "Down*2 Right", text});
-    ASSERT_EQ(first.status, 0) << first.err;
-    zqvt::RunResult second = zqvt::Run({"--dump", "--mode", "dump", "--record", "32", "--keys",
-                                        "Ctrl+End", "--size", "60x4", data});
-    ASSERT_EQ(second.status, 0) << second.err;
+    {
+        zqvt::Session user;
+        ASSERT_NE(user.Open(text), nullptr);
+        user.Key(VK_DOWN);
+        user.Key(VK_DOWN);
+        user.Key(VK_RIGHT);
+        FileMemory dump;
+        dump.mode = Mode::Dump;
+        dump.record = 32;
+        dump.mask = 1;
+        ASSERT_NE(user.Open(data, &dump), nullptr);
+        user.Key(VK_END, false, true);
+    }
 
     // The profile's own bytes: both files, newest first, with their state.
     const std::string profile = zqvt::ReadFile(zqvt::ProfilePath());
@@ -96,6 +104,16 @@ TEST_F(Profile, RecentFilesAndMemorySurviveARestart) {
     EXPECT_NE(profile.find("File2=" + FullPath(text)), std::string::npos) << profile;
     EXPECT_NE(profile.find(" 1 9 0 0 16 1 "), std::string::npos) << profile; // Text, byte 9
     EXPECT_NE(profile.find(" 3 4095 32 0 16 1 "), std::string::npos) << profile;
+
+    // Batch runs read the profile and leave it as it was, however they move or show the files.
+    for (const std::string& f : {text, data}) {
+        zqvt::RunResult moved = zqvt::Run({"--dump", "--size", "60x4", "--mode", "binary",
+                                           "--header", "3", "--keys", "PgDn Down", f});
+        ASSERT_EQ(moved.status, 0) << moved.err;
+        zqvt::RunResult plain = zqvt::Run({"--dump", "--size", "60x4", "--keys", "PgDn", f});
+        ASSERT_EQ(plain.status, 0) << plain.err;
+    }
+    EXPECT_EQ(zqvt::ReadFile(zqvt::ProfilePath()), profile);
 
     // A new run of the user's kind finds both: the text at line 3, column 2; the dump at its end.
     zqvt::Session s;

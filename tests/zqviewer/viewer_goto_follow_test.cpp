@@ -109,11 +109,14 @@ class ViewerFollow : public ViewerTest, public ::testing::WithParamInterface<Mod
         }
     }
     void ExpectAtEnd(const std::string& content, const std::string& when) {
-        if (GetParam() == Mode::Text)
+        if (GetParam() == Mode::Text) {
             EXPECT_EQ(V(S().currentLine),
                       DWORD(std::count(content.begin(), content.end(), '\n') - 1))
                 << when;
-        else
+            // The cursor's byte is in that line too, not left where a longer file had it.
+            EXPECT_GE(V(S().cursorByte), content.rfind('\n', content.size() - 2) + 1) << when;
+            EXPECT_LT(V(S().cursorByte), content.size()) << when;
+        } else
             EXPECT_EQ(V(S().cursorByte), content.size() - 1) << when;
         // The window shows the end: the last line's text (Text) or its last bytes (Dump).
         const std::string last = content.substr(content.rfind('\n', content.size() - 2) + 1);
@@ -158,6 +161,17 @@ TEST_P(ViewerFollow, StaysAtTheEndThroughAppendTruncateRewriteDeleteAndRecreate)
     dir.Write("grows.log", content);
     Wait();
     ExpectAtEnd(content, "after delete and recreate");
+
+    // Made again much shorter: the cursor and the status line come back into the file.
+    std::remove(path.c_str());
+    Wait();
+    content = Lines(12, "short");
+    dir.Write("grows.log", content);
+    Wait();
+    ExpectAtEnd(content, "after delete and recreate shorter");
+    char offset[64];
+    std::snprintf(offset, sizeof offset, "(%lu)", (unsigned long)S().cursorByte);
+    EXPECT_TRUE(Contains(Status(), offset)) << Status();
 
     // Up stops following; the file grows on, the cursor stays.
     Press(VK_UP);
