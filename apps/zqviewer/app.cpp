@@ -11,6 +11,7 @@
 #include "harness.h"
 #include "layouts.h"
 #include "message.h"
+#include "panels/inspect.h"
 #include "resources/resources.h"
 #include "stream.h"
 #include "version.h"
@@ -188,6 +189,15 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
             o.invert);
         return RunFilterBatch(o.files[0], filter, o.lineNumbers, outFd, errFd);
     }
+    if (o.inspect) {
+        std::vector<InspectRow> rows;
+        if (!InspectFile(o.files[0], o.inspectOffset, o.bigEndian, &rows)) {
+            Write(errFd, "zqviewer: " + o.files[0] + ": Could not open file for reading\n");
+            return kExitCannotOpen;
+        }
+        Write(outFd, InspectText(rows));
+        return kExitOk;
+    }
     if (o.find)
         return RunFindBatch(o.files[0], FullPath(o.files[0]), o.pattern, o.findHex, o.ignoreCase,
                             outFd, errFd);
@@ -305,6 +315,8 @@ void RegisterViewerClasses(C_DESK* desk) {
     desk->Register(kDocumentClass, "ZqViewerDocument", MDIGLOBALMSGHANDLER, nullptr,
                    MAKEINTRESOURCE(IDI_VIEWER), CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
     desk->Register(kClientClass, "ZqViewerClient", GLOBALMSGHANDLER, nullptr, nullptr,
+                   CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
+    desk->Register(kInspectorClass, "ZqViewerInspector", GLOBALMSGHANDLER, nullptr, nullptr,
                    CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
     desk->SetAccelerator(MAKEINTRESOURCE(IDR_ACCEL));
 }

@@ -26,6 +26,9 @@ enum : UINT {
     IDM_GOTO = 2053,
     IDM_FOLLOW = 2054,
     IDM_MARK_CHANGES = 2055,
+    IDM_INSPECTOR = 2060,
+    IDM_COLOUR_BYTES = 2061,
+    IDM_GUESS_RECORD = 2062,
     IDM_RECENT_FIRST = 2101, // the last nine files, newest first
     IDM_RECENT_LAST = 2109,
 };

@@ -6,6 +6,7 @@
 #include "frame.h"
 #include "keys.h"
 #include "navigator.h"
+#include "window/byte_colours.h"
 #include "zqgrfx.h"
 
 #include <algorithm>
@@ -58,6 +59,7 @@ DocClient::DocClient(DocFrame* owner, WORD classNumber, ViewerFrame* viewer,
     settings.offsetRadix = m.radix;
     settings.maskMode = m.mask;
     bitmapByte = m.cursor;
+    colourBytes = m.colours;
 }
 
 DocClient::~DocClient() {
@@ -194,6 +196,13 @@ void DocClient::ApplyOptions(WORD record, DWORD header, WORD radix, WORD mask, W
     Changed();
 }
 
+void DocClient::SetColourBytes(bool on) {
+    if (on == colourBytes) return;
+    colourBytes = on;
+    if (hWnd && ColoursBytes(mode)) InvalidateRect(hWnd, nullptr, FALSE);
+    Changed();
+}
+
 FileMemory DocClient::Memory() const {
     FileMemory m;
     m.mode = mode;
@@ -203,6 +212,7 @@ FileMemory DocClient::Memory() const {
     m.radix = settings.offsetRadix == 16 ? 16 : 10;
     m.mask = settings.maskMode ? 1 : 0;
     m.layout = layoutName;
+    m.colours = colourBytes;
     return m;
 }
 
@@ -375,6 +385,8 @@ LRESULT DocClient::Paint(tagPAINTSTRUCT* ps) {
     HGDIOBJ old = SelectObject(ps->hdc, font);
     const bool perLine = mode == Mode::Hex || mode == Mode::Dump || mode == Mode::Binary;
     view->Display(ps->hdc, hWnd, &ps->rcPaint, 1, perLine ? requestedRecord : 0);
+    if (colourBytes && ColoursBytes(mode))
+        PaintByteClasses(ps->hdc, hWnd, static_cast<C_HEX*>(view), mode, ps->rcPaint);
     SelectObject(ps->hdc, old);
     KeepShown();
     DrawChanges(ps->hdc);
@@ -438,6 +450,10 @@ LRESULT DocClient::Command(UINT id, UINT, UINT, LONG) {
     }
     if (id == IDM_OPTIONS) {
         RunOptionsDialog(this, frame->Layouts());
+        return 0;
+    }
+    if (id == IDM_COLOUR_BYTES) {
+        SetColourBytes(!colourBytes);
         return 0;
     }
     if (NavigatorCommand(id)) return 0;

@@ -60,6 +60,9 @@ class DocClient : public C_CLIENT {
     // Bytes per line the host asks for (0: as many as fit); the fixed mode's record length.
     WORD RequestedRecord() const { return requestedRecord; }
     const std::string& LayoutName() const { return layoutName; }
+    // Byte classes in colour in the byte modes (View > Colour bytes).
+    bool ColourBytes() const { return colourBytes; }
+    void SetColourBytes(bool on);
     // What the file's memory holds now.
     FileMemory Memory() const;
     // The status line: mode, offset, line and column or field, size, indexing, size limit.
@@ -127,6 +130,7 @@ class DocClient : public C_CLIENT {
     Mode mode = Mode::Hex;
     WORD requestedRecord = 0;
     std::string layoutName;
+    bool colourBytes = true;
     DWORD bitmapByte = 0; // the cursor's byte while the bitmap (which has none) is shown
     bool bitmapFile = false;
     unsigned long long lastSize = ~0ull; // the file's size when bitmapFile was decided

@@ -3,6 +3,8 @@
 #include "message.h"
 
 #include "commands.h"
+#include "panels/inspector_panel.h"
+#include "window/byte_colours.h"
 #include "resources/resources.h"
 #include "version.h"
 #include "zqtools.h"
@@ -59,6 +61,11 @@ void ViewerFrame::MakeBars() {
     speedBar->Go();
     if (!placement.statusBar) SetBar(status, false);
     if (!placement.speedBar) SetBar(speedBar, false);
+    // Made after the bars, so that its strip comes out of what they leave.
+    inspector =
+        new InspectorPanel(this, kInspectorClass, placement.inspectorWidth, placement.inspectorBig);
+    inspector->Go();
+    ShowInspector(placement.inspector);
     UpdateMenus();
 }
 
@@ -76,6 +83,15 @@ void ViewerFrame::SetBar(C_STATUS* bar, bool show) {
         placement.speedBar = show;
     else
         placement.statusBar = show;
+    UpdateMenus();
+}
+
+void ViewerFrame::ShowInspector(bool show) {
+    placement.inspector = show;
+    if (inspector) {
+        inspector->Show(show);
+        inspector->Follow(ActiveDocument());
+    }
     UpdateMenus();
 }
 
@@ -162,6 +178,7 @@ void ViewerFrame::DocumentChanged(DocClient* document) {
         if (text != shown) SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, text.c_str());
     }
     if (auto* f = dynamic_cast<DocFrame*>(document->parent)) f->UpdateTitle();
+    if (inspector && inspector->Shown()) inspector->Follow(document);
     UpdateMenus();
 }
 
@@ -170,6 +187,7 @@ void ViewerFrame::DocumentClosing(DocClient* document) {
     if (status && status->hWnd && Documents().size() <= 1) {
         SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, "");
     }
+    if (inspector && Documents().size() <= 1) inspector->Follow(nullptr);
 }
 
 void ViewerFrame::UpdateMenus() {
@@ -193,9 +211,13 @@ void ViewerFrame::UpdateMenus() {
     CheckMenuItem(menu, IDM_FOLLOW, d && d->Following() ? MF_CHECKED : MF_UNCHECKED);
     MenuEnable(menu, IDM_MARK_CHANGES, d ? 1 : 0);
     CheckMenuItem(menu, IDM_MARK_CHANGES, MarkingChanges() ? MF_CHECKED : MF_UNCHECKED);
+    MenuEnable(menu, IDM_COLOUR_BYTES, d && ColoursBytes(d->CurrentMode()) ? 1 : 0);
+    CheckMenuItem(menu, IDM_COLOUR_BYTES, d && d->ColourBytes() ? MF_CHECKED : MF_UNCHECKED);
+    MenuEnable(menu, IDM_GUESS_RECORD, d && d->CurrentMode() == Mode::Fixed ? 1 : 0);
     MenuEnable(menu, IDM_CLOSE, d ? 1 : 0);
     state += d ? 'E' : 'G';
     CheckMenuItem(menu, IDM_SPEEDBAR, placement.speedBar ? MF_CHECKED : MF_UNCHECKED);
+    CheckMenuItem(menu, IDM_INSPECTOR, placement.inspector ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(menu, IDM_STATUSBAR, placement.statusBar ? MF_CHECKED : MF_UNCHECKED);
     // The buttons follow their commands: redraw them when a state changed.
     if (speedBar && speedBar->hWnd && state != drawnState) {
@@ -281,6 +303,9 @@ LRESULT ViewerFrame::Command(UINT id, UINT control, UINT notification, LONG lPar
     case IDM_STATUSBAR:
         SetBar(status, !placement.statusBar);
         return 0;
+    case IDM_INSPECTOR:
+        ShowInspector(!placement.inspector);
+        return 0;
     case IDM_CASCADE:
         SendMessage(hWndClient, WM_MDICASCADE, 0, 0);
         return 0;
@@ -314,6 +339,7 @@ void ViewerFrame::DeleteMe(C_OBJ* child) {
     // The bars go too when the frame closes; nothing may reach them afterwards.
     if (child == status) status = nullptr;
     if (child == speedBar) speedBar = nullptr;
+    if (child == inspector) inspector = nullptr;
     C_MDI::DeleteMe(child);
     UpdateMenus();
 }
@@ -334,6 +360,10 @@ LRESULT ViewerFrame::Close() {
         if (!placement.maximized && !IsIconic(hWnd) && r.right > r.left) {
             placement.rect = r;
             placement.valid = true;
+        }
+        if (inspector) {
+            placement.inspectorWidth = inspector->Width();
+            placement.inspectorBig = inspector->BigEndian();
         }
         profile.SavePlacement(placement);
     }

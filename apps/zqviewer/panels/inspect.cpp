@@ -199,7 +199,7 @@ std::vector<InspectRow> InspectBytes(unsigned long long offset, const unsigned c
         const unsigned c = ZqOemCharacter(b[0]);
         return (c ? Utf8(c) + " " : std::string()) + CodePoint(c);
     });
-    rows.back().oem = true;
+    rows.back().oem = count >= 1;
     add("Latin-1", 1, [&] {
         const unsigned c = b[0];
         const bool drawn = (c >= 0x20 && c < 0x7F) || c >= 0xA0;
