@@ -105,6 +105,9 @@ FileMemory ForcedMemory(const Settings& profile, const Options& o, const std::st
         m = FileMemory{};
         m.mode = DetectMode(full.c_str());
         m.mask = 1;
+        m.record = DefaultRecord(o.haveMode ? o.mode : m.mode);
+    } else if (o.haveMode && m.record == DefaultRecord(m.mode)) {
+        m.record = DefaultRecord(o.mode);
     }
     if (o.haveMode) m.mode = o.mode;
     if (o.haveRecord) m.record = WORD(o.record);

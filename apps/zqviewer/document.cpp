@@ -117,6 +117,8 @@ void DocClient::SetMode(Mode newMode) {
     }
     const DWORD byte = CursorByte();
     DropView();
+    // A length the user has not picked follows the mode; one he has picked stays.
+    if (requestedRecord == DefaultRecord(mode)) requestedRecord = DefaultRecord(newMode);
     mode = newMode;
     DISPLAY_SETTINGS fresh{};
     fresh.headerLength = settings.headerLength;

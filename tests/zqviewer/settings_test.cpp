@@ -103,7 +103,8 @@ TEST_F(Profile, RecentFilesAndMemorySurviveARestart) {
     const std::string profile = zqvt::ReadFile(zqvt::ProfilePath());
     EXPECT_NE(profile.find("File1=" + FullPath(data)), std::string::npos) << profile;
     EXPECT_NE(profile.find("File2=" + FullPath(text)), std::string::npos) << profile;
-    EXPECT_NE(profile.find(" 1 9 0 0 16 1 "), std::string::npos) << profile; // Text, byte 9
+    // Text, byte 9, and the 16 bytes a line that Hex will show it with.
+    EXPECT_NE(profile.find(" 1 9 16 0 16 1 "), std::string::npos) << profile;
     EXPECT_NE(profile.find(" 3 4095 32 0 16 1 "), std::string::npos) << profile;
 
     // A new run of the user's kind finds both: the text at line 3, column 2; the dump at its end.
