@@ -6,6 +6,7 @@
 #include "frame.h"
 #include "keys.h"
 #include "navigator.h"
+#include "analyse/record_guess.h"
 #include "window/byte_colours.h"
 #include "zqgrfx.h"
 
@@ -18,6 +19,9 @@
 #endif
 
 namespace {
+
+// Posted by the record-length guess when it is done: its dialog opens outside the task's step.
+constexpr UINT kGuessDone = WM_USER + 64;
 
 // Columns of the record views' lines (the views' own layouts).
 constexpr int kOffsetColumns = 12; // ten digits, two spaces
@@ -63,6 +67,7 @@ DocClient::DocClient(DocFrame* owner, WORD classNumber, ViewerFrame* viewer,
 }
 
 DocClient::~DocClient() {
+    guess.reset();
     DropView();
     if (font) DeleteObject(font);
 }
@@ -198,6 +203,18 @@ void DocClient::ApplyOptions(WORD record, DWORD header, WORD radix, WORD mask, W
     Changed();
 }
 
+void DocClient::GuessRecordLength() {
+    if (!hWnd || mode != Mode::Fixed) return;
+    if (!guess) {
+        guess = std::make_unique<RecordGuessTask>(this, hWnd);
+        guess->onStep = [this] { Changed(); };
+        guess->onDone = [this] { PostMessage(hWnd, kGuessDone, 0, 0); };
+    }
+    if (!guess->Start(path, settings.headerLength + settings.cursorByte))
+        frame->ReportError("Too many tasks running: try again when a window has finished reading");
+    Changed();
+}
+
 void DocClient::SetColourBytes(bool on) {
     if (on == colourBytes) return;
     colourBytes = on;
@@ -263,6 +280,7 @@ std::string DocClient::StatusText() const {
         s += "   4 GiB or more: only the first 4 GiB - 1 bytes are shown";
     if (!NavigatorStatus().empty()) s += "   " + NavigatorStatus();
     if (!changed.empty()) s += "   " + Grouped(ChangedBytes()) + " bytes shown changed";
+    if (guess && guess->Running()) s += "   " + guess->Status();
     return s;
 }
 
@@ -367,6 +385,10 @@ LRESULT DocClient::MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) {
             LessCharacter(UINT(wParam)))
             return 0;
         return C_CLIENT::MessageFunction(msg, wParam, lParam);
+    case kGuessDone:
+        if (guess && mode == Mode::Fixed) RunRecordGuessDialog(this, guess->Result());
+        Changed();
+        return 0;
     default:
         return C_CLIENT::MessageFunction(msg, wParam, lParam);
     }
@@ -402,6 +424,11 @@ LRESULT DocClient::CharDown(UINT key, UINT, UINT, SHORT, SHORT, SHORT, SHORT) {
 
 LRESULT DocClient::Key(UINT key, bool shift, bool ctrl) {
     ClearChanges();
+    if (key == VK_ESCAPE && guess && guess->Running()) {
+        guess->Cancel();
+        Changed();
+        return 0;
+    }
     if (NavigatorKey(key)) return 0;
     ViewOp op = KeyOp(WORD(key), shift, ctrl);
     if (op == ViewOp::None || !view) return MSG_NOT_HANDLED;
@@ -454,6 +481,10 @@ LRESULT DocClient::Command(UINT id, UINT, UINT, LONG) {
         RunOptionsDialog(this, frame->Layouts());
         return 0;
     }
+    if (id == IDM_GUESS_RECORD) {
+        GuessRecordLength();
+        return 0;
+    }
     if (id == IDM_COLOUR_BYTES) {
         SetColourBytes(!colourBytes);
         return 0;
@@ -465,6 +496,7 @@ LRESULT DocClient::Command(UINT id, UINT, UINT, LONG) {
 LRESULT DocClient::Destroy() {
     if (hWnd) KillTimer(hWnd, kReestablishTimer);
     StopNavigator(); // its tasks and timer go while the window and the desk are there
+    guess.reset();
     DropView();
     return C_CLIENT::Destroy();
 }

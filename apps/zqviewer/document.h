@@ -17,6 +17,7 @@
 class ViewerFrame;
 class DocFrame;
 class NAVIGATOR;
+class RecordGuessTask;
 
 // What a document is opened with: the remembered or guessed state of its file.
 struct DocumentSetup {
@@ -120,6 +121,9 @@ class DocClient : public C_CLIENT {
     // After the user's key, scroll or click: moving up stops following.
     void UserMoved();
     std::unique_ptr<NAVIGATOR> navigator;
+    // View > Guess record length: its idle task, made on first use.
+    void GuessRecordLength();
+    std::unique_ptr<RecordGuessTask> guess;
 
     ViewerFrame* frame;
     std::string path;

@@ -241,6 +241,7 @@ LRESULT InspectorPanel::Paint(tagPAINTSTRUCT* ps) {
 LRESULT InspectorPanel::LButtonDown(UINT, UINT x, UINT y) {
     if (SHORT(x) < kSplitter) {
         dragging = true;
+        grabX = SHORT(x);
         SetCapture(hWnd);
         return 0;
     }
@@ -254,8 +255,9 @@ LRESULT InspectorPanel::LButtonDown(UINT, UINT x, UINT y) {
 
 LRESULT InspectorPanel::MouseMove(UINT, UINT x, UINT) {
     if (!dragging) return MSG_NOT_HANDLED;
-    // x is counted from the panel's left edge, which moves with the width.
-    SetWidth(width - SHORT(x));
+    // x is counted from the panel's left edge, which moves with the width: the edge follows
+    // the point where it was taken.
+    SetWidth(width - (SHORT(x) - grabX));
     return 0;
 }
 

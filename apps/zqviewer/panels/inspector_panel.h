@@ -69,4 +69,5 @@ class InspectorPanel : public C_WIN {
     HFONT font = 0, oemFont = 0;
     int cellWidth = 8, cellHeight = 16;
     bool dragging = false;
+    int grabX = 0; // where in the edge the drag took it
 };

@@ -1,6 +1,8 @@
 // Menu bar and accelerators from the command table; dialog templates; strings.
 #include "resources.h"
 
+#include "analyse/record_guess.h"
+
 #include "../commands.h"
 #include "../find_dialogs.h"
 #include "../version.h"
@@ -128,6 +130,7 @@ void RegisterViewerResources(HINSTANCE h) {
     ZqRegisterDialog(h, MAKEINTRESOURCE(IDD_SPEEDBAR), &speedBar);
     ZqRegisterDialog(h, MAKEINTRESOURCE(IDD_OPTIONS), &kOptions);
     RegisterFindDialogs(h);
+    RegisterRecordGuessDialog(h);
     ZqRegisterStrings(h, Strings().data(), Strings().size());
     RegisterButtonBitmaps(h);
 }
