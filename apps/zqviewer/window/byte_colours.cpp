@@ -47,7 +47,8 @@ struct Cells {
     int count; // its cells
 };
 
-// Draws runs of bytes of one class in its colour; printable bytes are already black.
+// Draws the runs of bytes that are not printable in their classes' colours; the printable ones
+// keep the view's black.
 void DrawRuns(HDC dc, int y, int charWidth, const unsigned char* line, const unsigned char* bytes,
               int n, int lineLength, Cells (*at)(int i, int record), int record) {
     int i = 0;
@@ -111,37 +112,61 @@ void PaintByteClasses(HDC dc, HWND window, C_HEX* view, Mode mode, const RECT& p
         line(size_t(width) + record + 16);
     // The view's cursor goes while the cells are drawn again, and comes back over them.
     view->ShowCursor(dc, window);
+    // The byte modes' rows follow each other in the file: one read for all of them.
+    std::vector<unsigned char> block;
+    unsigned long long blockStart = 0;
+    if (!fixed) {
+        blockStart =
+            (unsigned long long)s.headerLength + s.topByte + (unsigned long long)firstRow * record;
+        const unsigned long long want =
+            blockStart < data
+                ? std::min<unsigned long long>(
+                      (unsigned long long)(lastRow - firstRow + 1) * record, data - blockStart)
+                : 0;
+        block.resize(size_t(want));
+        size_t got = 0;
+        if (want && blockStart <= 0xFFFFFFFFull &&
+            _llseek(file, LONG(DWORD(blockStart)), 0) != HFILE_ERROR) {
+            while (got < block.size()) {
+                const UINT n = _lread(file, block.data() + got,
+                                      UINT(std::min<size_t>(block.size() - got, 32768)));
+                if (n == UINT(HFILE_ERROR) || n == 0) break;
+                got += n;
+            }
+        }
+        block.resize(got);
+    }
     for (int row = firstRow; row <= lastRow && perRow > 0; ++row) {
-        const unsigned long long start = (unsigned long long)s.headerLength + s.topByte +
-                                         (unsigned long long)row * record + left;
-        if (start >= data || start > 0xFFFFFFFFull) break;
-        const int n = int(std::min<unsigned long long>(perRow, data - start));
-        if (_llseek(file, LONG(DWORD(start)), 0) == HFILE_ERROR) break;
-        const UINT got = _lread(file, bytes.data(), UINT(n));
-        if (got == UINT(HFILE_ERROR) || got == 0) break;
-        const int count = int(got);
+        int count = 0;
+        if (fixed) {
+            const unsigned long long start = (unsigned long long)s.headerLength + s.topByte +
+                                             (unsigned long long)row * record + left;
+            if (start >= data || start > 0xFFFFFFFFull) break;
+            const int n = int(std::min<unsigned long long>(perRow, data - start));
+            if (_llseek(file, LONG(DWORD(start)), 0) == HFILE_ERROR) break;
+            const UINT got = _lread(file, bytes.data(), UINT(n));
+            if (got == UINT(HFILE_ERROR) || got == 0) break;
+            count = int(got);
+        } else {
+            const size_t at = size_t(row - firstRow) * size_t(record);
+            if (at >= block.size()) break;
+            count = int(std::min<size_t>(size_t(record), block.size() - at));
+            std::memcpy(bytes.data(), block.data() + at, size_t(count));
+        }
         const int y = row * ch;
         std::memcpy(line.data(), bytes.data(), size_t(count));
-        if (fixed) {
+        if (fixed)
             view->MaskLine(SHORT(s.maskMode), line.data(), SHORT(count));
-            DrawRuns(dc, y, cw, line.data(), bytes.data(), count, width, FixedChars, record);
-            continue;
-        }
-        view->FormatLine(SHORT(count), DWORD(row), line.data(), SHORT(width));
-        switch (mode) {
-        case Mode::Hex:
-            DrawRuns(dc, y, cw, line.data(), bytes.data(), count, width, HexDigits, record);
+        else
+            view->FormatLine(SHORT(count), DWORD(row), line.data(), SHORT(width));
+        // The cost is in the glyphs drawn more than in the calls: only the coloured ones are.
+        Cells (*first)(int, int) = fixed                ? FixedChars
+                                   : mode == Mode::Hex  ? HexDigits
+                                   : mode == Mode::Dump ? DumpChars
+                                                        : BinaryDigits;
+        DrawRuns(dc, y, cw, line.data(), bytes.data(), count, width, first, record);
+        if (mode == Mode::Hex)
             DrawRuns(dc, y, cw, line.data(), bytes.data(), count, width, HexChars, record);
-            break;
-        case Mode::Dump:
-            DrawRuns(dc, y, cw, line.data(), bytes.data(), count, width, DumpChars, record);
-            break;
-        case Mode::Binary:
-            DrawRuns(dc, y, cw, line.data(), bytes.data(), count, width, BinaryDigits, record);
-            break;
-        default:
-            break;
-        }
     }
     _lclose(file);
     SetTextColor(dc, RGB(0, 0, 0));
