@@ -30,8 +30,10 @@ LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         PAINTSTRUCT ps{};
         HDC dc = BeginPaint(hwnd, &ps);
         HGDIOBJ old = SelectObject(dc, g_fixture->font);
-        g_fixture->view->Display(dc, hwnd, &ps.rcPaint, 1, 0);
-        if (g_fixture->colours) PaintByteClasses(dc, hwnd, g_fixture->view, Mode::Hex, ps.rcPaint);
+        if (g_fixture->colours)
+            DisplayInColour(dc, hwnd, g_fixture->view, Mode::Hex, &ps.rcPaint, 1, 0);
+        else
+            g_fixture->view->Display(dc, hwnd, &ps.rcPaint, 1, 0);
         SelectObject(dc, old);
         EndPaint(hwnd, &ps);
         return 0;

@@ -408,9 +408,11 @@ LRESULT DocClient::Paint(tagPAINTSTRUCT* ps) {
     if (!view) return 0;
     HGDIOBJ old = SelectObject(ps->hdc, font);
     const bool perLine = mode == Mode::Hex || mode == Mode::Dump || mode == Mode::Binary;
-    view->Display(ps->hdc, hWnd, &ps->rcPaint, 1, perLine ? requestedRecord : 0);
+    const WORD requested = perLine ? requestedRecord : 0;
     if (colourBytes && ColoursBytes(mode))
-        PaintByteClasses(ps->hdc, hWnd, static_cast<C_HEX*>(view), mode, ps->rcPaint);
+        DisplayInColour(ps->hdc, hWnd, static_cast<C_HEX*>(view), mode, &ps->rcPaint, 1, requested);
+    else
+        view->Display(ps->hdc, hWnd, &ps->rcPaint, 1, requested);
     SelectObject(ps->hdc, old);
     KeepShown();
     DrawChanges(ps->hdc);

@@ -87,6 +87,8 @@ Cells FixedChars(int i, int) {
 
 } // namespace
 
+namespace {
+
 void PaintByteClasses(HDC dc, HWND window, C_HEX* view, Mode mode, const RECT& paint) {
     if (!view || view->fileError || !ColoursBytes(mode)) return;
     DISPLAY_SETTINGS& s = *view->settings;
@@ -171,4 +173,13 @@ void PaintByteClasses(HDC dc, HWND window, C_HEX* view, Mode mode, const RECT& p
     _lclose(file);
     SetTextColor(dc, RGB(0, 0, 0));
     view->ShowCursor(dc, window);
+}
+
+} // namespace
+
+void DisplayInColour(HDC dc, HWND window, C_HEX* view, Mode mode, tagRECT* paint, SHORT scrollBars,
+                     WORD requestedLength) {
+    if (!view) return;
+    view->Display(dc, window, paint, scrollBars, requestedLength);
+    PaintByteClasses(dc, window, view, mode, *paint);
 }

@@ -15,7 +15,10 @@ COLORREF ByteClassColour(ByteClass c);
 // The modes whose bytes take colours.
 bool ColoursBytes(Mode mode);
 
-// Draws the bytes of the rows that `paint` touches again in their classes' colours, with the
-// cursor kept as the view drew it. The view has just painted them (its Display ran on `dc`,
-// clipped alike), so the cells hold the same glyphs and only their colour changes.
-void PaintByteClasses(HDC dc, HWND window, C_HEX* view, Mode mode, const RECT& paint);
+// Paints the view with its bytes in their classes' colours, in place of the view's Display
+// (with the same arguments): the view paints as it always does, then the runs of bytes that are
+// not printable ASCII are drawn again over their cells in their classes' colours, the cursor
+// taken away first and inverted over them again afterwards. (Drawing fewer glyphs twice costs
+// less than drawing every run once: a paint's time goes into the calls.)
+void DisplayInColour(HDC dc, HWND window, C_HEX* view, Mode mode, tagRECT* paint, SHORT scrollBars,
+                     WORD requestedLength);
