@@ -36,10 +36,12 @@ std::vector<unsigned> CodePoints(const std::string& s) {
 // UTF-8 text as the bytes of the font's code page; what the page lacks is left out (the code
 // point beside it still tells).
 std::string FontBytes(const std::string& text, bool oem) {
-    static unsigned char fromOem[0x2600] = {};
+    static unsigned char fromOem[0x10000] = {}; // the page's glyphs lie in the BMP
     static bool made = false;
     if (!made) {
-        for (int b = 0x80; b < 256; ++b) {
+        // The control bytes have glyphs too (0x0D is a note); ASCII stands for itself.
+        for (int b = 1; b < 256; ++b) {
+            if (b >= 0x20 && b < 0x7F) continue;
             const unsigned c = ZqOemCharacter(BYTE(b));
             if (c < sizeof fromOem) fromOem[c] = (unsigned char)b;
         }

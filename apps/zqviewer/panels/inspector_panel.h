@@ -14,7 +14,7 @@ class DocClient;
 
 class InspectorPanel : public C_WIN {
   public:
-    static constexpr int kDefaultWidth = 360;
+    static constexpr int kDefaultWidth = 460; // the longest value (a FILETIME) fits
     static constexpr int kMinWidth = 160;
 
     InspectorPanel(C_OBJ* frame, WORD classNumber, int width, bool bigEndian);
