@@ -130,6 +130,42 @@ TEST_F(Colours, OffIsTheViewsOwnDrawingAndOnRecoloursTheSameGlyphs) {
     EXPECT_TRUE(d->Memory().colours);
 }
 
+TEST_F(Colours, DumpBinaryAndFixedColourTheirCellsAlike) {
+    const struct {
+        Mode mode;
+        int nulColumn, highColumn; // row 0's first byte, row 8's first byte
+    } cases[] = {
+        {Mode::Dump, 12, 12},
+        {Mode::Binary, 12, 12},
+        {Mode::Fixed, 0, 0},
+    };
+    zqvt::Session s;
+    const std::string path = dir.Write("all.bin", zqvt::Counting(256));
+    for (const auto& c : cases) {
+        FileMemory forced;
+        forced.mode = c.mode;
+        forced.record = 16;
+        DocClient* d = s.Open(path, &forced);
+        ASSERT_NE(d, nullptr);
+        d->MoveCursorToByte(0x35);
+        s.Settle();
+        const zqh::TextScreen on = zqh::ReadTextWithFont(d->hWnd, d->Font());
+        EXPECT_TRUE(CellColours(d, c.nulColumn, 0).count(ByteClassColour(ByteClass::Nul)))
+            << ModeWord(c.mode);
+        EXPECT_TRUE(CellColours(d, c.highColumn, 8).count(ByteClassColour(ByteClass::High)))
+            << ModeWord(c.mode);
+        d->SetColourBytes(false);
+        s.Settle();
+        const zqh::TextScreen off = zqh::ReadTextWithFont(d->hWnd, d->Font());
+        EXPECT_EQ(on.text, off.text) << ModeWord(c.mode);
+        EXPECT_EQ(on.inverted, off.inverted) << ModeWord(c.mode);
+        EXPECT_FALSE(CellColours(d, c.nulColumn, 0).count(ByteClassColour(ByteClass::Nul)));
+        d->SetColourBytes(true);
+        SendMessage(d->parent->hWnd, WM_CLOSE, 0, 0);
+        s.Settle();
+    }
+}
+
 TEST_F(Colours, GuessRecordLengthOffersTheBestThreeAndSetsTheChoice) {
     std::string file;
     for (int r = 0; r < 3000; ++r) {
@@ -144,6 +180,13 @@ TEST_F(Colours, GuessRecordLengthOffersTheBestThreeAndSetsTheChoice) {
     forced.record = 80;
     DocClient* d = s.Open(dir.Write("table.dat", file), &forced);
     ASSERT_NE(d, nullptr);
+    // Escape stops a guess that runs: no dialog, nothing changed.
+    SendMessage(d->hWnd, WM_COMMAND, IDM_GUESS_RECORD, 0); // the document's own, at once
+    EXPECT_NE(d->StatusText().find("Guessing the record length"), std::string::npos);
+    s.Key(VK_ESCAPE);
+    EXPECT_EQ(d->StatusText().find("Guessing"), std::string::npos);
+    EXPECT_EQ(d->RequestedRecord(), 80);
+
     std::vector<std::string> lines;
     zqh::Script([&]() {
         HWND list = GetDlgItem(GetActiveWindow(), IDC_GUESS_LIST);

@@ -35,14 +35,11 @@ bool RecordGuessTask::Start(const std::string& file, DWORD offset) {
     sample.clear();
     result.clear();
     reading = running = true;
-    if (!posted) {
-        if (!PostMessage(hWnd, MSG_BEGIN_THREAD, 0, reinterpret_cast<LPARAM>(this))) {
-            running = false;
-            return false;
-        }
-        posted = true;
-    }
-    return true;
+    // One start in the queue, whether the desk took the last one (and Cancel ended it) or not.
+    if (posted) DropQueuedStart(hWnd, this);
+    posted = PostMessage(hWnd, MSG_BEGIN_THREAD, 0, reinterpret_cast<LPARAM>(this)) != 0;
+    if (!posted) running = false;
+    return posted;
 }
 
 void RecordGuessTask::Cancel() {
