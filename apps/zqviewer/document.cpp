@@ -7,6 +7,7 @@
 #include "keys.h"
 #include "navigator.h"
 #include "analyse/record_guess.h"
+#include "panels/inspector_panel.h"
 #include "window/byte_colours.h"
 #include "zqgrfx.h"
 
@@ -429,6 +430,11 @@ LRESULT DocClient::Key(UINT key, bool shift, bool ctrl) {
     if (key == VK_ESCAPE && guess && guess->Running()) {
         guess->Cancel();
         Changed();
+        return 0;
+    }
+    if (key == VK_F6 && !ctrl) {
+        // To the inspector and back (it gives the keys back on F6, Escape or Tab).
+        if (InspectorPanel* p = frame->Inspector(); p && p->Shown() && p->hWnd) ::SetFocus(p->hWnd);
         return 0;
     }
     if (NavigatorKey(key)) return 0;

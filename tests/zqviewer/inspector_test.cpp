@@ -94,6 +94,9 @@ TEST_F(Inspector, RowsAreSelectedCopiedAndTheByteOrderSwitched) {
     EXPECT_EQ(p->Rows()[size_t(p->Selected())].name, "int32");
     s.Key('C', false, true);
     EXPECT_EQ(CopiedText(), std::to_string(0x04030201));
+    s.Key('C', true, true); // Ctrl+Shift+C: every row
+    EXPECT_EQ(CopiedText().substr(0, 28), "Offset        0x00000000 (0)");
+    EXPECT_NE(CopiedText().find("\nint32         67305985\n"), std::string::npos);
 
     // E switches the order; so does Enter on the byte-order row.
     s.Key('E');
@@ -108,6 +111,11 @@ TEST_F(Inspector, RowsAreSelectedCopiedAndTheByteOrderSwitched) {
     EXPECT_EQ(GetFocus(), d->hWnd);
     s.Key(VK_RIGHT);
     EXPECT_EQ(Value(p, "Offset"), "0x00000001 (1)");
+    // F6 goes to the panel and back without the mouse.
+    s.Key(VK_F6);
+    EXPECT_EQ(GetFocus(), p->hWnd);
+    s.Key(VK_F6);
+    EXPECT_EQ(GetFocus(), d->hWnd);
 }
 
 TEST_F(Inspector, BitmapModeAndNoDocumentShowANoteInsteadOfRows) {

@@ -300,10 +300,15 @@ LRESULT InspectorPanel::CharDown(UINT key, UINT, UINT, SHORT, SHORT, SHORT, SHOR
         if (!ctrl) SetBigEndian(!bigEndian);
         return 0;
     case 'C':
-        if (ctrl) CopySelected();
+        // Ctrl+Shift+C: every row, as --inspect prints them.
+        if (ctrl && GetKeyState(VK_SHIFT) < 0)
+            CopyText(InspectText(rows));
+        else if (ctrl)
+            CopySelected();
         return 0;
     case VK_ESCAPE:
     case VK_TAB:
+    case VK_F6:
         // The keys go back to the document.
         if (parent && parent->hWndClient) {
             HWND active = HWND(SendMessage(parent->hWndClient, WM_MDIGETACTIVE, 0, 0));

@@ -2,8 +2,9 @@
 // The data inspector panel: a window docked at the right of the frame's document area that
 // shows the bytes at the active document's cursor as the inspector's rows. It takes its strip
 // in the frame's layout pass, as the bars do; its left edge is dragged to change its width.
-// A row is selected with the mouse or Up and Down; Ctrl+C copies its value; the byte-order
-// row (or the E key) switches the order.
+// A row is selected with the mouse or Up and Down; Ctrl+C copies its value (Ctrl+Shift+C all
+// rows); the byte-order row (or the E key) switches the order. F6 goes between the document
+// and the panel; Escape and Tab also give the keys back.
 #include "inspect.h"
 #include "zqbase.h"
 
