@@ -31,6 +31,13 @@ std::set<COLORREF> CellColours(DocClient* d, int col, int row) {
     return out;
 }
 
+// The frame at a size of its own: a batch run earlier in the process leaves the screen at its
+// size, and the frame takes its default size from the screen.
+void Roomy(zqvt::Session& s) {
+    MoveWindow(s.Frame()->hWnd, 0, 0, 1024, 768, TRUE);
+    s.Settle();
+}
+
 COLORREF Inverted(COLORREF c) {
     return c ^ RGB(127, 0, 0); // the views' cursor brush, drawn with PATINVERT
 }
@@ -76,6 +83,7 @@ TEST(ByteClasses, ThePaletteReadsOnWhiteAndUnderTheCursor) {
 
 TEST_F(Colours, OffIsTheViewsOwnDrawingAndOnRecoloursTheSameGlyphs) {
     zqvt::Session s;
+    Roomy(s);
     FileMemory forced;
     forced.mode = Mode::Hex;
     forced.record = 16;
@@ -140,6 +148,7 @@ TEST_F(Colours, DumpBinaryAndFixedColourTheirCellsAlike) {
         {Mode::Fixed, 0, 0},
     };
     zqvt::Session s;
+    Roomy(s);
     const std::string path = dir.Write("all.bin", zqvt::Counting(256));
     for (const auto& c : cases) {
         FileMemory forced;

@@ -17,6 +17,12 @@ std::string Value(InspectorPanel* p, const std::string& name) {
     return "(no row " + name + ")";
 }
 
+// The frame at a size of its own, whatever screen an earlier batch run in the process left.
+void Roomy(zqvt::Session& s) {
+    MoveWindow(s.Frame()->hWnd, 0, 0, 1024, 768, TRUE);
+    s.Settle();
+}
+
 int RowOf(InspectorPanel* p, const std::string& name) {
     for (size_t i = 0; i < p->Rows().size(); ++i)
         if (p->Rows()[i].name == name) return int(i);
@@ -25,6 +31,7 @@ int RowOf(InspectorPanel* p, const std::string& name) {
 
 TEST_F(Inspector, CtrlIDocksThePanelAtTheRightAndItFollowsTheCursor) {
     zqvt::Session s;
+    Roomy(s);
     DocClient* d = s.Open(dir.Write("a.bin", zqvt::Counting(300)));
     ASSERT_NE(d, nullptr);
     InspectorPanel* p = s.Frame()->Inspector();
@@ -140,6 +147,7 @@ TEST_F(Inspector, ShownWidthAndByteOrderAreRemembered) {
     const std::string f = dir.Write("c.bin", zqvt::Counting(64));
     {
         zqvt::Session s;
+        Roomy(s);
         s.Open(f);
         s.Command(IDM_INSPECTOR);
         InspectorPanel* p = s.Frame()->Inspector();

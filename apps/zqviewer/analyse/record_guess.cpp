@@ -59,6 +59,7 @@ std::string RecordGuessTask::Status() const {
 void RecordGuessTask::Finish() {
     running = false;
     result = scorer.Best(3);
+    scorer = RecordLengthScorer{}; // its sample goes
     sample.clear();
     Desk()->EndThread(this, 0);
     if (onDone) onDone();

@@ -33,6 +33,12 @@ std::vector<unsigned> CodePoints(const std::string& s) {
     return out;
 }
 
+// Code page 1252's characters at 0x80..0x9F (0: none there).
+constexpr unsigned kAnsiHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
 // UTF-8 text as the bytes of the font's code page; what the page lacks is left out (the code
 // point beside it still tells).
 std::string FontBytes(const std::string& text, bool oem) {
@@ -55,8 +61,9 @@ std::string FontBytes(const std::string& text, bool oem) {
             out += char(fromOem[cp]);
         else if (!oem && cp >= 0xA0 && cp <= 0xFF)
             out += char(cp);
-        else if (!oem && cp == 0x2014)
-            out += char(0x97); // the em dash of code page 1252
+        else if (!oem)
+            for (int b = 0; b < 32; ++b)
+                if (kAnsiHigh[b] && kAnsiHigh[b] == cp) out += char(0x80 + b);
     }
     return out;
 }
