@@ -2,6 +2,7 @@
 // a full paint of a 120 x 60-cell hex window over random bytes (every byte a class change at
 // worst) with colours off and on, alternated; and the inspector panel's update after a cursor
 // key (the bytes read, the rows made, the panel painted). Prints figures; asserts nothing.
+#include "analyse/record_length.h"
 #include "app.h"
 #include "bench_common.h"
 #include "commands.h"
@@ -22,6 +23,7 @@ struct Fixture {
     DISPLAY_SETTINGS settings{};
     C_HEX* view = nullptr;
     bool colours = false;
+    WORD requested = 0; // bytes a line; 0: as many as fit
 };
 Fixture* g_fixture = nullptr;
 
@@ -31,9 +33,10 @@ LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         HDC dc = BeginPaint(hwnd, &ps);
         HGDIOBJ old = SelectObject(dc, g_fixture->font);
         if (g_fixture->colours)
-            DisplayInColour(dc, hwnd, g_fixture->view, Mode::Hex, &ps.rcPaint, 1, 0);
+            DisplayInColour(dc, hwnd, g_fixture->view, Mode::Hex, &ps.rcPaint, 1,
+                            g_fixture->requested);
         else
-            g_fixture->view->Display(dc, hwnd, &ps.rcPaint, 1, 0);
+            g_fixture->view->Display(dc, hwnd, &ps.rcPaint, 1, g_fixture->requested);
         SelectObject(dc, old);
         EndPaint(hwnd, &ps);
         return 0;
@@ -85,7 +88,7 @@ std::string ProgramFile(const char* name) {
     return path;
 }
 
-void HexPaint(const std::string& path, const char* what) {
+void HexPaint(const std::string& path, const char* what, WORD requested) {
     Fixture fx;
     g_fixture = &fx;
     zqbench::RegisterBenchClass("ZqBenchColours", Proc);
@@ -95,6 +98,7 @@ void HexPaint(const std::string& path, const char* what) {
         zqbench::ViewerWindow("ZqBenchColours", "bench", kColumns * cell.cx, kRows * cell.cy);
     fx.settings.offsetRadix = 16;
     fx.settings.maskMode = 1;
+    fx.requested = requested;
     fx.view = new C_HEX(hwnd, fx.font, path.c_str(), &fx.settings);
     const long long size = std::max<long long>(fx.settings.fileSize, 16 * 60 + 1);
     std::mt19937 rng(3);
@@ -154,15 +158,44 @@ void InspectorUpdate(const std::string& path) {
     zqbench::Figure("inspector update after a key: median", med, "ms", "<= 1", med <= 1.0);
 }
 
+// The record-length guess over the idle task's whole sample, in the task's slices.
+void RecordGuess(const std::string& path) {
+    std::vector<unsigned char> sample(2u << 20);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    const size_t got = f ? std::fread(sample.data(), 1, sample.size(), f) : 0;
+    if (f) std::fclose(f);
+    sample.resize(got);
+    RecordLengthScorer scorer;
+    const auto t0 = zqbench::Clock::now();
+    scorer.Begin(sample);
+    std::vector<double> slices;
+    for (bool more = true; more;) {
+        const auto s0 = zqbench::Clock::now();
+        while (more && zqbench::Clock::now() - s0 < std::chrono::microseconds(400))
+            more = scorer.Step(256 * 1024);
+        slices.push_back(Ms(s0, zqbench::Clock::now()));
+    }
+    const double total = Ms(t0, zqbench::Clock::now());
+    std::printf("record-length guess over %zu KiB: %.0f ms in %zu slices, longest slice %.3f ms\n",
+                got >> 10, total, slices.size(), *std::max_element(slices.begin(), slices.end()));
+    zqbench::Figure("record-length guess, 2 MiB: total", total, "ms");
+    // The longest slice takes what a shared machine does to the process: p99 is the figure.
+    const double p99 = zqbench::Percentile(slices, 0.99);
+    zqbench::Figure("record-length guess: slice p99", p99, "ms", "<= 0.5", p99 <= 0.5);
+}
+
 } // namespace
 
 int main() {
     zqh::Init("zqbench", 1600, 1200);
     const std::string random = RandomFile("zq_bench_colours.bin");
     const std::string programs = ProgramFile("zq_bench_programs.bin");
-    HexPaint(programs, "program files");
-    HexPaint(random, "random bytes");
+    HexPaint(programs, "program files", 0);
+    HexPaint(random, "random bytes", 0);
+    HexPaint(programs, "program files, 16 a line", 16); // a new file's Hex
+    HexPaint(random, "random bytes, 16 a line", 16);
     InspectorUpdate(programs);
+    RecordGuess(programs);
     std::remove(random.c_str());
     std::remove(programs.c_str());
     return 0;

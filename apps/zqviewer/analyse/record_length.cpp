@@ -36,15 +36,22 @@ void RecordLengthScorer::Begin(std::vector<unsigned char> sample) {
     window = bytes.size() > maxLength ? bytes.size() - maxLength : 0;
     scores.assign(maxLength + 1, 0.0);
     next = kMinLength;
-    size_t counts[256] = {};
-    for (size_t i = 0; i < window; ++i)
-        ++counts[bytes[i]];
+    counted = 0;
+    std::fill(std::begin(counts), std::end(counts), size_t(0));
     baseline = 0;
-    for (size_t c : counts)
-        baseline += window ? double(c) / double(window) * double(c) / double(window) : 0;
 }
 
 bool RecordLengthScorer::Step(size_t budget) {
+    // The bytes' frequencies first, in slices too: a sample of MiBs takes a while to count.
+    if (counted < window) {
+        const size_t end = counted + std::min(window - counted, std::max<size_t>(budget, 1));
+        for (; counted < end; ++counted)
+            ++counts[bytes[counted]];
+        if (counted == window)
+            for (size_t c : counts)
+                baseline += double(c) / double(window) * double(c) / double(window);
+        return true;
+    }
     size_t spent = 0;
     while (next <= maxLength && (spent == 0 || spent + window <= budget)) {
         scores[next] =

@@ -22,7 +22,7 @@ class RecordLengthScorer {
     // Scores the next lengths, at most about `budget` byte comparisons' worth (at least one
     // length); false once every length has its score.
     bool Step(size_t budget);
-    bool Done() const { return next > maxLength; }
+    bool Done() const { return counted >= window && next > maxLength; }
     // Share of the lengths scored, 0 to 1.
     double Progress() const;
     // The `count` best guesses, best first (fewer when the sample is too short).
@@ -35,6 +35,8 @@ class RecordLengthScorer {
     size_t maxLength = 0;
     size_t next = kMinLength;
     double baseline = 0; // the share two unrelated bytes of the sample are equal
+    size_t counts[256] = {};
+    size_t counted = 0; // bytes of the window counted into `counts`
 };
 
 // The whole guess at once (the idle task steps through the same scorer).
