@@ -163,7 +163,8 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
         } else if (a == "--inspect") {
             if (!value(&v)) return false;
             if (!Unsigned(v, 0xFFFFFFFFull, &n)) {
-                *error = "--inspect wants an offset, decimal or 0x... (\"" + v + "\")";
+                *error = "--inspect wants an offset from 0 to 4294967295, decimal or 0x... (\"" +
+                         v + "\")";
                 return false;
             }
             o->inspect = true;

@@ -45,6 +45,8 @@ struct Case {
 TEST(InspectDecoding, FixedStringAtStartLastAndThreeBeforeEnd) {
     const Case cases[] = {
         {0, false, "Binary", "00110011"},
+        {0, false, "Class", "printable ASCII"},
+        {15, false, "Class", "non-ASCII"},
         {0, false, "int8", "51"},
         {0, false, "uint16", "8755"},
         {0, true, "uint16", "13090"},
@@ -169,6 +171,10 @@ TEST(InspectDecoding, TimesAtTheEpochAndThe2038And2106Edges) {
 TEST(InspectDecoding, NothingAvailableShowsDashesAndTextAlignsNames) {
     auto rows = Rows({}, false, 100);
     EXPECT_EQ(rows["uint8"], kDash);
+    EXPECT_EQ(rows["Class"], kDash);
+    EXPECT_EQ(Rows(Hex("00"), false)["Class"], "NUL");
+    EXPECT_EQ(Rows(Hex("09"), false)["Class"], "ASCII white space");
+    EXPECT_EQ(Rows(Hex("1B"), false)["Class"], "ASCII control");
     EXPECT_EQ(rows["UTF-8"], kDash);
     EXPECT_EQ(rows["Offset"], "0x00000064 (100)");
     const std::string text = InspectText({{"a", "1"}, {"long name", "2"}});

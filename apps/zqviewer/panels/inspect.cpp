@@ -2,6 +2,8 @@
 // own byte order and time zone never show through: times are UTC, calendars proleptic.
 #include "inspect.h"
 
+#include "window/byte_colours.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -169,6 +171,8 @@ std::vector<InspectRow> InspectBytes(unsigned long long offset, const unsigned c
     std::snprintf(text, sizeof text, "0x%08llX (%llu)", offset, offset);
     rows.push_back({"Offset", text});
     rows.push_back({"Byte order", big ? "big endian" : "little endian"});
+    add("Class", 1, [&] { return std::string(ByteClassName(ClassOfByte(b[0]))); });
+    if (count >= 1) rows.back().byteClass = int(ClassOfByte(b[0]));
     add("Binary", 1, [&] {
         std::string s;
         for (int bit = 7; bit >= 0; --bit)

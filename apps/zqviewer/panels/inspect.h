@@ -10,8 +10,9 @@
 
 struct InspectRow {
     std::string name;
-    std::string value; // UTF-8, as shown and as copied
-    bool oem = false;  // the value's character is the OEM font's glyph of the byte
+    std::string value;  // UTF-8, as shown and as copied
+    bool oem = false;   // the value's character is the OEM font's glyph of the byte
+    int byteClass = -1; // the row names the byte's class (a ByteClass): drawn in its colour
 };
 
 // Bytes an inspection reads at most (a GUID, FILETIME and the 64-bit values need 16 or 8).

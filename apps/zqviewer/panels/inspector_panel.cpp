@@ -3,6 +3,7 @@
 
 #include "copy_text.h"
 #include "document.h"
+#include "window/byte_colours.h"
 
 #include <algorithm>
 
@@ -237,7 +238,9 @@ LRESULT InspectorPanel::Paint(tagPAINTSTRUCT* ps) {
         }
         SetTextColor(dc, GetSysColor(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_GRAYTEXT));
         TextOut(dc, left, top + 1, r.name.c_str(), int(r.name.size()));
-        SetTextColor(dc, GetSysColor(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        SetTextColor(dc, chosen             ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                         : r.byteClass >= 0 ? ByteClassColour(ByteClass(r.byteClass))
+                                            : GetSysColor(COLOR_WINDOWTEXT));
         SelectObject(dc, r.oem ? oemFont : font);
         const std::string shown = FontBytes(r.value, r.oem);
         TextOut(dc, valueLeft, top + 1, shown.c_str(), int(shown.size()));

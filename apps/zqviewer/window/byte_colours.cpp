@@ -20,6 +20,22 @@ ByteClass ClassOfByte(unsigned char b) {
     return ByteClass::Printable;
 }
 
+const char* ByteClassName(ByteClass c) {
+    switch (c) {
+    case ByteClass::Nul:
+        return "NUL";
+    case ByteClass::Printable:
+        return "printable ASCII";
+    case ByteClass::Whitespace:
+        return "ASCII white space";
+    case ByteClass::Control:
+        return "ASCII control";
+    case ByteClass::High:
+        return "non-ASCII";
+    }
+    return "";
+}
+
 COLORREF ByteClassColour(ByteClass c) {
     switch (c) {
     case ByteClass::Nul:

@@ -9,6 +9,8 @@ enum class ByteClass { Nul, Printable, Whitespace, Control, High };
 constexpr int kByteClassCount = 5;
 
 ByteClass ClassOfByte(unsigned char byte);
+// "NUL", "printable ASCII", "ASCII white space", "ASCII control", "non-ASCII".
+const char* ByteClassName(ByteClass c);
 // Okabe and Ito's palette for colour-blind readers, darkened until each hue reads on white
 // and under the cursor's inversion: grey, black, bluish green, vermillion, blue.
 COLORREF ByteClassColour(ByteClass c);
