@@ -159,7 +159,7 @@ void InspectorPanel::Refresh() {
     std::vector<InspectRow> next;
     std::string nextNote;
     if (!havePlace)
-        nextNote = note.empty() ? "No document" : note;
+        nextNote = placeNote;
     else if (!InspectFile(path, offset, bigEndian, &next))
         nextNote = "Could not open file for reading";
     if (SameRows(next, rows) && nextNote == note) return;
@@ -169,22 +169,11 @@ void InspectorPanel::Refresh() {
 }
 
 void InspectorPanel::Follow(DocClient* d) {
-    if (!d || !d->View()) {
-        havePlace = false;
-        note = "No document";
-    } else if (d->CurrentMode() == Mode::Bitmap) {
-        havePlace = false;
-        note = "Bitmap mode has no byte at a cursor";
-    } else {
-        havePlace = true;
+    havePlace = d && d->View() && d->CurrentMode() != Mode::Bitmap;
+    placeNote = !d || !d->View() ? "No document" : "Bitmap mode has no byte at a cursor";
+    if (havePlace) {
         path = d->Path();
         offset = (unsigned long long)d->CursorByte() + d->Settings().headerLength;
-    }
-    if (!havePlace) {
-        if (!rows.empty() && hWnd) InvalidateRect(hWnd, nullptr, FALSE);
-        rows.clear();
-        if (hWnd) InvalidateRect(hWnd, nullptr, FALSE);
-        return;
     }
     Refresh();
 }

@@ -65,7 +65,8 @@ class InspectorPanel : public C_WIN {
     std::string note = "No document";
     std::string path;
     unsigned long long offset = 0;
-    bool havePlace = false;
+    bool havePlace = false; // a document's byte to show
+    std::string placeNote;  // what is said without one
     int selected = 0;
     HFONT font = 0, oemFont = 0;
     int cellWidth = 8, cellHeight = 16;
