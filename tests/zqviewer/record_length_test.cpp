@@ -12,17 +12,17 @@
 namespace {
 
 enum class Field { Constant, Counter16, Counter32, Letters, Random };
-struct Part {
+struct Piece {
     Field kind;
     size_t size;
 };
 
-std::vector<unsigned char> Records(size_t length, const std::vector<Part>& parts, size_t count) {
+std::vector<unsigned char> Records(size_t length, const std::vector<Piece>& pieces, size_t count) {
     std::mt19937 random{unsigned(length)};
     std::vector<unsigned char> out;
     for (size_t r = 0; r < count; ++r) {
         size_t at = 0;
-        for (const Part& p : parts) {
+        for (const Piece& p : pieces) {
             for (size_t i = 0; i < p.size; ++i, ++at) {
                 unsigned char b = 0;
                 switch (p.kind) {
@@ -43,7 +43,7 @@ std::vector<unsigned char> Records(size_t length, const std::vector<Part>& parts
                 out.push_back(b);
             }
         }
-        EXPECT_EQ(at, length) << "the parts make the record";
+        EXPECT_EQ(at, length) << "the pieces make the record";
     }
     return out;
 }
@@ -90,7 +90,7 @@ std::vector<unsigned char> DirectoryImage() {
 TEST(RecordLength, TheRightLengthComesFirst) {
     const struct {
         size_t length;
-        std::vector<Part> parts;
+        std::vector<Piece> pieces;
         size_t count;
     } cases[] = {
         {7, {{Field::Constant, 1}, {Field::Counter16, 2}, {Field::Random, 4}}, 30000},
@@ -103,7 +103,7 @@ TEST(RecordLength, TheRightLengthComesFirst) {
          1000},
     };
     for (const auto& c : cases) {
-        const std::vector<unsigned char> file = Records(c.length, c.parts, c.count);
+        const std::vector<unsigned char> file = Records(c.length, c.pieces, c.count);
         const std::vector<RecordScore> best = GuessRecordLengths(file.data(), file.size());
         ASSERT_FALSE(best.empty()) << c.length;
         EXPECT_EQ(best[0].length, c.length);
