@@ -11,6 +11,7 @@
 #include "harness.h"
 #include "layouts.h"
 #include "message.h"
+#include "panels/inspect.h"
 #include "resources/resources.h"
 #include "stream.h"
 #include "version.h"
@@ -104,6 +105,9 @@ FileMemory ForcedMemory(const Settings& profile, const Options& o, const std::st
         m = FileMemory{};
         m.mode = DetectMode(full.c_str());
         m.mask = 1;
+        m.record = DefaultRecord(o.haveMode ? o.mode : m.mode);
+    } else if (o.haveMode && m.record == DefaultRecord(m.mode)) {
+        m.record = DefaultRecord(o.mode);
     }
     if (o.haveMode) m.mode = o.mode;
     if (o.haveRecord) m.record = WORD(o.record);
@@ -187,6 +191,15 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
             patterns, o.anyFilter ? LINE_FILTER::Combine::Any : LINE_FILTER::Combine::All,
             o.invert);
         return RunFilterBatch(o.files[0], filter, o.lineNumbers, outFd, errFd);
+    }
+    if (o.inspect) {
+        std::vector<InspectRow> rows;
+        if (!InspectFile(o.files[0], o.inspectOffset, o.bigEndian, &rows)) {
+            Write(errFd, "zqviewer: " + o.files[0] + ": Could not open file for reading\n");
+            return kExitCannotOpen;
+        }
+        Write(outFd, InspectText(rows));
+        return kExitOk;
     }
     if (o.find)
         return RunFindBatch(o.files[0], FullPath(o.files[0]), o.pattern, o.findHex, o.ignoreCase,
@@ -327,6 +340,8 @@ void RegisterViewerClasses(C_DESK* desk) {
     desk->Register(kDocumentClass, "ZqViewerDocument", MDIGLOBALMSGHANDLER, nullptr,
                    MAKEINTRESOURCE(IDI_VIEWER), CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
     desk->Register(kClientClass, "ZqViewerClient", GLOBALMSGHANDLER, nullptr, nullptr,
+                   CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
+    desk->Register(kInspectorClass, "ZqViewerInspector", GLOBALMSGHANDLER, nullptr, nullptr,
                    CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
     desk->SetAccelerator(MAKEINTRESOURCE(IDR_ACCEL));
 }

@@ -17,6 +17,7 @@ const char* UsageText() {
            "       zqviewer --dump --all --filter PATTERN [--filter PATTERN...] [--filter-regex]\n"
            "                [--any] [--invert] [--ignore-case] [--line-numbers] FILE\n"
            "       zqviewer --compare [--shift K] FILE1 FILE2\n"
+           "       zqviewer --inspect OFFSET [--big-endian] FILE\n"
            "       zqviewer --help | --version\n"
            "--size also sizes the live window; --geometry prints \"document X Y W H\", where the\n"
            "document's client area is on the screen.\n"
@@ -34,7 +35,9 @@ const char* UsageText() {
            "--filter-regex the patterns are regular expressions.\n"
            "--compare prints where two files differ, \"OFFSET LENGTH\" a line, offsets from 1 as\n"
            "cmp -l counts them (exit 0 equal, 1 different, 2 trouble); with --shift K byte n+K of\n"
-           "FILE2 stands against byte n of FILE1.\n";
+           "FILE2 stands against byte n of FILE1.\n"
+           "--inspect prints the data inspector's rows for the bytes at OFFSET (decimal or "
+           "0x...).\n";
 }
 
 namespace {
@@ -157,6 +160,17 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
             }
             o->shift = negative ? -(long long)n : (long long)n;
             o->haveShift = true;
+        } else if (a == "--inspect") {
+            if (!value(&v)) return false;
+            if (!Unsigned(v, 0xFFFFFFFFull, &n)) {
+                *error = "--inspect wants an offset from 0 to 4294967295, decimal or 0x... (\"" +
+                         v + "\")";
+                return false;
+            }
+            o->inspect = true;
+            o->inspectOffset = n;
+        } else if (a == "--big-endian") {
+            o->bigEndian = true;
         } else if (a == "--ignore-case") {
             o->ignoreCase = true;
         } else if (a == "--layout") {
@@ -185,6 +199,21 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
         }
         if (o->files.size() != 1) {
             *error = o->files.empty() ? "which file?" : "--find-regex takes one file";
+            return false;
+        }
+        return true;
+    }
+    if (o->bigEndian && !o->inspect) {
+        *error = "--big-endian goes with --inspect";
+        return false;
+    }
+    if (o->inspect) {
+        if (o->Batch() || o->find || o->findRegex || o->compare) {
+            *error = "--inspect goes without --dump, --snapshot, --find and --compare";
+            return false;
+        }
+        if (o->files.size() != 1) {
+            *error = o->files.empty() ? "which file?" : "--inspect takes one file";
             return false;
         }
         return true;

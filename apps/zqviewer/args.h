@@ -34,6 +34,9 @@ struct Options {
     bool compare = false;
     long long shift = 0;
     bool haveShift = false;
+    // --inspect OFFSET [--big-endian]: the data inspector's rows for the bytes at OFFSET.
+    bool inspect = false, bigEndian = false;
+    unsigned long long inspectOffset = 0;
 
     bool Batch() const { return dump || !snapshot.empty(); }
 };

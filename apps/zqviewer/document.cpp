@@ -6,6 +6,9 @@
 #include "frame.h"
 #include "keys.h"
 #include "navigator.h"
+#include "analyse/record_guess.h"
+#include "panels/inspector_panel.h"
+#include "window/byte_colours.h"
 #include "zqgrfx.h"
 
 #include <algorithm>
@@ -17,6 +20,9 @@
 #endif
 
 namespace {
+
+// Posted by the record-length guess when it is done: its dialog opens outside the task's step.
+constexpr UINT kGuessDone = WM_USER + 64;
 
 // Columns of the record views' lines (the views' own layouts).
 constexpr int kOffsetColumns = 12; // ten digits, two spaces
@@ -49,9 +55,11 @@ DocClient::DocClient(DocFrame* owner, WORD classNumber, ViewerFrame* viewer,
     settings.offsetRadix = m.radix;
     settings.maskMode = m.mask;
     bitmapByte = m.cursor;
+    colourBytes = m.colours;
 }
 
 DocClient::~DocClient() {
+    guess.reset();
     DropView();
     if (font) DeleteObject(font);
 }
@@ -106,6 +114,8 @@ void DocClient::SetMode(Mode newMode) {
     }
     const DWORD byte = CursorByte();
     DropView();
+    // A length the user has not picked follows the mode; one he has picked stays.
+    if (requestedRecord == DefaultRecord(mode)) requestedRecord = DefaultRecord(newMode);
     mode = newMode;
     DISPLAY_SETTINGS fresh{};
     fresh.headerLength = settings.headerLength;
@@ -185,6 +195,25 @@ void DocClient::ApplyOptions(WORD record, DWORD header, WORD radix, WORD mask, W
     Changed();
 }
 
+void DocClient::GuessRecordLength() {
+    if (!hWnd || mode != Mode::Fixed) return;
+    if (!guess) {
+        guess = std::make_unique<RecordGuessTask>(this, hWnd);
+        guess->onStep = [this] { Changed(); };
+        guess->onDone = [this] { PostMessage(hWnd, kGuessDone, 0, 0); };
+    }
+    if (!guess->Start(path, settings.headerLength + settings.cursorByte))
+        frame->ReportError("Too many tasks running: try again when a window has finished reading");
+    Changed();
+}
+
+void DocClient::SetColourBytes(bool on) {
+    if (on == colourBytes) return;
+    colourBytes = on;
+    if (hWnd && ColoursBytes(mode)) InvalidateRect(hWnd, nullptr, FALSE);
+    Changed();
+}
+
 FileMemory DocClient::Memory() const {
     FileMemory m;
     m.mode = mode;
@@ -194,6 +223,7 @@ FileMemory DocClient::Memory() const {
     m.radix = settings.offsetRadix == 16 ? 16 : 10;
     m.mask = settings.maskMode ? 1 : 0;
     m.layout = layoutName;
+    m.colours = colourBytes;
     return m;
 }
 
@@ -243,6 +273,7 @@ std::string DocClient::StatusText() const {
     if (!NavigatorStatus().empty()) s += "   " + NavigatorStatus();
     if (!changed.empty()) s += "   " + Grouped(ChangedBytes()) + " bytes shown changed";
     if (COMPARE_SESSION* c = frame->Compare(); c && c->Has(this)) s += "   " + c->Status(this);
+    if (guess && guess->Running()) s += "   " + guess->Status();
     return s;
 }
 
@@ -356,6 +387,10 @@ LRESULT DocClient::MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) {
             LessCharacter(UINT(wParam)))
             return 0;
         return C_CLIENT::MessageFunction(msg, wParam, lParam);
+    case kGuessDone:
+        if (guess && mode == Mode::Fixed) RunRecordGuessDialog(this, guess->Result());
+        Changed();
+        return 0;
     default:
         return C_CLIENT::MessageFunction(msg, wParam, lParam);
     }
@@ -375,7 +410,11 @@ LRESULT DocClient::Paint(tagPAINTSTRUCT* ps) {
     if (!view) return 0;
     HGDIOBJ old = SelectObject(ps->hdc, font);
     const bool perLine = mode == Mode::Hex || mode == Mode::Dump || mode == Mode::Binary;
-    view->Display(ps->hdc, hWnd, &ps->rcPaint, 1, perLine ? requestedRecord : 0);
+    const WORD requested = perLine ? requestedRecord : 0;
+    if (colourBytes && ColoursBytes(mode))
+        DisplayInColour(ps->hdc, hWnd, static_cast<C_HEX*>(view), mode, &ps->rcPaint, 1, requested);
+    else
+        view->Display(ps->hdc, hWnd, &ps->rcPaint, 1, requested);
     SelectObject(ps->hdc, old);
     KeepShown();
     DrawChanges(ps->hdc);
@@ -393,6 +432,16 @@ LRESULT DocClient::Key(UINT key, bool shift, bool ctrl) {
     ClearChanges();
     if (key == VK_ESCAPE && frame->Compare() && frame->Compare()->Seeking()) {
         frame->Compare()->Cancel();
+        return 0;
+    }
+    if (key == VK_ESCAPE && guess && guess->Running()) {
+        guess->Cancel();
+        Changed();
+        return 0;
+    }
+    if (key == VK_F6 && !ctrl) {
+        // To the inspector and back (it gives the keys back on F6, Escape or Tab).
+        if (InspectorPanel* p = frame->Inspector(); p && p->Shown() && p->hWnd) ::SetFocus(p->hWnd);
         return 0;
     }
     if (NavigatorKey(key)) return 0;
@@ -447,6 +496,14 @@ LRESULT DocClient::Command(UINT id, UINT, UINT, LONG) {
         RunOptionsDialog(this, frame->Layouts());
         return 0;
     }
+    if (id == IDM_GUESS_RECORD) {
+        GuessRecordLength();
+        return 0;
+    }
+    if (id == IDM_COLOUR_BYTES) {
+        SetColourBytes(!colourBytes);
+        return 0;
+    }
     if (NavigatorCommand(id)) return 0;
     return MSG_NOT_HANDLED;
 }
@@ -454,6 +511,7 @@ LRESULT DocClient::Command(UINT id, UINT, UINT, LONG) {
 LRESULT DocClient::Destroy() {
     if (hWnd) KillTimer(hWnd, kReestablishTimer);
     StopNavigator(); // its tasks and timer go while the window and the desk are there
+    guess.reset();
     DropView();
     return C_CLIENT::Destroy();
 }

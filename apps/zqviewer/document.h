@@ -17,6 +17,7 @@
 class ViewerFrame;
 class DocFrame;
 class NAVIGATOR;
+class RecordGuessTask;
 
 // What a document is opened with: the remembered or guessed state of its file.
 struct DocumentSetup {
@@ -66,6 +67,9 @@ class DocClient : public C_CLIENT {
     // Bytes per line the host asks for (0: as many as fit); the fixed mode's record length.
     WORD RequestedRecord() const { return requestedRecord; }
     const std::string& LayoutName() const { return layoutName; }
+    // Byte classes in colour in the byte modes (View > Colour bytes).
+    bool ColourBytes() const { return colourBytes; }
+    void SetColourBytes(bool on);
     // What the file's memory holds now.
     FileMemory Memory() const;
     // The status line: mode, offset, line and column or field, size, indexing, size limit.
@@ -126,6 +130,9 @@ class DocClient : public C_CLIENT {
     // After the user's key, scroll or click: moving up stops following.
     void UserMoved();
     std::unique_ptr<NAVIGATOR> navigator;
+    // View > Guess record length: its idle task, made on first use.
+    void GuessRecordLength();
+    std::unique_ptr<RecordGuessTask> guess;
 
     ViewerFrame* frame;
     std::string path;
@@ -136,6 +143,7 @@ class DocClient : public C_CLIENT {
     Mode mode = Mode::Hex;
     WORD requestedRecord = 0;
     std::string layoutName;
+    bool colourBytes = true;
     DWORD bitmapByte = 0; // the cursor's byte while the bitmap (which has none) is shown
     bool bitmapFile = false;
     unsigned long long lastSize = ~0ull; // the file's size when bitmapFile was decided

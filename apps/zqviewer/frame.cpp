@@ -4,6 +4,8 @@
 
 #include "commands.h"
 #include "compare/compare_dialog.h"
+#include "panels/inspector_panel.h"
+#include "window/byte_colours.h"
 #include "resources/resources.h"
 #include "version.h"
 #include "zqtools.h"
@@ -60,6 +62,11 @@ void ViewerFrame::MakeBars() {
     speedBar->Go();
     if (!placement.statusBar) SetBar(status, false);
     if (!placement.speedBar) SetBar(speedBar, false);
+    // Made after the bars, so that its strip comes out of what they leave.
+    inspector =
+        new InspectorPanel(this, kInspectorClass, placement.inspectorWidth, placement.inspectorBig);
+    inspector->Go();
+    ShowInspector(placement.inspector);
     UpdateMenus();
 }
 
@@ -77,6 +84,15 @@ void ViewerFrame::SetBar(C_STATUS* bar, bool show) {
         placement.speedBar = show;
     else
         placement.statusBar = show;
+    UpdateMenus();
+}
+
+void ViewerFrame::ShowInspector(bool show) {
+    placement.inspector = show;
+    if (inspector) {
+        inspector->Show(show);
+        inspector->Follow(ActiveDocument());
+    }
     UpdateMenus();
 }
 
@@ -124,6 +140,7 @@ DocClient* ViewerFrame::OpenDocument(const std::string& file, const FileMemory* 
         setup.memory = FileMemory{};
         setup.memory.mode = DetectMode(full.c_str());
         setup.memory.mask = 1;
+        setup.memory.record = DefaultRecord(setup.memory.mode);
     }
     auto* frameWindow = new DocFrame(this, kDocumentClass, kClientClass, setup);
     // The first document is shown as the documents were when the frame last closed; the
@@ -165,6 +182,7 @@ void ViewerFrame::DocumentChanged(DocClient* document) {
         if (text != shown) SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, text.c_str());
     }
     if (auto* f = dynamic_cast<DocFrame*>(document->parent)) f->UpdateTitle();
+    if (inspector && inspector->Shown()) inspector->Follow(document);
     UpdateMenus();
 }
 
@@ -174,6 +192,7 @@ void ViewerFrame::DocumentClosing(DocClient* document) {
     if (status && status->hWnd && Documents().size() <= 1) {
         SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, "");
     }
+    if (inspector && Documents().size() <= 1) inspector->Follow(nullptr);
 }
 
 void ViewerFrame::UpdateMenus() {
@@ -197,6 +216,9 @@ void ViewerFrame::UpdateMenus() {
     CheckMenuItem(menu, IDM_FOLLOW, d && d->Following() ? MF_CHECKED : MF_UNCHECKED);
     MenuEnable(menu, IDM_MARK_CHANGES, d ? 1 : 0);
     CheckMenuItem(menu, IDM_MARK_CHANGES, MarkingChanges() ? MF_CHECKED : MF_UNCHECKED);
+    MenuEnable(menu, IDM_COLOUR_BYTES, d && ColoursBytes(d->CurrentMode()) ? 1 : 0);
+    CheckMenuItem(menu, IDM_COLOUR_BYTES, d && d->ColourBytes() ? MF_CHECKED : MF_UNCHECKED);
+    MenuEnable(menu, IDM_GUESS_RECORD, d && d->CurrentMode() == Mode::Fixed ? 1 : 0);
     MenuEnable(menu, IDM_CLOSE, d ? 1 : 0);
     MenuEnable(menu, IDM_COMPARE, Documents().size() >= 2 ? 1 : 0);
     const bool compared = compare && d && compare->Has(d);
@@ -205,6 +227,7 @@ void ViewerFrame::UpdateMenus() {
     MenuEnable(menu, IDM_COMPARE_END, compare ? 1 : 0);
     state += d ? 'E' : 'G';
     CheckMenuItem(menu, IDM_SPEEDBAR, placement.speedBar ? MF_CHECKED : MF_UNCHECKED);
+    CheckMenuItem(menu, IDM_INSPECTOR, placement.inspector ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(menu, IDM_STATUSBAR, placement.statusBar ? MF_CHECKED : MF_UNCHECKED);
     // The buttons follow their commands: redraw them when a state changed.
     if (speedBar && speedBar->hWnd && state != drawnState) {
@@ -290,6 +313,9 @@ LRESULT ViewerFrame::Command(UINT id, UINT control, UINT notification, LONG lPar
     case IDM_STATUSBAR:
         SetBar(status, !placement.statusBar);
         return 0;
+    case IDM_INSPECTOR:
+        ShowInspector(!placement.inspector);
+        return 0;
     case IDM_CASCADE:
         SendMessage(hWndClient, WM_MDICASCADE, 0, 0);
         return 0;
@@ -334,6 +360,7 @@ void ViewerFrame::DeleteMe(C_OBJ* child) {
     // The bars go too when the frame closes; nothing may reach them afterwards.
     if (child == status) status = nullptr;
     if (child == speedBar) speedBar = nullptr;
+    if (child == inspector) inspector = nullptr;
     C_MDI::DeleteMe(child);
     UpdateMenus();
 }
@@ -354,6 +381,10 @@ LRESULT ViewerFrame::Close() {
         if (!placement.maximized && !IsIconic(hWnd) && r.right > r.left) {
             placement.rect = r;
             placement.valid = true;
+        }
+        if (inspector) {
+            placement.inspectorWidth = inspector->Width();
+            placement.inspectorBig = inspector->BigEndian();
         }
         profile.SavePlacement(placement);
     }

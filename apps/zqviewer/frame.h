@@ -12,7 +12,15 @@
 #include <vector>
 
 // Class numbers in the desk's registry.
-enum : WORD { kFrameClass = 0, kDocumentClass = 1, kClientClass = 2, kClassCount = 3 };
+enum : WORD {
+    kFrameClass = 0,
+    kDocumentClass = 1,
+    kClientClass = 2,
+    kInspectorClass = 3,
+    kClassCount = 4
+};
+
+class InspectorPanel;
 
 class ViewerFrame : public C_MDI {
   public:
@@ -43,6 +51,10 @@ class ViewerFrame : public C_MDI {
     HMENU Menu() const { return menu; }
     C_STATUS* StatusBar() const { return status; }
     C_SPDBAR* SpeedBar() const { return speedBar; }
+    // The data inspector panel (null before the bars are made); shown or hidden by
+    // View > Inspector.
+    InspectorPanel* Inspector() const { return inspector; }
+    void ShowInspector(bool show);
     std::string StatusLine() const;
     // The comparison of two documents (Window > Compare...), or null.
     COMPARE_SESSION* Compare() const { return compare.get(); }
@@ -72,6 +84,7 @@ class ViewerFrame : public C_MDI {
     HMENU menu = 0;
     C_STATUS* status = nullptr;
     C_SPDBAR* speedBar = nullptr;
+    InspectorPanel* inspector = nullptr;
     std::vector<std::string> recent;
     std::string drawnState; // menu states the speed-bar buttons were last drawn with
 };

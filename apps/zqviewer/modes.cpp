@@ -55,6 +55,19 @@ bool ParseMode(const std::string& word, Mode* mode) {
     return false;
 }
 
+WORD DefaultRecord(Mode mode) {
+    switch (mode) {
+    case Mode::Dump:
+        return 64;
+    case Mode::Binary:
+        return 8;
+    case Mode::Fixed:
+        return kDefaultFixedRecord;
+    default:
+        return 16;
+    }
+}
+
 bool IsBitmapFile(const char* path) {
     DISPLAY_SETTINGS probe{};
     C_BMP view(0, path, &probe, kBitmapBand, 0);

@@ -35,6 +35,10 @@ Mode DetectMode(const char* path);
 
 // Fixed-mode records when the host has no length of its own for the file.
 constexpr WORD kDefaultFixedRecord = 80;
+// The record length (bytes a line) a file gets in a mode before the user picks one: 16 for Hex,
+// the dumpers' usual line; 64 characters for ASCII Dump and 8 bytes (64 bits) for Binary, each
+// about as wide as 16 hex bytes; 80 for Fixed. The modes without records take Hex's.
+WORD DefaultRecord(Mode mode);
 // Bytes of the band buffer each bitmap paint reads through.
 constexpr LONG kBitmapBand = 64 * 1024;
 // How long one call of the text index task may run steps while no message waits.

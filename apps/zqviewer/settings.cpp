@@ -67,9 +67,12 @@ std::string MemoryKey(const std::string& fullPath) {
 
 std::string FormatState(const FileMemory& m, DWORD stamp) {
     char text[128];
+    // Colours off rides in the mask number's second bit: a value written before there were
+    // colours reads back with them on, their default.
+    const unsigned mask = (m.mask ? 1u : 0u) | (m.colours ? 0u : 2u);
     std::snprintf(text, sizeof text, "%d %lu %u %lu %u %u %lu", int(m.mode),
                   (unsigned long)m.cursor, unsigned(m.record), (unsigned long)m.header,
-                  unsigned(m.radix), unsigned(m.mask), (unsigned long)stamp);
+                  unsigned(m.radix), mask, (unsigned long)stamp);
     return text;
 }
 
@@ -81,7 +84,7 @@ bool ParseState(const std::string& text, FileMemory* m, DWORD* stamp) {
     if (std::sscanf(text.c_str(), "%d %lu %u %lu %u %u %lu %c", &mode, &cursor, &record, &header,
                     &radix, &mask, &st, &extra) != 7)
         return false;
-    if (!ValidMode(mode) || record > 0xFFFF || (radix != 10 && radix != 16) || mask > 1 ||
+    if (!ValidMode(mode) || record > 0xFFFF || (radix != 10 && radix != 16) || mask > 3 ||
         cursor > 0xFFFFFFFFul || header > 0xFFFFFFFFul || st > 0xFFFFFFFFul)
         return false;
     m->mode = Mode(mode);
@@ -89,7 +92,8 @@ bool ParseState(const std::string& text, FileMemory* m, DWORD* stamp) {
     m->record = WORD(record);
     m->header = DWORD(header);
     m->radix = WORD(radix);
-    m->mask = WORD(mask);
+    m->mask = WORD(mask & 1);
+    m->colours = (mask & 2) == 0;
     *stamp = DWORD(st);
     return true;
 }
@@ -249,6 +253,12 @@ FramePlacement Settings::Placement() const {
     p.speedBar = v != 0;
     GetProfile(hInst, kFrame, "StatusBar", v, WORD(1));
     p.statusBar = v != 0;
+    GetProfile(hInst, kFrame, "Inspector", v, WORD(0));
+    p.inspector = v == 1;
+    GetProfile(hInst, kFrame, "InspectorWidth", v, WORD(0));
+    p.inspectorWidth = v <= 4096 ? int(v) : 0;
+    GetProfile(hInst, kFrame, "InspectorBigEndian", v, WORD(0));
+    p.inspectorBig = v == 1;
     return p;
 }
 
@@ -259,6 +269,9 @@ void Settings::SavePlacement(const FramePlacement& p) const {
     WriteProfile(hInst, kFrame, "DocumentsMaximized", WORD(p.documentsMaximized ? 1 : 0));
     WriteProfile(hInst, kFrame, "SpeedBar", WORD(p.speedBar ? 1 : 0));
     WriteProfile(hInst, kFrame, "StatusBar", WORD(p.statusBar ? 1 : 0));
+    WriteProfile(hInst, kFrame, "Inspector", WORD(p.inspector ? 1 : 0));
+    WriteProfile(hInst, kFrame, "InspectorWidth", WORD(std::clamp(p.inspectorWidth, 0, 4096)));
+    WriteProfile(hInst, kFrame, "InspectorBigEndian", WORD(p.inspectorBig ? 1 : 0));
 }
 
 int RemoveAbandonedIndexFiles() {

@@ -15,6 +15,7 @@ struct FileMemory {
     WORD radix = 16;
     WORD mask = 1;
     std::string layout;
+    bool colours = true; // byte classes in colour (View > Colour bytes)
 };
 
 // One file's slot in the profile.
@@ -31,6 +32,9 @@ struct FramePlacement {
     bool documentsMaximized = false; // how the documents were shown when the frame closed
     bool speedBar = true;
     bool statusBar = true;
+    bool inspector = false;    // the data inspector panel is shown
+    int inspectorWidth = 0;    // its width in pixels; 0: the panel's own default
+    bool inspectorBig = false; // it reads the bytes big endian
 };
 
 class Settings {

@@ -13,11 +13,12 @@ using Batch = zqvt::ViewerTest;
 
 TEST_F(Batch, DumpShowsTheClientAreaAfterTheKeys) {
     const std::string f = dir.Write("c.bin", zqvt::Counting(256));
-    zqvt::RunResult r =
-        zqvt::Run({"--dump", "--size", "45x3", "--keys", "Down Right*2", "--marks", f});
+    zqvt::RunResult r = zqvt::Run(
+        {"--dump", "--record", "0", "--size", "45x3", "--keys", "Down Right*2", "--marks", f});
     ASSERT_EQ(r.status, 0) << r.err;
-    // 45 columns: (45 - 13) / 4 = 8 bytes a line. The cursor's row is inverted, and so are its
-    // byte's digits and character on every row (where they cross, twice: not inverted).
+    // As many as fit in 45 columns: (45 - 13) / 4 = 8 bytes a line. The cursor's row is inverted,
+    // and so are its byte's digits and character on every row (where they cross, twice: not
+    // inverted).
     EXPECT_EQ(
         r.out,
         "0000000000  00 01 02 03 04 05 06 07  \u00b7\u00b7\u00b7\u00b7\u00b7\u00b7\u00b7\u00b7\n"
@@ -161,7 +162,7 @@ TEST_F(Batch, ARunLeavesTheNextOneWhereItStarted) {
         EXPECT_EQ(once.out, twice.out);
     }
     zqvt::RunResult plain = RunProgram(dir, home, "--dump --size 40x2 '" + f + "'");
-    EXPECT_EQ(plain.out.rfind("0000000000  00 01 02 03 04 05  ", 0), 0u) << plain.out;
+    EXPECT_EQ(plain.out.rfind("0000000000  00 01 02 03 04 05 06 07", 0), 0u) << plain.out;
     EXPECT_FALSE(std::filesystem::exists(home + "/zqviewer.INI"));
 }
 

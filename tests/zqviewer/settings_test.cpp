@@ -29,8 +29,17 @@ TEST(FileState, WrittenAndReadBackOrRefused) {
     EXPECT_EQ(back.radix, 10);
     EXPECT_EQ(back.mask, 0);
     EXPECT_EQ(stamp, 42u);
+    EXPECT_TRUE(back.colours);
+    // Colours off travels in the mask number; a value written before colours reads them on.
+    m.colours = false;
+    ASSERT_TRUE(ParseState(FormatState(m, 42), &back, &stamp));
+    EXPECT_FALSE(back.colours);
+    EXPECT_EQ(back.mask, 0);
+    ASSERT_TRUE(ParseState("2 0 0 0 16 1 1", &back, &stamp));
+    EXPECT_TRUE(back.colours);
+    EXPECT_EQ(back.mask, 1);
     for (const char* bad :
-         {"", "9 0 0 0 16 1 1", "2 0 70000 0 16 1 1", "2 0 0 0 8 1 1", "2 0 0 0 16 2 1",
+         {"", "9 0 0 0 16 1 1", "2 0 70000 0 16 1 1", "2 0 0 0 8 1 1", "2 0 0 0 16 4 1",
           "2 0 0 0 16 1", "2 0 0 0 16 1 1 extra", "2 99999999999 0 0 16 1 1", "x y z"})
         EXPECT_FALSE(ParseState(bad, &back, &stamp)) << bad;
 }
@@ -102,7 +111,8 @@ TEST_F(Profile, RecentFilesAndMemorySurviveARestart) {
     const std::string profile = zqvt::ReadFile(zqvt::ProfilePath());
     EXPECT_NE(profile.find("File1=" + FullPath(data)), std::string::npos) << profile;
     EXPECT_NE(profile.find("File2=" + FullPath(text)), std::string::npos) << profile;
-    EXPECT_NE(profile.find(" 1 9 0 0 16 1 "), std::string::npos) << profile; // Text, byte 9
+    // Text, byte 9, and the 16 bytes a line that Hex will show it with.
+    EXPECT_NE(profile.find(" 1 9 16 0 16 1 "), std::string::npos) << profile;
     EXPECT_NE(profile.find(" 3 4095 32 0 16 1 "), std::string::npos) << profile;
 
     // Batch runs read the profile and leave it as it was, however they move or show the files.

@@ -1,6 +1,8 @@
 // Menu bar and accelerators from the command table; dialog templates; strings.
 #include "resources.h"
 
+#include "analyse/record_guess.h"
+
 #include "../commands.h"
 #include "../find_dialogs.h"
 #include "compare/compare_dialog.h"
@@ -130,6 +132,7 @@ void RegisterViewerResources(HINSTANCE h) {
     ZqRegisterDialog(h, MAKEINTRESOURCE(IDD_OPTIONS), &kOptions);
     RegisterFindDialogs(h);
     RegisterCompareDialog(h);
+    RegisterRecordGuessDialog(h);
     ZqRegisterStrings(h, Strings().data(), Strings().size());
     RegisterButtonBitmaps(h);
 }

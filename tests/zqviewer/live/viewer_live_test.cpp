@@ -124,9 +124,9 @@ TEST(ViewerLive, KeysThroughTheServerShowWhatBatchModeShows) {
     std::ifstream profile(home.path + "/zqviewer.INI");
     std::stringstream text;
     text << profile.rdbuf();
-    // 60 columns hold 11 bytes a line and the window 20 lines: two down, one right, a tab of
-    // 8 bytes, a page of 20 lines.
-    EXPECT_NE(text.str().find(" 2 " + std::to_string(11 * 2 + 1 + 8 + 11 * 20) + " "),
+    // A new file's 16 bytes a line (cut at 60 columns) and the window's 20 lines: two down,
+    // one right, a tab of 8 bytes, a page of 20 lines.
+    EXPECT_NE(text.str().find(" 2 " + std::to_string(16 * 2 + 1 + 8 + 16 * 20) + " "),
               std::string::npos)
         << text.str();
 }
