@@ -5,6 +5,7 @@
 #include "compare/change_marks.h"
 #include "file_watch.h"
 #include "layouts.h"
+#include "search.h"
 #include "modes.h"
 #include "settings.h"
 #include "zqbase.h"
@@ -33,6 +34,8 @@ constexpr UINT kChangesTimer = 3;
 constexpr UINT kChangesMilliseconds = 3000;
 // What differs from the document compared with: a rose tint, apart from the changes' amber.
 constexpr COLORREF kDifferenceColour = RGB(0xFF, 0xA8, 0xB4);
+// The last search's matches: a light green.
+constexpr COLORREF kMatchColour = RGB(0xA8, 0xE6, 0x9A);
 constexpr UINT kReestablishMilliseconds = 1000;
 
 // A count with its thousands set apart: 1,234,567.
@@ -79,6 +82,11 @@ class DocClient : public C_CLIENT {
 
     // The file offsets the window shows: [start, start + length); false where it shows none.
     bool ShownRange(unsigned long long* start, size_t* length) const;
+    // The last search's matches in view, tinted until Escape or the next search
+    // (document_matches.cpp); ClearMatches is true when there were marks to clear.
+    void MarkMatches(const FIND_REQUEST& request);
+    bool ClearMatches();
+    std::vector<DIFF_RANGE> ShownMatches() const;
     // Bytes shown that changed in place at the last look, and the end of their marks.
     unsigned long long ChangedBytes() const;
     void ClearChanges();
@@ -122,6 +130,8 @@ class DocClient : public C_CLIENT {
     // Tints the cells of the bytes of `ranges` (file offsets) that the window shows.
     void DrawByteMarks(HDC hdc, const std::vector<DIFF_RANGE>& ranges, COLORREF colour) const;
     SHOWN_BYTES shown;
+    FIND_REQUEST matchRequest;
+    bool markingMatches = false;
     std::vector<DIFF_RANGE> changed;
     // A key of the view as if pressed (Ctrl and Shift as given).
     LRESULT Key(UINT key, bool shift, bool ctrl);

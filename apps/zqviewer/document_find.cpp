@@ -58,8 +58,11 @@ bool DocClient::NavigatorCommand(UINT id) {
     std::string error;
     switch (id) {
     case IDM_FIND:
-        if (RunFindDialog(this, LastFind()) && CheckFindChoices(LastFind(), request, origin, error))
+        if (RunFindDialog(this, LastFind()) &&
+            CheckFindChoices(LastFind(), request, origin, error)) {
+            MarkMatches(request);
             navigator->Find(request, origin);
+        }
         return true;
     case IDM_FIND_NEXT:
     case IDM_FIND_PREVIOUS:
@@ -67,6 +70,7 @@ bool DocClient::NavigatorCommand(UINT id) {
         if (!CheckFindChoices(LastFind(), request, origin, error))
             return NavigatorCommand(IDM_FIND);
         request.backward = id == IDM_FIND_PREVIOUS;
+        MarkMatches(request);
         navigator->Find(request, FIND_ORIGIN::Next);
         return true;
     case IDM_GOTO: {
@@ -86,7 +90,9 @@ bool DocClient::NavigatorCommand(UINT id) {
 }
 
 bool DocClient::NavigatorKey(UINT key) {
-    if (key != VK_ESCAPE || !navigator || !navigator->Cancel()) return false;
+    if (key != VK_ESCAPE || !navigator) return false;
+    // Escape stops a running search first, and takes the matches' marks away after.
+    if (!navigator->Cancel() && !ClearMatches()) return false;
     Changed();
     return true;
 }

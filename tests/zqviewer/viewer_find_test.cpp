@@ -141,6 +141,28 @@ TEST_F(ViewerFind, WhileATextViewStillIndexesTheMatchWaitsForItsLine) {
 }
 
 } // namespace
+// After a Find every match in view is marked, the whole of it, until Escape or the next search.
+TEST_F(ViewerFind, EveryMatchInViewIsMarkedUntilEscape) {
+    std::string content(2000, '.');
+    for (size_t at : {16u, 70u, 1500u})
+        content.replace(at, 6, "needle");
+    content.replace(100, 6, "NEEDLE");
+    Open("marks.bin", content, Mode::Hex);
+    FindDialog({"needle"});
+    Press('F', false, true);
+    RunUntil([&] { return !Searching(); });
+    std::vector<DIFF_RANGE> marks = doc->ShownMatches();
+    ASSERT_GE(marks.size(), 3u); // 16, 70 and 100 are in view; 1500 is not
+    EXPECT_EQ(marks[0].offset, 16u);
+    EXPECT_EQ(marks[0].length, 6u);
+    EXPECT_EQ(marks[1].offset, 70u);
+    EXPECT_EQ(marks[2].offset, 100u);
+    for (const DIFF_RANGE& m : marks)
+        EXPECT_LT(m.offset, 1500u);
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(doc->ShownMatches().empty());
+}
+
 // Find with a regular expression chosen in the dialog: the match's first byte and its line;
 // a pattern that is no regular expression is refused in the dialog with the library's words.
 TEST_F(ViewerFind, RegularExpressionsFromTheDialog) {

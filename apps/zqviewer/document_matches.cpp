@@ -1,0 +1,50 @@
+// A document's marks of the last search's matches: every match the window shows, the whole of
+// it, tinted over what the view drew, until Escape or the next search.
+#include "document.h"
+
+#include "navigate/line_filter.h"
+
+#include <algorithm>
+
+void DocClient::MarkMatches(const FIND_REQUEST& request) {
+    matchRequest = request;
+    markingMatches = !request.pattern.empty();
+    InvalidateRect(hWnd, nullptr, TRUE);
+}
+
+bool DocClient::ClearMatches() {
+    if (!markingMatches) return false;
+    markingMatches = false;
+    InvalidateRect(hWnd, nullptr, TRUE);
+    return true;
+}
+
+std::vector<DIFF_RANGE> DocClient::ShownMatches() const {
+    std::vector<DIFF_RANGE> found;
+    unsigned long long start = 0;
+    size_t length = 0;
+    if (!markingMatches || !ShownRange(&start, &length)) return found;
+    // A match that begins in view may end below it.
+    const size_t reach = matchRequest.regex ? 0 : matchRequest.pattern.size();
+    std::string bytes;
+    if (!ReadShown(path, start, length + reach, &bytes)) return found;
+    if (matchRequest.regex) {
+        const LINE_PATTERN p(FILTER_PATTERN{matchRequest.pattern, true, matchRequest.ignoreCase});
+        size_t at = 0, size = 0;
+        for (size_t pos = 0; p.Ok() && pos <= bytes.size() &&
+                             p.Next(bytes.data(), bytes.size(), pos, &at, &size);) {
+            if (size) found.push_back(DIFF_RANGE{start + at, size});
+            pos = at + std::max<size_t>(size, 1);
+        }
+        return found;
+    }
+    const BYTE_MATCHER m(matchRequest.pattern, matchRequest.ignoreCase);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    for (size_t pos = 0; pos < length;) {
+        const size_t at = m.First(data + pos, bytes.size() - pos);
+        if (at == BYTE_MATCHER::npos || pos + at >= length) break;
+        found.push_back(DIFF_RANGE{start + pos + at, m.Length()});
+        pos += at + m.Length();
+    }
+    return found;
+}
