@@ -26,6 +26,7 @@ const CommandEntry kCommands[] = {
     {IDM_GOTO, kViewMenu, "&Go to...\tCtrl+G", CTRL, 'G', nullptr},
     {IDM_FOLLOW, kViewMenu, "Fo&llow\tF", FVIRTKEY, 'F', nullptr},
     {IDM_MARK_CHANGES, kViewMenu, "&Mark changes", 0, 0, nullptr},
+    {IDM_HIGHLIGHTS, kViewMenu, "High&lights...", 0, 0, nullptr},
     {0, kViewMenu, nullptr, 0, 0, nullptr},
     {IDM_INSPECTOR, kViewMenu, "&Inspector\tCtrl+I", CTRL, 'I', nullptr},
     {IDM_COLOUR_BYTES, kViewMenu, "&Colour bytes", 0, 0, nullptr},

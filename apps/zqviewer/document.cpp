@@ -417,6 +417,7 @@ LRESULT DocClient::Paint(tagPAINTSTRUCT* ps) {
         view->Display(ps->hdc, hWnd, &ps->rcPaint, 1, requested);
     SelectObject(ps->hdc, old);
     KeepShown();
+    DrawHighlights(ps->hdc);
     DrawByteMarks(ps->hdc, ShownMatches(), kMatchColour);
     DrawChanges(ps->hdc);
     if (COMPARE_SESSION* c = frame->Compare(); c && c->Has(this))

@@ -87,6 +87,8 @@ class DocClient : public C_CLIENT {
     void MarkMatches(const FIND_REQUEST& request);
     bool ClearMatches();
     std::vector<DIFF_RANGE> ShownMatches() const;
+    // The highlight rules' marks over the text shown (Text mode only).
+    void DrawHighlights(HDC hdc) const;
     // Bytes shown that changed in place at the last look, and the end of their marks.
     unsigned long long ChangedBytes() const;
     void ClearChanges();

@@ -1,7 +1,9 @@
-// A document's marks of the last search's matches: every match the window shows, the whole of
-// it, tinted over what the view drew, until Escape or the next search.
+// A document's marks of the last search's matches (every match the window shows, the whole of
+// it, until Escape or the next search) and of the highlight rules, tinted over what the view
+// drew.
 #include "document.h"
 
+#include "navigate/highlights.h"
 #include "navigate/line_filter.h"
 
 #include <algorithm>
@@ -47,4 +49,19 @@ std::vector<DIFF_RANGE> DocClient::ShownMatches() const {
         pos += at + m.Length();
     }
     return found;
+}
+
+void DocClient::DrawHighlights(HDC hdc) const {
+    if (mode != Mode::Text) return;
+    const std::vector<HIGHLIGHT_RULE>& rules = Highlights();
+    if (std::all_of(rules.begin(), rules.end(),
+                    [](const HIGHLIGHT_RULE& r) { return r.pattern.empty(); }))
+        return;
+    unsigned long long start = 0;
+    size_t length = 0;
+    std::string text;
+    if (!ShownRange(&start, &length) || !ReadShown(path, start, length, &text)) return;
+    const std::vector<std::vector<DIFF_RANGE>> marks = HighlightRanges(rules, text, start);
+    for (size_t k = 0; k < marks.size(); ++k)
+        DrawByteMarks(hdc, marks[k], HighlightColour(rules[k].colour));
 }

@@ -4,6 +4,8 @@
 
 #include "commands.h"
 #include "compare/compare_dialog.h"
+#include "navigate/highlights.h"
+#include "navigate/highlights_dialog.h"
 #include "panels/inspector_panel.h"
 #include "window/byte_colours.h"
 #include "resources/resources.h"
@@ -50,6 +52,7 @@ ViewerFrame::~ViewerFrame() = default;
 LRESULT ViewerFrame::Create(tagCREATESTRUCT* create) {
     LRESULT r = C_MDI::Create(create);
     menu = GetMenu(hWnd);
+    LoadHighlights(Instance());
     UpdateRecentMenu();
     UpdateMenus();
     return r;
@@ -330,6 +333,11 @@ LRESULT ViewerFrame::Command(UINT id, UINT control, UINT notification, LONG lPar
         return 0;
     case IDM_COMPARE:
         StartCompare();
+        return 0;
+    case IDM_HIGHLIGHTS:
+        if (RunHighlightsDialog(this, Instance()))
+            for (DocClient* d : Documents())
+                InvalidateRect(d->hWnd, nullptr, TRUE);
         return 0;
     case IDM_COMPARE_END:
         EndCompare();

@@ -6,6 +6,7 @@
 #include "../commands.h"
 #include "../find_dialogs.h"
 #include "compare/compare_dialog.h"
+#include "navigate/highlights_dialog.h"
 #include "../version.h"
 
 #include <string>
@@ -132,6 +133,7 @@ void RegisterViewerResources(HINSTANCE h) {
     ZqRegisterDialog(h, MAKEINTRESOURCE(IDD_OPTIONS), &kOptions);
     RegisterFindDialogs(h);
     RegisterCompareDialog(h);
+    RegisterHighlightsDialog(h);
     RegisterRecordGuessDialog(h);
     ZqRegisterStrings(h, Strings().data(), Strings().size());
     RegisterButtonBitmaps(h);
