@@ -179,7 +179,7 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
         Write(outFd, std::string("zqviewer (") + kProductName + ") " + kVersion + "\n");
         return kExitOk;
     }
-    if (o.compare) return RunCompareBatch(o.files[0], o.files[1], o.shift, outFd, errFd);
+    if (o.compare) return RunCompareBatch(o.files[0], o.files[1], o.shift, outFd, errFd, o.dump);
     if (o.findRegex)
         return RunFindRegexBatch(o.files[0], FILTER_PATTERN{o.pattern, true, o.ignoreCase}, outFd,
                                  errFd);

@@ -16,7 +16,7 @@ const char* UsageText() {
            "       zqviewer --find-regex REGEX [--ignore-case] FILE\n"
            "       zqviewer --dump --all --filter PATTERN [--filter PATTERN...] [--filter-regex]\n"
            "                [--any] [--invert] [--ignore-case] [--line-numbers] FILE\n"
-           "       zqviewer --compare [--shift K] FILE1 FILE2\n"
+           "       zqviewer --compare [--dump] [--shift K] FILE1 FILE2\n"
            "       zqviewer --inspect OFFSET [--big-endian] FILE\n"
            "       zqviewer --help | --version\n"
            "--size also sizes the live window; --geometry prints \"document X Y W H\", where the\n"
@@ -34,7 +34,8 @@ const char* UsageText() {
            "PATTERN (--any: one of them; --invert: the others), as grep prints them; with\n"
            "--filter-regex the patterns are regular expressions.\n"
            "--compare prints where two files differ, \"OFFSET LENGTH\" a line, offsets from 1 as\n"
-           "cmp -l counts them (exit 0 equal, 1 different, 2 trouble); with --shift K byte n+K of\n"
+           "cmp -l counts them (exit 0 equal, 1 different, 2 trouble), with --dump the hex rows\n"
+           "of both instead, \"^\" under what differs; with --shift K byte n+K of\n"
            "FILE2 stands against byte n of FILE1.\n"
            "--inspect prints the data inspector's rows for the bytes at OFFSET (decimal or "
            "0x...).\n";
@@ -219,8 +220,8 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
         return true;
     }
     if (o->compare) {
-        if (o->Batch() || o->find) {
-            *error = "--compare goes without --dump, --snapshot and --find";
+        if (!o->snapshot.empty() || o->all || o->find) {
+            *error = "--compare goes without --all, --snapshot and --find";
             return false;
         }
         if (o->files.size() != 2) {

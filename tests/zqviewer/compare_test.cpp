@@ -195,4 +195,23 @@ TEST(CompareBatch, UsageAndTrouble) {
     EXPECT_EQ(zqvt::Run({"--compare", a, dir.Path("d")}).out, "3 1\n");
 }
 
+// --compare --dump: the rows of both around each difference, "^" under what differs, and a
+// row of the first file that the second has no bytes for.
+TEST(CompareBatch, RowsOfBothWithTheDifferencesMarked) {
+    zqvt::TempDir dir;
+    std::string a(40, 'a'), b = a;
+    b[17] = 'B';
+    b.resize(36);
+    const zqvt::RunResult r =
+        zqvt::Run({"--compare", "--dump", dir.Write("a", a), dir.Write("b", b)});
+    EXPECT_EQ(r.status, 1);
+    const std::string row = "0000000010  61 61 61 61 61 61 61 61 61 61 61 61 61 61 61 61  ";
+    EXPECT_EQ(r.out, "< " + row + "aaaaaaaaaaaaaaaa\n" +
+                         "> 0000000010  61 42 61 61 61 61 61 61 61 61 61 61 61 61 61 61  "
+                         "aBaaaaaaaaaaaaaa\n" +
+                         std::string(2 + 12 + 3, ' ') + "^^" + std::string(45, ' ') + "^\n")
+        << r.out;
+    EXPECT_NE(r.err.find("EOF on"), std::string::npos);
+}
+
 } // namespace

@@ -6,6 +6,10 @@
 #include "compare/diff_seek.h"
 #include "viewer_fixture.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 namespace {
 
 uint64_t SeekTo(const std::string& a, const std::string& b, int64_t shift, uint64_t from,
@@ -141,6 +145,34 @@ TEST_F(CompareWindow, AShiftLinesUpFilesWithHeadersOfAnotherLength) {
         << db->StatusText();
     s.Command(IDM_COMPARE_END);
     EXPECT_EQ(s.Frame()->Compare(), nullptr);
+}
+
+// The only difference 900 MB in: F7 gets there in the desk's bounded steps.
+TEST_F(CompareWindow, F7FindsADifferenceFarIntoTheFiles) {
+    const unsigned long long size = 1ull << 30, at = 900ull << 20;
+    const std::string pa = dir.Path("a.img"), pb = dir.Path("b.img");
+    for (const std::string& p : {pa, pb}) {
+        FILE* f = std::fopen(p.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(ftruncate(fileno(f), off_t(size)), 0);
+        std::fclose(f);
+    }
+    FILE* f = std::fopen(pb.c_str(), "r+b");
+    ASSERT_EQ(std::fseek(f, long(at), SEEK_SET), 0);
+    std::fputc('X', f);
+    std::fclose(f);
+    zqvt::Session s;
+    const FileMemory hex = Hex();
+    DocClient* da = s.Open(pa, &hex);
+    DocClient* db = s.Open(pb, &hex);
+    ASSERT_TRUE(da && db);
+    StartCompare(s);
+    ASSERT_NE(s.Frame()->Compare(), nullptr);
+    s.Key(VK_F7);
+    EXPECT_EQ(+db->Settings().cursorByte, at);
+    EXPECT_EQ(+da->Settings().cursorByte, at);
+    EXPECT_NE(db->StatusText().find("1 differing range, 1 bytes"), std::string::npos)
+        << db->StatusText();
 }
 
 } // namespace

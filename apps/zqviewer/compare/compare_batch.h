@@ -5,5 +5,7 @@
 #include <cstdint>
 #include <string>
 
+// With `rows` (--compare --dump) each range is shown instead as the hex rows of both files that
+// hold it, "<" the first's and ">" the second's, with a line of "^" under the bytes that differ.
 int RunCompareBatch(const std::string& first, const std::string& second, int64_t shift, int outFd,
-                    int errFd);
+                    int errFd, bool rows = false);
