@@ -131,6 +131,61 @@ TEST(ViewerLive, KeysThroughTheServerShowWhatBatchModeShows) {
         << text.str();
 }
 
+// Another program rewrites bytes in place while the window shows them: within a second and a
+// half they are tinted on the screen.
+TEST(ViewerLive, BytesRewrittenInPlaceAreMarkedWithinASecondAndAHalf) {
+    live::XServer& x = live::XServer::Get();
+    if (!x.Running()) GTEST_SKIP() << x.Why();
+    for (const char* tool : {"xdotool", "import", "convert"})
+        if (!live::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    Folder home, files;
+    const std::string file = files.path + "/image.bin";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 0; i < 4096; ++i)
+            out.put('.');
+    }
+    live::Process viewer;
+    ASSERT_TRUE(viewer.Start({ZQ_VIEWER, "--mode", "hex", "--size", "80x20", "--geometry", file},
+                             ChildEnv(home.path)));
+    std::optional<std::string> where = viewer.WaitLine("document ", 15000);
+    ASSERT_TRUE(where) << viewer.Stderr();
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    std::istringstream(where->substr(9)) >> cx >> cy >> cw >> ch;
+    live::RunResult search = live::Run(
+        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(viewer.Pid())});
+    std::string window = search.out.substr(0, search.out.find('\n'));
+    ASSERT_FALSE(window.empty()) << search.err;
+    live::Image before;
+    ASSERT_TRUE(SteadyCapture(window, &before));
+    // Row 2 holds bytes 32 to 47; the hex digits of byte 34 begin at column 12 + 3 * 2.
+    const int cellW = cw / 80, cellH = ch / 20;
+    const int px = cx + (12 + 3 * 2) * cellW + 1, py = cy + 2 * cellH + 1;
+    auto pixel = [&](const live::Image& im) {
+        const size_t at = (size_t(py) * size_t(im.width) + size_t(px)) * 3;
+        return at + 2 < im.rgb.size()
+                   ? (int(im.rgb[at]) << 16 | int(im.rgb[at + 1]) << 8 | int(im.rgb[at + 2]))
+                   : -1;
+    };
+    const int plain = pixel(before);
+    {
+        std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(34);
+        out.write("XYZ", 3);
+    }
+    const auto written = std::chrono::steady_clock::now();
+    bool marked = false;
+    while (!marked &&
+           std::chrono::steady_clock::now() - written < std::chrono::milliseconds(1500)) {
+        live::Image now;
+        if (live::Capture(window, &now)) marked = pixel(now) != plain && pixel(now) == 0xFFD866;
+        if (!marked) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(marked) << "the rewritten bytes were not tinted within 1.5 s";
+    live::Run({"xdotool", "key", "--window", window, "alt+F4"});
+    EXPECT_EQ(viewer.Wait(10000), 0) << viewer.Stderr();
+}
+
 TEST(ViewerLive, ADisplayThatDoesNotAnswerIsSaidAndTheFirstScreenPrinted) {
     Folder home, files;
     const std::string file = files.path + "/t.txt";
