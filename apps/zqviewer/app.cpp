@@ -340,7 +340,7 @@ void RegisterViewerClasses(C_DESK* desk) {
     desk->Register(kDocumentClass, "ZqViewerDocument", MDIGLOBALMSGHANDLER, nullptr,
                    MAKEINTRESOURCE(IDI_VIEWER), CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
     desk->Register(kClientClass, "ZqViewerClient", GLOBALMSGHANDLER, nullptr, nullptr,
-                   CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
+                   CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, IDC_ARROW, WHITE_BRUSH);
     desk->Register(kInspectorClass, "ZqViewerInspector", GLOBALMSGHANDLER, nullptr, nullptr,
                    CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
     desk->SetAccelerator(MAKEINTRESOURCE(IDR_ACCEL));

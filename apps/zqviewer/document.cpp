@@ -274,6 +274,8 @@ std::string DocClient::StatusText() const {
     if (!changed.empty()) s += "   " + Grouped(ChangedBytes()) + " bytes shown changed";
     if (COMPARE_SESSION* c = frame->Compare(); c && c->Has(this)) s += "   " + c->Status(this);
     if (guess && guess->Running()) s += "   " + guess->Status();
+    if (selection.active) s += "   " + SelectionStatus(selection);
+    if (!selectionNote.empty()) s += "   " + selectionNote;
     return s;
 }
 
@@ -415,6 +417,7 @@ LRESULT DocClient::Paint(tagPAINTSTRUCT* ps) {
         DisplayInColour(ps->hdc, hWnd, static_cast<C_HEX*>(view), mode, &ps->rcPaint, 1, requested);
     else
         view->Display(ps->hdc, hWnd, &ps->rcPaint, 1, requested);
+    DrawSelection(ps->hdc);
     SelectObject(ps->hdc, old);
     KeepShown();
     DrawByteMarks(ps->hdc, ShownMatches(), kMatchColour);
@@ -446,6 +449,7 @@ LRESULT DocClient::Key(UINT key, bool shift, bool ctrl) {
         return 0;
     }
     if (NavigatorKey(key)) return 0;
+    if (SelectionKey(key, shift, ctrl)) return 0;
     ViewOp op = KeyOp(WORD(key), shift, ctrl);
     if (op == ViewOp::None || !view) return MSG_NOT_HANDLED;
     ApplyOp(view, hWnd, op);
@@ -454,13 +458,6 @@ LRESULT DocClient::Key(UINT key, bool shift, bool ctrl) {
     return 0;
 }
 
-LRESULT DocClient::LButtonDown(UINT, UINT x, UINT y) {
-    ::SetFocus(hWnd);
-    DWORD position = 0;
-    if (ByteAt(int(SHORT(x)), int(SHORT(y)), &position)) MoveCursorToByte(position);
-    UserMoved();
-    return 0;
-}
 
 LRESULT DocClient::Timer(UINT id, TIMERPROC) {
     if (NavigatorTimer(id)) return 0;
@@ -468,6 +465,7 @@ LRESULT DocClient::Timer(UINT id, TIMERPROC) {
         ClearChanges();
         return 0;
     }
+    if (SelectionTimer(id)) return 0;
     if (id != kReestablishTimer) return MSG_NOT_HANDLED;
     Reestablish();
     return 0;
@@ -506,6 +504,7 @@ LRESULT DocClient::Command(UINT id, UINT, UINT, LONG) {
         return 0;
     }
     if (NavigatorCommand(id)) return 0;
+    if (SelectionCommand(id)) return 0;
     return MSG_NOT_HANDLED;
 }
 

@@ -226,6 +226,13 @@ void ViewerFrame::UpdateMenus() {
         MenuEnable(menu, id, compared ? 1 : 0);
     MenuEnable(menu, IDM_COMPARE_END, compare ? 1 : 0);
     state += d ? 'E' : 'G';
+    // Copy and Save selection want a selection; Select all a document.
+    const bool selected = d && d->Selection().active;
+    for (UINT id = IDM_COPY; id <= IDM_COPY_LAST; ++id)
+        MenuEnable(menu, id, selected ? 1 : 0);
+    MenuEnable(menu, IDM_SAVE_SELECTION, selected ? 1 : 0);
+    MenuEnable(menu, IDM_SELECT_ALL, d ? 1 : 0);
+    state += selected ? 'E' : 'G';
     CheckMenuItem(menu, IDM_SPEEDBAR, placement.speedBar ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(menu, IDM_INSPECTOR, placement.inspector ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(menu, IDM_STATUSBAR, placement.statusBar ? MF_CHECKED : MF_UNCHECKED);

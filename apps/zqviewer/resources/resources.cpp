@@ -102,6 +102,9 @@ std::vector<ACCEL> Accelerators() {
         if (kCommands[i].accelFlags)
             table.push_back(
                 {kCommands[i].accelFlags, kCommands[i].accelKey, WORD(kCommands[i].id)});
+    for (size_t i = 0; i < kExtraAcceleratorCount; ++i)
+        table.push_back({kExtraAccelerators[i].flags, kExtraAccelerators[i].key,
+                         WORD(kExtraAccelerators[i].id)});
     return table;
 }
 
