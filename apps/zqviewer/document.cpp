@@ -458,7 +458,6 @@ LRESULT DocClient::Key(UINT key, bool shift, bool ctrl) {
     return 0;
 }
 
-
 LRESULT DocClient::Timer(UINT id, TIMERPROC) {
     if (NavigatorTimer(id)) return 0;
     if (id == kChangesTimer) {

@@ -215,8 +215,7 @@ void DocClient::EndDrag() {
 LRESULT DocClient::LButtonUp(UINT, UINT x, UINT y) {
     if (dragging) {
         DWORD position = 0;
-        if (DragByteAt(int(SHORT(x)), int(SHORT(y)), &position) && dragSelected)
-            DragTo(position);
+        if (DragByteAt(int(SHORT(x)), int(SHORT(y)), &position) && dragSelected) DragTo(position);
         EndDrag();
     }
     return 0;
@@ -336,8 +335,8 @@ void DocClient::DrawSelection(HDC hdc) {
             const auto* user = static_cast<const C_USER*>(view);
             WORD field = user->firstField, element = user->firstElement;
             long long at = 0;
-            for (int guard = 0; user->definitions && guard < 70000 && field < user->fieldCount &&
-                                at < columns;
+            for (int guard = 0;
+                 user->definitions && guard < 70000 && field < user->fieldCount && at < columns;
                  ++guard) {
                 const USERDEFINITION& def = user->definitions[field];
                 const long long w = C_USER::OutputLen(def, WORD(std::max<int>(d.lineWidth, 1)));

@@ -110,7 +110,8 @@ bool ReadFileRange(const std::string& path, unsigned long long start, unsigned l
     bytes->resize(size_t(length));
     size_t got = 0;
     while (got < length) {
-        const ssize_t n = ::pread(fd, bytes->data() + got, size_t(length) - got, off_t(start + got));
+        const ssize_t n =
+            ::pread(fd, bytes->data() + got, size_t(length) - got, off_t(start + got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += size_t(n);
