@@ -9,6 +9,7 @@
 #include "analyse/record_guess.h"
 #include "panels/inspector_panel.h"
 #include "window/byte_colours.h"
+#include "selection/save_task.h"
 #include "zqgrfx.h"
 
 #include <algorithm>
@@ -276,6 +277,7 @@ std::string DocClient::StatusText() const {
     if (guess && guess->Running()) s += "   " + guess->Status();
     if (selection.active) s += "   " + SelectionStatus(selection);
     if (!selectionNote.empty()) s += "   " + selectionNote;
+    if (!saveStatus.empty()) s += "   " + saveStatus;
     return s;
 }
 
@@ -511,6 +513,7 @@ LRESULT DocClient::Destroy() {
     if (hWnd) KillTimer(hWnd, kReestablishTimer);
     StopNavigator(); // its tasks and timer go while the window and the desk are there
     guess.reset();
+    StopSave();
     DropView();
     return C_CLIENT::Destroy();
 }

@@ -20,6 +20,7 @@ class ViewerFrame;
 class DocFrame;
 class NAVIGATOR;
 class RecordGuessTask;
+class C_SAVETASK;
 
 // What a document is opened with: the remembered or guessed state of its file.
 struct DocumentSetup {
@@ -109,6 +110,10 @@ class DocClient : public C_CLIENT {
     // Copy and Copy as...: the text to the clipboard; false (and the reason reported or in the
     // status line) when there is nothing to copy or it is too much.
     bool CopySelection(int format);
+    // Save selection as...: writes the selected bytes to `target` (a name the dialog has
+    // checked) in the desk's idle steps; false with the reason reported when it cannot begin.
+    bool SaveSelectionTo(const std::string& target);
+    bool Saving() const;
 
     // --- messages
     LONG Go() override;
@@ -171,6 +176,13 @@ class DocClient : public C_CLIENT {
     void DragTo(DWORD position);
     void EndDrag();
     void SelectionChanged();
+    void SaveSelectionAs();
+    void SaveProgress();
+    void SaveDone();
+    void StopSave();
+    std::unique_ptr<C_SAVETASK> saver;
+    std::string saveStatus;
+    int savePercent = -1;
     SELECTION selection;
     bool dragging = false;
     bool dragSelected = false; // the drag has made a selection

@@ -80,6 +80,12 @@ bool DocClient::SelectionKey(UINT key, bool shift, bool ctrl) {
         selectionNote.clear();
         Changed();
     }
+    if (key == VK_ESCAPE && Saving()) {
+        StopSave();
+        saveStatus = "Save cancelled";
+        Changed();
+        return true;
+    }
     if (key == VK_ESCAPE && selection.active) {
         ClearSelection();
         return true;
@@ -484,6 +490,10 @@ bool DocClient::SelectionCommand(UINT id) {
     }
     if (id >= IDM_COPY_FIRST && id <= IDM_COPY_LAST) {
         CopySelection(int(id - IDM_COPY_FIRST));
+        return true;
+    }
+    if (id == IDM_SAVE_SELECTION) {
+        SaveSelectionAs();
         return true;
     }
     if (id == IDM_SELECT_ALL) {

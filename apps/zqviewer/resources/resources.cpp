@@ -6,6 +6,7 @@
 #include "../commands.h"
 #include "../find_dialogs.h"
 #include "compare/compare_dialog.h"
+#include "../selection/save_dialog.h"
 #include "../version.h"
 
 #include <string>
@@ -136,6 +137,7 @@ void RegisterViewerResources(HINSTANCE h) {
     RegisterFindDialogs(h);
     RegisterCompareDialog(h);
     RegisterRecordGuessDialog(h);
+    RegisterSaveDialog(h);
     ZqRegisterStrings(h, Strings().data(), Strings().size());
     RegisterButtonBitmaps(h);
 }
