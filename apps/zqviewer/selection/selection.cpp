@@ -20,9 +20,15 @@ void SELECTION::Extend(unsigned long long to, bool caret) {
 
 std::string SelectionStatus(const SELECTION& s) {
     if (!s.active) return "";
+    const std::string digits = std::to_string(s.end - s.start);
+    std::string length;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) length += ',';
+        length += digits[i];
+    }
     char text[96];
-    std::snprintf(text, sizeof text, "Selected 0x%llx - 0x%llx, %llu byte%s", s.start, s.end - 1,
-                  s.end - s.start, s.end - s.start == 1 ? "" : "s");
+    std::snprintf(text, sizeof text, "Selected 0x%llx - 0x%llx, %s byte%s", s.start, s.end - 1,
+                  length.c_str(), s.end - s.start == 1 ? "" : "s");
     return text;
 }
 
