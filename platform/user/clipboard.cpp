@@ -17,9 +17,17 @@ struct Clipboard {
     HWND opener = 0;
     HWND owner = 0;
     std::map<UINT, HGLOBAL> blocks;
+    // What it still holds when the process ends is its own to free.
+    ~Clipboard() {
+        for (auto& entry : blocks)
+            GlobalFree(entry.second);
+    }
 };
 
 Clipboard& Board() {
+    // The global heap is made first, so that it is still there when the clipboard goes.
+    static const DWORD heapMade = GlobalSize(0);
+    (void)heapMade;
     static Clipboard board;
     return board;
 }

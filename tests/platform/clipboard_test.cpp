@@ -40,7 +40,9 @@ class Clipboard : public ::testing::Test {
 };
 
 TEST_F(Clipboard, OneWindowAtATimeAndOnlyWhileOpen) {
-    EXPECT_EQ(SetClipboardData(CF_TEXT, Block("x")), 0) << "not open";
+    HGLOBAL refused = Block("x"); // still the caller's
+    EXPECT_EQ(SetClipboardData(CF_TEXT, refused), 0) << "not open";
+    EXPECT_EQ(GlobalFree(refused), 0);
     EXPECT_FALSE(EmptyClipboard());
     ASSERT_TRUE(OpenClipboard(a));
     EXPECT_FALSE(OpenClipboard(b));
