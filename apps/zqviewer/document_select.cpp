@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "frame.h"
 #include "keys.h"
+#include "panels/copy_text.h"
 #include "selection/copy_formats.h"
 #include "stream.h"
 
@@ -465,18 +466,7 @@ bool DocClient::CopySelection(int format) {
         }
         return false;
     }
-    bool done = false;
-    if (OpenClipboard(hWnd)) {
-        EmptyClipboard();
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, DWORD(text.size() + 1));
-        if (char* p = block ? static_cast<char*>(GlobalLock(block)) : nullptr) {
-            std::memcpy(p, text.c_str(), text.size() + 1);
-            GlobalUnlock(block);
-            done = SetClipboardData(CF_TEXT, block) != 0;
-        }
-        if (block && !done) GlobalFree(block);
-        CloseClipboard();
-    }
+    const bool done = CopyText(text);
     selectionNote = done ? "Copied " + std::to_string(selection.Length()) + " bytes"
                          : "The clipboard could not take the text";
     Changed();

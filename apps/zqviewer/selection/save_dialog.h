@@ -7,9 +7,9 @@
 #include <string>
 
 enum : WORD {
-    IDD_SAVE_SELECTION = 1500,
-    IDC_SAVE_PATH = 1501,
-    IDC_SAVE_WHAT = 1502,
+    IDD_SAVE_SELECTION = 1600,
+    IDC_SAVE_PATH = 1601,
+    IDC_SAVE_WHAT = 1602,
 };
 
 // Registers the template with the module; safe to call again.
