@@ -9,6 +9,7 @@
 #include "resource/resource.h" // string tables, bitmaps, icons, dialogs, menus, accelerators
 #include "user/user.h"         // windows, messages, painting, scroll bars, dialogs, message boxes
 #include "gdi/gdi.h"           // device contexts, drawing, text, bitmaps, palettes
+#include "user/clipboard.h"    // the desktop's clipboard
 #if __has_include("user/dialogs.h")
 #include "user/dialogs.h" // dialog manager, controls, menus, accelerators, MDI client
 #endif

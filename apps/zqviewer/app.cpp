@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "display/live.h"
@@ -143,6 +144,19 @@ int Stream(const Options& o, const LayoutSet& layouts, const Settings& profile, 
         }
     }
     std::string error;
+    if (o.haveRange) {
+        struct stat st {};
+        if (stat(file.c_str(), &st) != 0) {
+            Write(errFd, "zqviewer: " + file + ": Could not open file for reading\n");
+            return kExitCannotOpen;
+        }
+        if (!ResolveRange(o.range, (unsigned long long)st.st_size, &r.rangeStart, &r.rangeEnd,
+                          &error)) {
+            Write(errFd, "zqviewer: " + file + ": " + error + "\n");
+            return kExitUsage;
+        }
+        r.ranged = true;
+    }
     bool truncated = false;
     int status = StreamAll(r, outFd, &error, &truncated);
     if (status == 1)
@@ -179,6 +193,8 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
         Write(outFd, std::string("zqviewer (") + kProductName + ") " + kVersion + "\n");
         return kExitOk;
     }
+    if (!o.extract.empty())
+        return RunExtract(o.files[0], o.haveRange ? &o.range : nullptr, o.extract, outFd, errFd);
     if (o.compare) return RunCompareBatch(o.files[0], o.files[1], o.shift, outFd, errFd, o.dump);
     if (o.findRegex)
         return RunFindRegexBatch(o.files[0], FILTER_PATTERN{o.pattern, true, o.ignoreCase}, outFd,
@@ -340,7 +356,7 @@ void RegisterViewerClasses(C_DESK* desk) {
     desk->Register(kDocumentClass, "ZqViewerDocument", MDIGLOBALMSGHANDLER, nullptr,
                    MAKEINTRESOURCE(IDI_VIEWER), CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
     desk->Register(kClientClass, "ZqViewerClient", GLOBALMSGHANDLER, nullptr, nullptr,
-                   CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
+                   CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, IDC_ARROW, WHITE_BRUSH);
     desk->Register(kInspectorClass, "ZqViewerInspector", GLOBALMSGHANDLER, nullptr, nullptr,
                    CS_HREDRAW | CS_VREDRAW, IDC_ARROW, WHITE_BRUSH);
     desk->SetAccelerator(MAKEINTRESOURCE(IDR_ACCEL));

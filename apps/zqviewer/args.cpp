@@ -18,6 +18,7 @@ const char* UsageText() {
            "                [--any] [--invert] [--ignore-case] [--line-numbers] FILE\n"
            "       zqviewer --compare [--dump] [--shift K] FILE1 FILE2\n"
            "       zqviewer --inspect OFFSET [--big-endian] FILE\n"
+           "       zqviewer --extract OUT|- [--range START:END] FILE\n"
            "       zqviewer --help | --version\n"
            "--size also sizes the live window; --geometry prints \"document X Y W H\", where the\n"
            "document's client area is on the screen.\n"
@@ -38,7 +39,9 @@ const char* UsageText() {
            "of both instead, \"^\" under what differs; with --shift K byte n+K of\n"
            "FILE2 stands against byte n of FILE1.\n"
            "--inspect prints the data inspector's rows for the bytes at OFFSET (decimal or "
-           "0x...).\n";
+           "0x...).\n"
+           "--range START:END (or START:+LENGTH; offsets as 1234, 0x4D2 or 4D2h, END exclusive)\n"
+           "limits --dump --all and --extract, which writes the raw bytes to OUT (- for stdout).\n";
 }
 
 namespace {
@@ -172,6 +175,16 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
             o->inspectOffset = n;
         } else if (a == "--big-endian") {
             o->bigEndian = true;
+        } else if (a == "--extract") {
+            if (!value(&o->extract)) return false;
+            if (o->extract.empty()) {
+                *error = "--extract wants a file name, or - for stdout";
+                return false;
+            }
+        } else if (a == "--range") {
+            if (!value(&v)) return false;
+            if (!ParseRange(v, &o->range, error)) return false;
+            o->haveRange = true;
         } else if (a == "--ignore-case") {
             o->ignoreCase = true;
         } else if (a == "--layout") {
@@ -184,6 +197,22 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
         }
     }
     if (o->help || o->version) return true;
+    if (!o->extract.empty()) {
+        if (o->Batch() || o->find || o->findRegex || o->compare || o->inspect ||
+            !o->filters.empty()) {
+            *error = "--extract goes without --dump, --snapshot, --find, --compare and --inspect";
+            return false;
+        }
+        if (o->files.size() != 1) {
+            *error = o->files.empty() ? "which file?" : "--extract takes one file";
+            return false;
+        }
+        return true;
+    }
+    if (o->haveRange && (!(o->dump && o->all) || !o->filters.empty())) {
+        *error = "--range goes with --extract or --dump --all";
+        return false;
+    }
     const bool filtering = !o->filters.empty();
     if (!filtering && (o->filterRegex || o->anyFilter || o->invert || o->lineNumbers)) {
         *error = "--filter-regex, --any, --invert and --line-numbers go with --filter";

@@ -2,6 +2,7 @@
 // The command line: live use (files to open), batch use (--dump, --all, --snapshot), and the
 // plain answers (--help, --version). Parsing never exits; the caller prints and chooses the
 // status.
+#include "batch/extract.h"
 #include "modes.h"
 
 #include <string>
@@ -37,6 +38,10 @@ struct Options {
     // --inspect OFFSET [--big-endian]: the data inspector's rows for the bytes at OFFSET.
     bool inspect = false, bigEndian = false;
     unsigned long long inspectOffset = 0;
+    // --extract OUT: the raw bytes ("-": stdout); --range START:END limits it and --dump --all.
+    std::string extract;
+    bool haveRange = false;
+    BYTE_RANGE range;
 
     bool Batch() const { return dump || !snapshot.empty(); }
 };

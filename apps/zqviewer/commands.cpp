@@ -1,14 +1,24 @@
 // The command table: menus, accelerators and speed-bar buttons in one place.
 #include "commands.h"
 
-const char* const kPopupNames[kPopupCount] = {"&File", "&View", "&Window", "&Help"};
+const char* const kPopupNames[kPopupCount] = {"&File", "&Edit", "&View", "&Window", "&Help"};
 
 #define CTRL (FVIRTKEY | FCONTROL)
 const CommandEntry kCommands[] = {
     {IDM_OPEN, kFileMenu, "&Open...\tCtrl+O", CTRL, 'O', "Open a file"},
     {IDM_CLOSE, kFileMenu, "&Close\tCtrl+F4", CTRL, VK_F4, nullptr},
     {0, kFileMenu, nullptr, 0, 0, nullptr},
+    {IDM_SAVE_SELECTION, kFileMenu, "&Save selection as...", 0, 0, nullptr},
+    {0, kFileMenu, nullptr, 0, 0, nullptr},
     {IDM_EXIT, kFileMenu, "E&xit\tAlt+F4", FVIRTKEY | FALT, VK_F4, nullptr},
+    {IDM_COPY, kEditMenu, "&Copy\tCtrl+C", CTRL, 'C', "Copy the selection"},
+    {IDM_COPY_FIRST + 0, kEditMenu, "Copy as &hex bytes", 0, 0, nullptr},
+    {IDM_COPY_FIRST + 1, kEditMenu, "Copy as the &lines shown", 0, 0, nullptr},
+    {IDM_COPY_FIRST + 2, kEditMenu, "Copy as C &array", 0, 0, nullptr},
+    {IDM_COPY_FIRST + 3, kEditMenu, "Copy as &Base64", 0, 0, nullptr},
+    {IDM_COPY_FIRST + 4, kEditMenu, "Copy as &raw text", 0, 0, nullptr},
+    {0, kEditMenu, nullptr, 0, 0, nullptr},
+    {IDM_SELECT_ALL, kEditMenu, "Select &all\tCtrl+A", CTRL, 'A', nullptr},
     {IDM_MODE_FIRST + 0, kViewMenu, "&Text\tCtrl+1", CTRL, '1', "Show the file as text lines"},
     {IDM_MODE_FIRST + 1, kViewMenu, "&Hex\tCtrl+2", CTRL, '2', "Show the bytes in hexadecimal"},
     {IDM_MODE_FIRST + 2, kViewMenu, "&ASCII Dump\tCtrl+3", CTRL, '3',
@@ -47,3 +57,8 @@ const CommandEntry kCommands[] = {
 };
 #undef CTRL
 const size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
+
+const ExtraAccelerator kExtraAccelerators[] = {
+    {FVIRTKEY | FCONTROL, VK_INSERT, IDM_COPY},
+};
+const size_t kExtraAcceleratorCount = sizeof kExtraAccelerators / sizeof kExtraAccelerators[0];

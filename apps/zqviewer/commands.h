@@ -11,6 +11,7 @@ enum : UINT {
     IDM_OPEN = 2001,
     IDM_CLOSE = 2002,
     IDM_EXIT = 2003,
+    IDM_SAVE_SELECTION = 2004,
     IDM_MODE_FIRST = 2011, // + ModeIndex: Text ... Bitmap
     IDM_MODE_LAST = 2017,
     IDM_OPTIONS = 2020,
@@ -34,12 +35,16 @@ enum : UINT {
     IDM_COMPARE_END = 2065,
     IDM_NEXT_DIFFERENCE = 2066,
     IDM_PREVIOUS_DIFFERENCE = 2067,
+    IDM_COPY = 2070,
+    IDM_COPY_FIRST = 2071, // + CopyFormat: Copy as hex bytes ... as text
+    IDM_COPY_LAST = 2075,
+    IDM_SELECT_ALL = 2076,
     IDM_RECENT_FIRST = 2101, // the last nine files, newest first
     IDM_RECENT_LAST = 2109,
 };
 
 // Pop-ups of the menu bar, in order; the Window pop-up holds the document list.
-enum MenuPopup { kFileMenu, kViewMenu, kWindowMenu, kHelpMenu, kPopupCount };
+enum MenuPopup { kFileMenu, kEditMenu, kViewMenu, kWindowMenu, kHelpMenu, kPopupCount };
 extern const char* const kPopupNames[kPopupCount];
 
 struct CommandEntry {
@@ -52,6 +57,15 @@ struct CommandEntry {
 };
 extern const CommandEntry kCommands[];
 extern const size_t kCommandCount;
+
+// Second keys of commands whose first key is in the table (Ctrl+Insert for Copy).
+struct ExtraAccelerator {
+    BYTE flags;
+    WORD key;
+    UINT id;
+};
+extern const ExtraAccelerator kExtraAccelerators[];
+extern const size_t kExtraAcceleratorCount;
 
 // Where the recent files go in the File pop-up: before this command.
 constexpr UINT kRecentBefore = IDM_EXIT;

@@ -9,6 +9,7 @@
 #include "analyse/record_guess.h"
 #include "panels/inspector_panel.h"
 #include "window/byte_colours.h"
+#include "selection/save_task.h"
 #include "zqgrfx.h"
 
 #include <algorithm>
@@ -274,6 +275,9 @@ std::string DocClient::StatusText() const {
     if (!changed.empty()) s += "   " + Grouped(ChangedBytes()) + " bytes shown changed";
     if (COMPARE_SESSION* c = frame->Compare(); c && c->Has(this)) s += "   " + c->Status(this);
     if (guess && guess->Running()) s += "   " + guess->Status();
+    if (selection.active) s += "   " + SelectionStatus(selection);
+    if (!selectionNote.empty()) s += "   " + selectionNote;
+    if (!saveStatus.empty()) s += "   " + saveStatus;
     return s;
 }
 
@@ -415,6 +419,7 @@ LRESULT DocClient::Paint(tagPAINTSTRUCT* ps) {
         DisplayInColour(ps->hdc, hWnd, static_cast<C_HEX*>(view), mode, &ps->rcPaint, 1, requested);
     else
         view->Display(ps->hdc, hWnd, &ps->rcPaint, 1, requested);
+    DrawSelection(ps->hdc);
     SelectObject(ps->hdc, old);
     KeepShown();
     DrawHighlights(ps->hdc);
@@ -447,19 +452,12 @@ LRESULT DocClient::Key(UINT key, bool shift, bool ctrl) {
         return 0;
     }
     if (NavigatorKey(key)) return 0;
+    if (SelectionKey(key, shift, ctrl)) return 0;
     ViewOp op = KeyOp(WORD(key), shift, ctrl);
     if (op == ViewOp::None || !view) return MSG_NOT_HANDLED;
     ApplyOp(view, hWnd, op);
     UserMoved();
     Changed();
-    return 0;
-}
-
-LRESULT DocClient::LButtonDown(UINT, UINT x, UINT y) {
-    ::SetFocus(hWnd);
-    DWORD position = 0;
-    if (ByteAt(int(SHORT(x)), int(SHORT(y)), &position)) MoveCursorToByte(position);
-    UserMoved();
     return 0;
 }
 
@@ -469,6 +467,7 @@ LRESULT DocClient::Timer(UINT id, TIMERPROC) {
         ClearChanges();
         return 0;
     }
+    if (SelectionTimer(id)) return 0;
     if (id != kReestablishTimer) return MSG_NOT_HANDLED;
     Reestablish();
     return 0;
@@ -507,6 +506,7 @@ LRESULT DocClient::Command(UINT id, UINT, UINT, LONG) {
         return 0;
     }
     if (NavigatorCommand(id)) return 0;
+    if (SelectionCommand(id)) return 0;
     return MSG_NOT_HANDLED;
 }
 
@@ -514,6 +514,7 @@ LRESULT DocClient::Destroy() {
     if (hWnd) KillTimer(hWnd, kReestablishTimer);
     StopNavigator(); // its tasks and timer go while the window and the desk are there
     guess.reset();
+    StopSave();
     DropView();
     return C_CLIENT::Destroy();
 }

@@ -7,6 +7,7 @@
 #include "layouts.h"
 #include "search.h"
 #include "modes.h"
+#include "selection/selection.h"
 #include "settings.h"
 #include "zqbase.h"
 #include "zqview.h"
@@ -19,6 +20,7 @@ class ViewerFrame;
 class DocFrame;
 class NAVIGATOR;
 class RecordGuessTask;
+class C_SAVETASK;
 
 // What a document is opened with: the remembered or guessed state of its file.
 struct DocumentSetup {
@@ -99,6 +101,22 @@ class DocClient : public C_CLIENT {
     // What a search, a waiting jump or following says for the status line ("" for nothing).
     std::string NavigatorStatus() const;
 
+    // --- the selection (document_select.cpp)
+    const SELECTION& Selection() const { return selection; }
+    // Selects the file's bytes [from, to) (file offsets); an empty range clears it.
+    void Select(unsigned long long from, unsigned long long to);
+    void ClearSelection();
+    // The text Copy (format -1: the mode's own) or Copy as... (a CopyFormat) gives for the
+    // selection; false with the reason in *error.
+    bool SelectionText(int format, std::string* text, std::string* error);
+    // Copy and Copy as...: the text to the clipboard; false (and the reason reported or in the
+    // status line) when there is nothing to copy or it is too much.
+    bool CopySelection(int format);
+    // Save selection as...: writes the selected bytes to `target` (a name the dialog has
+    // checked) in the desk's idle steps; false with the reason reported when it cannot begin.
+    bool SaveSelectionTo(const std::string& target);
+    bool Saving() const;
+
     // --- messages
     LONG Go() override;
     LRESULT MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -106,6 +124,9 @@ class DocClient : public C_CLIENT {
     LRESULT CharDown(UINT key, UINT repeat, UINT scan, SHORT extended, SHORT bit27, SHORT bit28,
                      SHORT context) override;
     LRESULT LButtonDown(UINT keys, UINT x, UINT y) override;
+    LRESULT LButtonUp(UINT keys, UINT x, UINT y) override;
+    LRESULT LButtonDblClk(UINT keys, UINT x, UINT y) override;
+    LRESULT MouseMove(UINT keys, UINT x, UINT y) override;
     LRESULT Timer(UINT id, TIMERPROC callback) override;
     LRESULT SetFocus(UINT other) override;
     LRESULT Command(UINT id, UINT control, UINT notification, LONG lParam) override;
@@ -145,6 +166,30 @@ class DocClient : public C_CLIENT {
     // View > Guess record length: its idle task, made on first use.
     void GuessRecordLength();
     std::unique_ptr<RecordGuessTask> guess;
+    // The selection (document_select.cpp): Shift with a movement key, the mouse, the Edit
+    // commands, and its highlight over what the view painted.
+    bool SelectionKey(UINT key, bool shift, bool ctrl);
+    bool SelectionCommand(UINT id);
+    bool SelectionTimer(UINT id);
+    void DrawSelection(HDC hdc);
+    unsigned long long CursorOffset() const; // the cursor's file offset
+    // The byte nearest to a point of a drag, which may lie outside the window or off the data.
+    bool DragByteAt(int x, int y, DWORD* position) const;
+    void DragTo(DWORD position);
+    void EndDrag();
+    void SelectionChanged();
+    void SaveSelectionAs();
+    void SaveProgress();
+    void SaveDone();
+    void StopSave();
+    std::unique_ptr<C_SAVETASK> saver;
+    std::string saveStatus;
+    int savePercent = -1;
+    SELECTION selection;
+    bool dragging = false;
+    bool dragSelected = false; // the drag has made a selection
+    POINT dragPoint{};
+    std::string selectionNote; // a word for the status line after an Edit command
 
     ViewerFrame* frame;
     std::string path;

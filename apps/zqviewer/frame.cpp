@@ -229,6 +229,14 @@ void ViewerFrame::UpdateMenus() {
         MenuEnable(menu, id, compared ? 1 : 0);
     MenuEnable(menu, IDM_COMPARE_END, compare ? 1 : 0);
     state += d ? 'E' : 'G';
+    // Copy as... and Save selection want a selection; Copy (which the inspector panel takes
+    // too, and which says so when nothing is selected) and Select all a document.
+    const bool selected = d && d->Selection().active;
+    for (UINT id = IDM_COPY_FIRST; id <= IDM_COPY_LAST; ++id)
+        MenuEnable(menu, id, selected ? 1 : 0);
+    MenuEnable(menu, IDM_SAVE_SELECTION, selected ? 1 : 0);
+    MenuEnable(menu, IDM_COPY, d ? 1 : 0);
+    MenuEnable(menu, IDM_SELECT_ALL, d ? 1 : 0);
     CheckMenuItem(menu, IDM_SPEEDBAR, placement.speedBar ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(menu, IDM_INSPECTOR, placement.inspector ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(menu, IDM_STATUSBAR, placement.statusBar ? MF_CHECKED : MF_UNCHECKED);
@@ -300,6 +308,11 @@ LRESULT ViewerFrame::Command(UINT id, UINT control, UINT notification, LONG lPar
         }
     }
     DocClient* active = ActiveDocument();
+    // Ctrl+C while the inspector panel has the keys copies its row, not the selection.
+    if (id == IDM_COPY && inspector && inspector->hWnd && GetFocus() == inspector->hWnd) {
+        inspector->CopySelected();
+        return 0;
+    }
     switch (id) {
     case IDM_OPEN:
         OpenWithDialog();

@@ -236,8 +236,15 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         size = 0xFFFFFFFFull;
     }
     const unsigned long long header = std::min<unsigned long long>(r.header, size);
-    const unsigned long long data = size - header;
-    if (header && ::lseek(in, off_t(header), SEEK_SET) < 0) {
+    unsigned long long data = size - header;
+    unsigned long long skip = 0; // bytes after the header before the first line
+    if (r.ranged) {
+        const unsigned long long end = std::min(r.rangeEnd, size);
+        const unsigned long long begin = std::min(std::max(r.rangeStart, header), end);
+        skip = begin - header;
+        data = end - begin;
+    }
+    if (header + skip && ::lseek(in, off_t(header + skip), SEEK_SET) < 0) {
         ::close(in);
         *error = "Could not open file for reading";
         return 1;
@@ -314,7 +321,7 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
                 Formatter& f = workers[set * threads + used];
                 size_t want = size_t(std::min<unsigned long long>(blockSize, data - done));
                 f.got = ReadSome(in, f.in.data(), want);
-                f.base = done;
+                f.base = skip + done;
                 done += f.got;
                 if (f.got < want) {
                     cut = true;

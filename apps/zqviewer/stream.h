@@ -16,6 +16,10 @@ struct StreamRequest {
     WORD radix = 16;
     WORD mask = 1;
     const Layout* layout = nullptr; // User records
+    // Only the file's bytes [rangeStart, rangeEnd) (file offsets; not before the header), the
+    // first line starting at rangeStart; offsets are shown as without a range.
+    bool ranged = false;
+    unsigned long long rangeStart = 0, rangeEnd = 0;
 };
 
 // 0 when done; 1 when the file cannot be opened or shrank while it was read, so that the

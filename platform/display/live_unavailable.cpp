@@ -35,3 +35,11 @@ bool zqp::LiveWait(bool, DWORD) {
 bool zqp::LiveKeyChars(const MSG&, std::string*) {
     return false;
 }
+
+bool zqp::LiveClipboardSet(bool, const std::string&) {
+    return false;
+}
+
+bool zqp::LiveClipboardGet(std::string*) {
+    return false;
+}

@@ -34,5 +34,9 @@ bool QuitSignalsWatched();
 // the window system typed for it (Windows-1252, possibly none) in `chars`. FALSE for every
 // other message, whose characters TranslateMessage works out itself.
 bool LiveKeyChars(const MSG& msg, std::string* chars);
+// The window system's clipboard, text in UTF-8: CLIPBOARD (primary false) or PRIMARY. False
+// when there is no live display, or (reading) when it holds no text.
+bool LiveClipboardSet(bool primary, const std::string& text);
+bool LiveClipboardGet(std::string* text);
 
 } // namespace zqp

@@ -1,6 +1,8 @@
 // The EDIT control, single line: text with a limit, caret and selection (keyboard and mouse),
 // horizontal scrolling to keep the caret in view, password and case styles, and the EN_*
 // notifications. A multi-line style is accepted and edited as one line.
+#include "kernel/kernel.h"
+#include "user/clipboard.h"
 #include "user/dlg_internal.h"
 
 #include <algorithm>
@@ -33,10 +35,36 @@ StateTable<EditState>& States() {
     return table;
 }
 
-// Text cut or copied inside the process (there is no clipboard service).
-std::string& Clip() {
-    static std::string clip;
-    return clip;
+// Cut, copy and paste go through the clipboard, so text comes from and goes to the desktop's.
+void PutClip(HWND hwnd, const std::string& text) {
+    if (text.empty() || !OpenClipboard(hwnd)) return;
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, DWORD(text.size() + 1));
+    if (char* p = block ? static_cast<char*>(GlobalLock(block)) : nullptr) {
+        memcpy(p, text.c_str(), text.size() + 1);
+        GlobalUnlock(block);
+        if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
+    } else if (block) {
+        GlobalFree(block);
+    }
+    CloseClipboard();
+}
+
+// What a paste puts into one line: the clipboard's text up to its first line break, without
+// control characters.
+std::string TakeClip(HWND hwnd) {
+    std::string text;
+    if (!IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(hwnd)) return text;
+    if (HANDLE block = GetClipboardData(CF_TEXT)) {
+        if (const char* p = static_cast<const char*>(GlobalLock(block))) {
+            const size_t size = GlobalSize(block);
+            for (size_t i = 0; i < size && p[i] && p[i] != '\n' && p[i] != '\r'; ++i)
+                if ((unsigned char)p[i] >= ' ') text += p[i];
+            GlobalUnlock(block);
+        }
+    }
+    CloseClipboard();
+    return text;
 }
 
 size_t SelStart(const EditState* st) {
@@ -44,6 +72,9 @@ size_t SelStart(const EditState* st) {
 }
 size_t SelEnd(const EditState* st) {
     return std::max(st->anchor, st->caret);
+}
+std::string Selected(const EditState* st) {
+    return st->text.substr(SelStart(st), SelEnd(st) - SelStart(st));
 }
 
 std::string Shown(HWND hwnd, const EditState* st) {
@@ -224,14 +255,20 @@ void KeyDown(HWND hwnd, EditState* st, WPARAM vk) {
             if (st->caret >= st->text.size()) break;
             st->anchor = st->caret + 1;
         }
-        if (shift) Clip() = st->text.substr(SelStart(st), SelEnd(st) - SelStart(st));
+        if (shift && !(StyleOf(hwnd) & ES_PASSWORD)) PutClip(hwnd, Selected(st));
         ReplaceSelection(hwnd, st, "", true);
         break;
     case VK_INSERT:
         if (shift && !st->readOnly)
-            ReplaceSelection(hwnd, st, Clip(), true);
+            ReplaceSelection(hwnd, st, TakeClip(hwnd), true);
         else if (ctrl)
-            Clip() = st->text.substr(SelStart(st), SelEnd(st) - SelStart(st));
+            SendMessage(hwnd, WM_COPY, 0, 0);
+        break;
+    case 'C':
+    case 'X':
+    case 'V':
+        if (ctrl && !shift)
+            SendMessage(hwnd, vk == 'C' ? WM_COPY : vk == 'X' ? WM_CUT : WM_PASTE, 0, 0);
         break;
     default:
         break;
@@ -367,13 +404,14 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CUT:
     case WM_COPY:
-        if (SelStart(st) != SelEnd(st)) {
-            Clip() = st->text.substr(SelStart(st), SelEnd(st) - SelStart(st));
+        // A password is never handed out.
+        if (SelStart(st) != SelEnd(st) && !(StyleOf(hwnd) & ES_PASSWORD)) {
+            PutClip(hwnd, Selected(st));
             if (msg == WM_CUT && !st->readOnly) ReplaceSelection(hwnd, st, "", true);
         }
         return 0;
     case WM_PASTE:
-        if (!st->readOnly) ReplaceSelection(hwnd, st, Clip(), true);
+        if (!st->readOnly) ReplaceSelection(hwnd, st, TakeClip(hwnd), true);
         return 0;
     case WM_LBUTTONDOWN: {
         if (GetFocus() != hwnd) SetFocus(hwnd);

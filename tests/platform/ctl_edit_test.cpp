@@ -93,6 +93,47 @@ TEST_F(EditTest, FocusFromTheDialogSelectsAllAndTypingReplacesIt) {
     EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELRESULT(0, 1));
 }
 
+// Copy, cut and paste go through the clipboard, by message and by key; a paste takes one line
+// and a password is never copied.
+TEST_F(EditTest, CopyCutAndPasteGoThroughTheClipboard) {
+    Make(0, "hello world");
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 5));
+    zqh::KeyDown('C', false, true);
+    Pump();
+    ASSERT_TRUE(OpenClipboard(0));
+    HANDLE h = GetClipboardData(CF_TEXT);
+    ASSERT_NE(h, 0);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(h)), "hello");
+    GlobalUnlock(h);
+    EmptyClipboard();
+    const char pasted[] = "pasted\nnot this";
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof pasted);
+    memcpy(GlobalLock(block), pasted, sizeof pasted);
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+    SendMessage(edit, EM_SETSEL, 6, MAKELPARAM(6, 11));
+    zqh::KeyDown('V', false, true);
+    Pump();
+    EXPECT_EQ(Text(), "hello pasted");
+    zqh::KeyDown(VK_INSERT, true);
+    Pump();
+    EXPECT_EQ(Text(), "hello pastedpasted");
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 6));
+    zqh::KeyDown('X', false, true);
+    Pump();
+    EXPECT_EQ(Text(), "pastedpasted");
+    DestroyWindow(dlg);
+
+    Make(ES_PASSWORD, "secret");
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 6));
+    SendMessage(edit, WM_COPY, 0, 0);
+    ASSERT_TRUE(OpenClipboard(0));
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT))), "hello ");
+    GlobalUnlock(GetClipboardData(CF_TEXT));
+    CloseClipboard();
+}
+
 TEST_F(EditTest, LimitCutsTypingAndReportsMaxText) {
     Make();
     SendMessage(edit, EM_LIMITTEXT, 3, 0);

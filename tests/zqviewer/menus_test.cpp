@@ -25,8 +25,8 @@ TEST_F(Menus, BarPopupsAndTheirItems) {
     zqvt::Session s;
     HMENU bar = s.Frame()->Menu();
     ASSERT_NE(bar, 0);
-    const char* popups[] = {"&File", "&View", "&Window", "&Help"};
-    for (int i = 0; i < 4; ++i) {
+    const char* popups[] = {"&File", "&Edit", "&View", "&Window", "&Help"};
+    for (int i = 0; i < 5; ++i) {
         char text[32] = "";
         GetMenuString(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
         EXPECT_STREQ(text, popups[i]);
@@ -79,6 +79,9 @@ TEST_F(Menus, ModesFollowTheActiveDocumentAndTheAccelerators) {
     s.Key(VK_F4, false, true);
     EXPECT_TRUE(s.Frame()->Documents().empty());
     EXPECT_TRUE(Grayed(bar, IDM_OPTIONS));
+    EXPECT_EQ(ItemText(bar, IDM_COPY), "&Copy\tCtrl+C");
+    EXPECT_TRUE(Grayed(bar, IDM_COPY));
+    EXPECT_TRUE(Grayed(bar, IDM_SELECT_ALL));
 }
 
 TEST_F(Menus, OpenRecentAndCloseThroughTheFileMenu) {
@@ -217,7 +220,7 @@ TEST_F(Menus, TheKeyboardOpensTheBarFromADocument) {
     s.Settle();
     HMENU bar = s.Frame()->Menu();
     int items = GetMenuItemCount(bar);
-    ASSERT_EQ(items, 5);
+    ASSERT_EQ(items, 6);
     auto tap = [](WORD vk) {
         zqh::KeyDown(vk);
         zqh::KeyUp(vk);

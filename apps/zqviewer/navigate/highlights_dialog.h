@@ -4,8 +4,8 @@
 #include "zqbase.h"
 
 enum : WORD {
-    IDD_HIGHLIGHTS = 1600,
-    IDC_HIGHLIGHT_FIRST = 1610, // + 4 * row: pattern, regex, whole line, colour
+    IDD_HIGHLIGHTS = 1700,
+    IDC_HIGHLIGHT_FIRST = 1710, // + 4 * row: pattern, regex, whole line, colour
 };
 
 void RegisterHighlightsDialog(HINSTANCE hInstance);

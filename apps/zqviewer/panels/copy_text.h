@@ -1,6 +1,6 @@
 #pragma once
-// Where the viewer's "copy" puts text. One function, so that every copy goes one way and the
-// way can change in one place (to the desktop's clipboard once the platform offers one).
+// Where the viewer's "copy" puts text: the clipboard (the desktop's, live). One function, so
+// that every copy goes one way.
 #include <string>
 
 // Keeps `text` as what was copied last; true when it was taken.

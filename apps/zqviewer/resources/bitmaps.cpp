@@ -29,6 +29,7 @@ const Glyph5x7 kGlyphs[] = {
     {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}},
     {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
     {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
 };
 
 const unsigned char* GlyphRows(char c) {
@@ -93,6 +94,7 @@ char ButtonLetter(UINT id) {
     if (id == IDM_OPEN) return 'O';
     if (id >= IDM_MODE_FIRST && id <= IDM_MODE_LAST) return "THABFUM"[id - IDM_MODE_FIRST];
     if (id == IDM_OPTIONS) return 'P';
+    if (id == IDM_COPY) return 'C';
     return '?';
 }
 

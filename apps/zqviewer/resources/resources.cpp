@@ -6,6 +6,7 @@
 #include "../commands.h"
 #include "../find_dialogs.h"
 #include "compare/compare_dialog.h"
+#include "../selection/save_dialog.h"
 #include "navigate/highlights_dialog.h"
 #include "../version.h"
 
@@ -103,6 +104,9 @@ std::vector<ACCEL> Accelerators() {
         if (kCommands[i].accelFlags)
             table.push_back(
                 {kCommands[i].accelFlags, kCommands[i].accelKey, WORD(kCommands[i].id)});
+    for (size_t i = 0; i < kExtraAcceleratorCount; ++i)
+        table.push_back({kExtraAccelerators[i].flags, kExtraAccelerators[i].key,
+                         WORD(kExtraAccelerators[i].id)});
     return table;
 }
 
@@ -135,6 +139,7 @@ void RegisterViewerResources(HINSTANCE h) {
     RegisterCompareDialog(h);
     RegisterHighlightsDialog(h);
     RegisterRecordGuessDialog(h);
+    RegisterSaveDialog(h);
     ZqRegisterStrings(h, Strings().data(), Strings().size());
     RegisterButtonBitmaps(h);
 }

@@ -186,6 +186,80 @@ TEST(ViewerLive, BytesRewrittenInPlaceAreMarkedWithinASecondAndAHalf) {
     EXPECT_EQ(viewer.Wait(10000), 0) << viewer.Stderr();
 }
 
+// A drag over a word and Ctrl+C put it on the desktop's clipboard (and the drag on PRIMARY),
+// where another program reads it; what another program put there is pasted into Find. It runs
+// on an X server of its own (a ctest entry of its own): a viewer started at once after another
+// one ended on the same server may get neither pictures nor input.
+TEST(ViewerLiveClipboard, TheMouseSelectsCopyGoesToTheDesktopAndPasteComesFromIt) {
+    live::XServer& x = live::XServer::Get();
+    if (!x.Running()) GTEST_SKIP() << x.Why();
+    for (const char* tool : {"xdotool", "xclip", "import"})
+        if (!live::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    Folder home, files;
+    const std::string file = files.path + "/words.txt";
+    std::ofstream(file) << "alpha beta gamma delta\nsecond line\n";
+    live::Process viewer;
+    ASSERT_TRUE(
+        viewer.Start({ZQ_VIEWER, "--size", "60x20", "--geometry", file}, ChildEnv(home.path)));
+    std::optional<std::string> where = viewer.WaitLine("document ", 15000);
+    ASSERT_TRUE(where) << viewer.Stderr();
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    std::istringstream(where->substr(9)) >> cx >> cy >> cw >> ch;
+    ASSERT_GT(cw, 0);
+    // The window as the server knows it now, focused.
+    auto window = [&] {
+        live::RunResult r = live::Run({"xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                       std::to_string(viewer.Pid())});
+        std::string id = r.out.substr(0, r.out.find('\n'));
+        if (!id.empty()) live::Run({"xdotool", "windowfocus", "--sync", id});
+        return id;
+    };
+    live::Image shown;
+    ASSERT_TRUE(SteadyCapture(window(), &shown));
+    const int cell = cw / 60, line = ch / 20;
+    auto move = [&](const std::string& id, int column) {
+        live::Run({"xdotool", "mousemove", "--window", id,
+                   std::to_string(cx + column * cell + cell / 2), std::to_string(cy + line / 2)});
+    };
+    auto clipboard = [](const char* which) {
+        return live::Run({"xclip", "-o", "-selection", which}, {}, 5000).out;
+    };
+    // "beta": columns 6 to 9, dragged over, then Ctrl+C.
+    std::string copied;
+    for (int attempt = 0; attempt < 3 && copied != "beta"; ++attempt) {
+        const std::string id = window();
+        move(id, 6);
+        live::Run({"xdotool", "mousedown", "1"});
+        move(id, 8);
+        move(id, 9);
+        live::Run({"xdotool", "mouseup", "1"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        live::Run({"xdotool", "key", "--window", window(), "ctrl+c"});
+        for (int i = 0; i < 10 && copied != "beta"; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            copied = clipboard("clipboard");
+        }
+    }
+    EXPECT_EQ(copied, "beta") << viewer.Stderr();
+    EXPECT_EQ(clipboard("primary"), "beta");
+
+    // Another program's text, pasted into Find with Ctrl+V and found: the cursor goes to it.
+    ASSERT_EQ(
+        live::Run({"sh", "-c", "printf delta | xclip -selection clipboard >/dev/null 2>&1"}).status,
+        0);
+    live::Run({"xdotool", "key", "--window", window(), "ctrl+f"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    live::Run({"xdotool", "key", "--delay", "200", "ctrl+v", "Return"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    live::Run({"xdotool", "key", "--window", window(), "alt+F4"});
+    EXPECT_EQ(viewer.Wait(10000), 0) << viewer.Stderr();
+    std::ifstream profile(home.path + "/zqviewer.INI");
+    std::stringstream text;
+    text << profile.rdbuf();
+    // Text mode (1), the cursor on "delta" at 17.
+    EXPECT_NE(text.str().find(" 1 17 "), std::string::npos) << text.str();
+}
+
 TEST(ViewerLive, ADisplayThatDoesNotAnswerIsSaidAndTheFirstScreenPrinted) {
     Folder home, files;
     const std::string file = files.path + "/t.txt";
