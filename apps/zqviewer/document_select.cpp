@@ -17,15 +17,11 @@
 
 namespace {
 
-// Drawn as D xnor P, with P the colour a selected blank cell gets: it toggles as the cursor's
-// inversion does, so the view can draw and erase its cursor over the highlight in any order,
-// and it leaves the cells' characters as they were.
-constexpr DWORD kSelectionRop = 0x00A50065; // PDxn
+// The colour a selected blank cell gets (the tint of document_marks.cpp).
 constexpr COLORREF kSelectionColour = RGB(0xB4, 0xD5, 0xFE);
 // How often a drag that left the window scrolls it by a line.
 constexpr UINT kDragTimer = 2;
 constexpr UINT kDragMilliseconds = 50;
-constexpr int kOffsetColumns = 12;
 
 // The lines of the file's bytes [start, end) as `--dump --all` streams them, which is how
 // the views format them: through a file in memory.
@@ -294,99 +290,9 @@ LRESULT DocClient::LButtonDblClk(UINT, UINT x, UINT y) {
 // ---------------------------------------------------------------- the highlight
 
 void DocClient::DrawSelection(HDC hdc) {
-    if (!selection.active || !view || view->fileError || mode == Mode::Bitmap) return;
-    const auto* hex = static_cast<const C_HEX*>(view);
-    const DISPLAY_SETTINGS& d = settings;
-    const long long cw = std::max<int>(1, hex->charWidth), ch = std::max<int>(1, hex->charHeight);
-    RECT client{};
-    GetClientRect(hWnd, &client);
-    const long long columns = client.right / cw + 1;
-    const long long rows = (long long)d.visibleLines + 1;
-    HBRUSH brush = CreateSolidBrush(kSelectionColour);
-    HGDIOBJ old = SelectObject(hdc, brush);
-    auto band = [&](long long column, long long row, long long count) {
-        if (column < 0) {
-            count += column;
-            column = 0;
-        }
-        count = std::min(count, columns - column);
-        if (count <= 0) return;
-        PatBlt(hdc, int(column * cw), int(row * ch), int(count * cw), int(ch), kSelectionRop);
-    };
-    const unsigned long long header = d.headerLength;
-    const unsigned long long fileEnd = d.fileSize;
-    const unsigned long long start = selection.start, end = std::min(selection.end, fileEnd);
-    if (mode == Mode::Text) {
-        auto* text = static_cast<C_TEXT*>(view);
-        HFILE index = text->indexFileName[0] ? _lopen(text->indexFileName, OF_READ) : HFILE_ERROR;
-        for (long long r = 0; index != HFILE_ERROR && r < rows; ++r) {
-            TEXT_FORMAT e{};
-            if (!text->GetTxtInfo(DWORD(d.topLine + r), &e, index) || e.lineLength == 0) break;
-            const unsigned long long lo = std::max<unsigned long long>(start, e.lineOffset);
-            const unsigned long long hi =
-                std::min<unsigned long long>(end, (unsigned long long)e.lineOffset + e.lineLength);
-            if (lo < hi)
-                band((long long)(lo - e.lineOffset) - d.leftColumn, r, (long long)(hi - lo));
-        }
-        if (index != HFILE_ERROR) _lclose(index);
-    } else if (end > header && d.recordLength > 0) {
-        const long long R = d.recordLength;
-        const long long s = (long long)(std::max(start, header) - header);
-        const long long e = (long long)(end - header);
-        // The columns of the user records' elements shown, left to right.
-        struct Cell {
-            long long column, width, offset, length;
-        };
-        std::vector<Cell> cells;
-        if (mode == Mode::User) {
-            const auto* user = static_cast<const C_USER*>(view);
-            WORD field = user->firstField, element = user->firstElement;
-            long long at = 0;
-            for (int guard = 0;
-                 user->definitions && guard < 70000 && field < user->fieldCount && at < columns;
-                 ++guard) {
-                const USERDEFINITION& def = user->definitions[field];
-                const long long w = C_USER::OutputLen(def, WORD(std::max<int>(d.lineWidth, 1)));
-                const bool bits = def.fieldType == C_USER::typeBits;
-                const long long size = bits ? 2 : std::max<WORD>(1, C_USER::TypeLength(def));
-                cells.push_back({at, w, def.fieldOffset + (bits ? 0 : size * element), size});
-                at += w;
-                if (++element >= def.elementCount) {
-                    element = 0;
-                    ++field;
-                }
-            }
-        }
-        for (long long r = 0; r < rows; ++r) {
-            const long long rowStart = (long long)d.topByte + r * R;
-            const long long a = std::max(s, rowStart) - rowStart;
-            const long long b = std::min(e, rowStart + R) - rowStart;
-            if (a >= b) continue;
-            switch (mode) {
-            case Mode::Hex:
-                band(kOffsetColumns + 3 * a, r, 3 * (b - a) - 1);
-                band(3 * R + 13 + a, r, b - a);
-                break;
-            case Mode::Dump:
-                band(kOffsetColumns + a, r, b - a);
-                break;
-            case Mode::Binary:
-                band(kOffsetColumns + 8 * a, r, 8 * (b - a));
-                break;
-            case Mode::Fixed:
-                band(a - d.leftColumn, r, b - a);
-                break;
-            case Mode::User:
-                for (const Cell& c : cells)
-                    if (c.offset < b && c.offset + c.length > a) band(c.column, r, c.width);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    SelectObject(hdc, old);
-    DeleteObject(brush);
+    if (selection.active && selection.end > selection.start)
+        DrawByteMarks(hdc, {DIFF_RANGE{selection.start, selection.end - selection.start}},
+                      kSelectionColour);
 }
 
 // ---------------------------------------------------------------- Edit commands

@@ -125,13 +125,11 @@ void AppendCells(std::string& out, const unsigned char* cells, size_t count, boo
 WORD StreamRecordLength(Mode mode) {
     switch (mode) {
     case Mode::Hex:
-        return 16;
     case Mode::Dump:
-        return 64;
     case Mode::Binary:
-        return 8;
     case Mode::Fixed:
-        return kDefaultFixedRecord;
+        // A stream lays out records as a new file's window does.
+        return DefaultRecord(mode);
     default:
         return 0;
     }
