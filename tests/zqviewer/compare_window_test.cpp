@@ -129,6 +129,39 @@ TEST_F(CompareWindow, TheTwoMoveTogetherAndF7GoesFromDifferenceToDifference) {
     EXPECT_EQ(db->StatusText().find("Compared"), std::string::npos);
 }
 
+// In every mode the partner follows: to the same offset in the byte modes, to the same line in
+// Text, whatever moved the cursor (keys, a page, the end).
+TEST_F(CompareWindow, ThePartnerFollowsInEveryMode) {
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    for (Mode mode : {Mode::Hex, Mode::Dump, Mode::Binary, Mode::Fixed, Mode::Text}) {
+        SCOPED_TRACE(int(mode));
+        zqvt::Session s;
+        FileMemory m;
+        m.mode = mode;
+        DocClient* da = s.Open(dir.Write("a.txt", text), &m);
+        DocClient* db = s.Open(dir.Write("b.txt", text), &m);
+        ASSERT_TRUE(da && db);
+        StartCompare(s);
+        ASSERT_NE(s.Frame()->Compare(), nullptr);
+        for (WORD key : {WORD(VK_DOWN), WORD(VK_NEXT), WORD(VK_RIGHT)}) {
+            s.Key(key);
+            if (mode == Mode::Text) {
+                EXPECT_EQ(+da->Settings().currentLine, +db->Settings().currentLine);
+            } else {
+                EXPECT_EQ(+da->Settings().cursorByte, +db->Settings().cursorByte);
+            }
+        }
+        EXPECT_GT(+db->Settings().cursorByte, 0u);
+        s.Key(VK_END, false, true);
+        if (mode == Mode::Text)
+            EXPECT_EQ(+da->Settings().currentLine, 399u);
+        else
+            EXPECT_EQ(+da->Settings().cursorByte, +db->Settings().cursorByte);
+    }
+}
+
 TEST_F(CompareWindow, AShiftLinesUpFilesWithHeadersOfAnotherLength) {
     zqvt::Session s;
     std::string body(5000, 'z');
