@@ -32,9 +32,6 @@ constexpr Uint64 kPollEvery = 4;
 // this often while it does not (ms).
 constexpr Uint64 kFrameMin = 16;
 constexpr Uint64 kFrameIdle = 50;
-// With no change noted the screen is still compared this often, so that a change the window
-// manager failed to note shows late rather than never (ms).
-constexpr Uint64 kRecheckEvery = 1000;
 
 struct Live {
     int result = -1; // -1: not tried yet
@@ -379,9 +376,8 @@ BOOL ZqLiveDisplayIsOpen() {
 void zqp::LivePoll() {
     if (!g.open || g.closed) return;
     Uint64 now = SDL_GetTicks64();
-    // Composing the screen costs a copy of every window; an idle task peeks thousands of
-    // times a second, and most of its steps draw nothing.
-    if (zqp::ScreenChanges() != g.changes || now - g.lastPresent >= kRecheckEvery) g.dirty = true;
+    // An idle task peeks thousands of times a second, and most of its steps draw nothing.
+    if (zqp::ScreenChanges() != g.changes) g.dirty = true;
     if (now - g.lastPoll >= kPollEvery) Pump();
     if (g.dirty && now - g.lastPresent >= g.frame && !g.pumping) Show();
 }

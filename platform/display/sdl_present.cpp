@@ -1,7 +1,7 @@
-// Showing the screen in the live window: compose it, find the rows and columns that differ
-// from what the window shows, and copy only those rectangles, scaled by a whole factor, to
-// the window's surface. An unchanged screen costs one compose and one compare, and no
-// traffic to the window system.
+// Showing the screen in the live window: the window system keeps what it was last shown, so
+// only what changed since is composed again (the rectangles that windows drew into, and those
+// that they uncovered or covered by moving), copied scaled by a whole factor to the window's
+// surface and sent. A cursor that moves costs a few lines of one window, not the screen.
 #include "display/sdl_live.h"
 #include "internal/screen.h"
 
@@ -16,57 +16,13 @@ namespace {
 struct Presenter {
     SDL_Window* window = nullptr;
     int scale = 1;
-    bool all = true; // the window shows nothing valid: the next present sends everything
-    zqp::Surface next;
-    std::vector<uint32_t> shown; // what the window shows, width x height
-    int width = 0, height = 0;
+    bool all = true;    // the window shows nothing valid: the next present sends everything
+    zqp::Surface screen; // the composed screen as the window shows it
 } g_present;
 
-// Rows that differ less than this far apart are sent as one rectangle: fewer, larger
-// updates cost the window system less than many thin ones.
-constexpr int kJoinGap = 8;
+// More rectangles than this are sent as their bounds: one large update costs the window
+// system less than many small ones.
 constexpr size_t kMaxRects = 64;
-
-std::vector<SDL_Rect> Damage(const zqp::Surface& now, const std::vector<uint32_t>& before) {
-    std::vector<SDL_Rect> out;
-    const int w = now.width, h = now.height;
-    const size_t rowBytes = (size_t)w * sizeof(uint32_t);
-    int y = 0;
-    while (y < h) {
-        const uint32_t* a = now.pixels.data() + (size_t)y * w;
-        const uint32_t* b = before.data() + (size_t)y * w;
-        if (memcmp(a, b, rowBytes) == 0) {
-            ++y;
-            continue;
-        }
-        int top = y, bottom = y, left = w, right = 0, gap = 0;
-        for (; y < h; ++y) {
-            a = now.pixels.data() + (size_t)y * w;
-            b = before.data() + (size_t)y * w;
-            if (memcmp(a, b, rowBytes) == 0) {
-                if (++gap > kJoinGap) break;
-                continue;
-            }
-            gap = 0;
-            int l = 0, r = w - 1;
-            while (a[l] == b[l])
-                ++l;
-            while (a[r] == b[r])
-                --r;
-            left = std::min(left, l);
-            right = std::max(right, r + 1);
-            bottom = y + 1;
-        }
-        out.push_back(SDL_Rect{left, top, right - left, bottom - top});
-    }
-    if (out.size() > kMaxRects) {
-        SDL_Rect all = out.front();
-        for (const SDL_Rect& r : out)
-            SDL_UnionRect(&all, &r, &all);
-        out.assign(1, all);
-    }
-    return out;
-}
 
 // Copies rectangle `r` of the composed screen onto the window surface, each pixel as a
 // scale x scale block. Pixels are 0x00RRGGBB.
@@ -120,29 +76,44 @@ void PresentReset(SDL_Window* window, int scale) {
 bool Present() {
     Presenter& p = g_present;
     if (!p.window) return false;
-    zqp::ComposeScreenPixels(&p.next);
     SDL_Surface* target = SDL_GetWindowSurface(p.window);
-    if (!target || p.next.width <= 0 || p.next.height <= 0) return false;
+    const zqp::Region damage = zqp::TakeScreenDamage();
+    zqp::Surface& screen = p.screen;
+    std::vector<SDL_Rect> rects;
+    bool all = p.all;
+    if (all) {
+        zqp::ComposeScreenPixels(&screen);
+    } else {
+        RECT whole{0, 0, screen.width, screen.height};
+        for (const RECT& d : damage.Rects()) {
+            RECT r = zqp::RectIntersect(d, whole);
+            if (zqp::RectEmpty(r)) continue;
+            zqp::ComposeScreenRect(&screen, r);
+            rects.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+        }
+        if (rects.empty()) return false;
+    }
+    if (!target || screen.width <= 0 || screen.height <= 0) return false;
     const int k = p.scale;
     // Only what fits the window surface is drawn; a window smaller than the screen (between
     // a resize and its event) shows the top-left part.
-    SDL_Rect bounds{0, 0, std::min(p.next.width, target->w / k),
-                    std::min(p.next.height, target->h / k)};
-    std::vector<SDL_Rect> damage;
-    bool all = p.all || p.width != p.next.width || p.height != p.next.height;
-    if (all)
-        damage.push_back(bounds);
-    else
-        damage = Damage(p.next, p.shown);
-    if (damage.empty()) return false;
+    SDL_Rect bounds{0, 0, std::min(screen.width, target->w / k),
+                    std::min(screen.height, target->h / k)};
+    if (all) rects.assign(1, bounds);
+    if (rects.size() > kMaxRects) {
+        SDL_Rect u = rects.front();
+        for (const SDL_Rect& r : rects)
+            SDL_UnionRect(&u, &r, &u);
+        rects.assign(1, u);
+    }
 
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
     if (all) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     std::vector<SDL_Rect> sent;
-    for (SDL_Rect r : damage) {
+    for (SDL_Rect r : rects) {
         SDL_Rect clipped;
         if (!SDL_IntersectRect(&r, &bounds, &clipped)) continue;
-        Blit(target, p.next, clipped, k);
+        Blit(target, screen, clipped, k);
         sent.push_back(SDL_Rect{clipped.x * k, clipped.y * k, clipped.w * k, clipped.h * k});
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
@@ -151,10 +122,7 @@ bool Present() {
     else if (!sent.empty())
         SDL_UpdateWindowSurfaceRects(p.window, sent.data(), (int)sent.size());
     p.all = false;
-    p.shown.swap(p.next.pixels);
-    p.width = p.next.width;
-    p.height = p.next.height;
-    return true;
+    return !sent.empty() || all;
 }
 
 } // namespace zqlive

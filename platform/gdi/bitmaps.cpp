@@ -145,6 +145,7 @@ BOOL Blit(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws,
     long long ya = std::max<long long>(bounds.top, dY0),
               yb = std::min<long long>(bounds.bottom, dY0 + dH);
     if (xa >= xb || ya >= yb) return TRUE;
+    Touch(dc, RECT{(int)xa, (int)ya, (int)xb, (int)yb});
     std::vector<int> colMap((size_t)(xb - xa));
     for (long long xx = xa; xx < xb; ++xx) {
         long long t = identity ? xx - dX0 : Nearest(xx - dX0, sW, dW);

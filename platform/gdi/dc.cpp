@@ -90,6 +90,12 @@ void ApplyClipRegion(Dc* dc, const zqp::Region* rgn) {
     dc->st.clip = *rgn;
 }
 
+void Touch(Canvas& cv, const RECT& r) {
+    if (!cv.surface || (cv.dc && cv.dc->memory)) return;
+    RECT b = zqp::RectIntersect(r, cv.clip.Bounds());
+    if (!zqp::RectEmpty(b)) cv.surface->Damage(b);
+}
+
 bool Resolve(HDC hdc, Canvas* cv) {
     Dc* dc = GetDc(hdc);
     if (!dc) return false;

@@ -314,6 +314,8 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, int width, int height, int 
     long long rowB = std::min<long long>(
         {(long long)ySrc + height, (long long)startScan + numScans, (long long)f.height});
     zqp::Surface& s = *cv.surface;
+    // Drawn rows are at most the clip's; the display composes no more than that again.
+    Touch(cv, cv.clip.Bounds());
     for (long long r = rowA; r < rowB && colA < colB; ++r) {
         long long dy = f.topDown ? (long long)yDest + (r - ySrc)
                                  : (long long)yDest + ((long long)ySrc + height - 1 - r);
@@ -362,6 +364,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int widthDest, int heightDest, 
     long long ya = std::max<long long>(bounds.top, dY0),
               yb = std::min<long long>(bounds.bottom, dY0 + dH);
     if (xa >= xb || ya >= yb) return (int)sH;
+    Touch(cv, RECT{(int)xa, (int)ya, (int)xb, (int)yb});
     // Nearest source column of every visible destination column (-1: outside the picture).
     std::vector<int> colMap((size_t)(xb - xa));
     int minCol = INT_MAX, maxCol = -1;

@@ -140,6 +140,9 @@ struct Canvas {
     bool monoTarget = false;
 };
 bool Resolve(HDC hdc, Canvas* out); // false: nothing to draw into
+// A drawing call is about to change rectangle r (surface coordinates) of a window: the live
+// display composes again only what was touched. Memory DCs keep no record.
+void Touch(Canvas& cv, const RECT& r);
 // Coordinates far outside any surface are pinned, so that arithmetic on them never overflows.
 inline int Pin(long long v) {
     return (int)(v < -(1LL << 29) ? -(1LL << 29) : v > (1LL << 29) ? (1LL << 29) : v);

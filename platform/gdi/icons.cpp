@@ -190,6 +190,7 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
     if (!ic || !Resolve(hdc, &cv)) return FALSE;
     const int w = ic->image.width, h = ic->image.height;
     RECT box = ToSurface(cv, x, y, (long long)x + w, (long long)y + h);
+    Touch(cv, box);
     for (const RECT& c : cv.clip.Rects()) {
         RECT v = zqp::RectIntersect(box, c);
         if (zqp::RectEmpty(v)) continue;

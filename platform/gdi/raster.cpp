@@ -171,6 +171,7 @@ void RopSpan(uint32_t* d, uint16_t* dt, const uint32_t* s, const uint16_t* st, u
 }
 
 void FillSurfaceRect(Canvas& cv, RECT r, uint32_t pattern, DWORD rop) {
+    Touch(cv, r);
     if (cv.monoTarget)
         pattern = (pattern & 0xFF) + ((pattern >> 8) & 0xFF) + ((pattern >> 16) & 0xFF) >= 384
                       ? 0x00FFFFFF
@@ -266,6 +267,7 @@ void DrawFocusRect(HDC hdc, const RECT* rect) {
     if (!rect || !Resolve(hdc, &cv)) return;
     RECT r = ToSurface(cv, rect->left, rect->top, rect->right, rect->bottom);
     if (zqp::RectEmpty(r)) return;
+    Touch(cv, r);
     // A dotted frame that a second call removes; the read-back tags are left alone.
     auto dot = [&](int x, int y) {
         if (((x + y) & 1) || !cv.clip.Contains(x, y)) return;
@@ -358,6 +360,8 @@ BOOL LineTo(HDC hdc, int x, int y) {
     // around the surface by bounding the number of steps.
     long long steps = std::max(ddx, -ddy);
     if (steps > (1 << 24)) return TRUE;
+    Touch(cv, RECT{std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) - half + w,
+                   std::max(y0, y1) - half + w});
     while (!(x0 == x1 && y0 == y1)) {
         if (w == 1) {
             if (cv.clip.Contains(x0, y0))
@@ -397,6 +401,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     uint32_t p = ToPixel(cv.dc, color);
     if (cv.monoTarget)
         p = ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) >= 384 ? 0xFFFFFF : 0;
+    Touch(cv, RECT{sx, sy, sx + 1, sy + 1});
     cv.surface->Row(sy)[sx] = p;
     cv.surface->TagRow(sy)[sx] = 0;
     return FromPixel(p);

@@ -120,6 +120,9 @@ void DrawRun(Canvas& cv, RealFont& f, int sx0, int sy, const BYTE* s, int n, con
     auto left = [&](int i) { return uniform ? sx0 + i * f.cellWidth : pos[i]; };
     const int runEnd = uniform ? sx0 + n * f.cellWidth : pos[n];
     RECT runBox{std::min(sx0, runEnd), sy, std::max(sx0, runEnd), sy + h};
+    // Proportional glyphs may overhang their cells sideways, by less than a line's height.
+    const int overhang = f.fixed ? 0 : h;
+    Touch(cv, RECT{runBox.left - overhang, sy, runBox.right + overhang, sy + h});
 
     const zqp::Region* clip = &cv.clip;
     zqp::Region narrowed;

@@ -15,6 +15,19 @@ void SetupScreen(int width, int height);
 // scrolled its picture. The live display composes the screen again only after it grew.
 unsigned long long ScreenChanges();
 void NoteScreenChange();
+// user: a part of the screen (screen coordinates) shows something else other than by drawing
+// into a window: a window moved, was sized, shown, hidden, destroyed or restacked there. Grows
+// ScreenChanges too.
+void NoteScreenDamage(const RECT& screen);
+// user: the damage noted since the last call (and forgets it).
+Region TakeNotedScreenDamage();
+
+// display: what changed on screen since the last call, in screen coordinates: the damage noted
+// above and what drawing touched in every window on screen (see Surface::damage). Forgets it.
+Region TakeScreenDamage();
+// display: composes rectangle `r` of the screen into `out`, pixels only; `out` has the screen's
+// size already.
+void ComposeScreenRect(Surface* out, const RECT& r);
 
 // display: the screen's pixels only (no tags), into `out`, reusing its memory.
 void ComposeScreenPixels(Surface* out);

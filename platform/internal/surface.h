@@ -25,8 +25,13 @@ struct Surface {
     int height = 0;
     std::vector<uint32_t> pixels; // 0x00RRGGBB, row-major, top row first
     std::vector<uint16_t> tags;
+    // What drawing changed since the display last took it (surface coordinates), so that the
+    // live display composes and shows only that. A few rectangles at a time: beyond that they
+    // merge into their bounds, and drawing never pays more than a short list walk.
+    Region damage;
 
     void Resize(int w, int h, uint32_t fill); // keeps the overlapping picture
+    void Damage(const RECT& r);
     uint32_t* Row(int y) { return pixels.data() + (size_t)y * width; }
     uint16_t* TagRow(int y) { return tags.data() + (size_t)y * width; }
 };

@@ -5,6 +5,8 @@
 
 #include "internal/gdi_regions.h"
 
+#include "gdi/gdi.h"
+
 #include <algorithm>
 
 namespace zqu {
@@ -134,6 +136,7 @@ using namespace zqu;
 
 namespace {
 unsigned long long g_screenChanges = 0;
+zqp::Region g_screenDamage; // screen coordinates
 } // namespace
 
 unsigned long long zqp::ScreenChanges() {
@@ -144,11 +147,34 @@ void zqp::NoteScreenChange() {
     ++g_screenChanges;
 }
 
+void zqp::NoteScreenDamage(const RECT& r) {
+    constexpr size_t kMostRects = 32;
+    ++g_screenChanges;
+    g_screenDamage.Add(r);
+    if (g_screenDamage.Rects().size() > kMostRects) g_screenDamage = Region(g_screenDamage.Bounds());
+}
+
+zqp::Region zqp::TakeNotedScreenDamage() {
+    zqp::Region taken;
+    std::swap(taken, g_screenDamage);
+    return taken;
+}
+
+void zqu::NoteWindowArea(const Window* w) {
+    zqp::NoteScreenDamage(ScreenRect(w));
+}
+
 bool zqp::GetWindowDrawTarget(HWND hwnd, bool clientOnly, DrawTarget* out) {
     Window* w = Find(hwnd);
     if (!w || !out) return false;
     // Every drawing call into a window asks for its target first.
     zqp::NoteScreenChange();
+    // The desktop shows its colour until something draws on it; only then has it pixels.
+    if (w->handle == DesktopHandle() && w->surface.pixels.empty()) {
+        COLORREF c = GetSysColor(COLOR_BACKGROUND);
+        w->surface.Resize(w->rect.right - w->rect.left, w->rect.bottom - w->rect.top,
+                          (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c));
+    }
     out->surface = &w->surface;
     RECT box = clientOnly ? w->client : RECT{0, 0, w->surface.width, w->surface.height};
     out->originX = clientOnly ? w->client.left : 0;

@@ -97,11 +97,12 @@ void Reposition(Window* w, RECT nr, bool redraw, bool frameChanged, WPARAM sizeT
     bool moved = nr.left != old.left || nr.top != old.top;
     bool sized = Width(nr) != Width(old) || Height(nr) != Height(old);
     if (!moved && !sized && !frameChanged && sizeType == SIZE_RESTORED) return;
-    zqp::NoteScreenChange();
+    NoteWindowArea(w);
     if (moved || sized) ExposeParent(w, old, &nr);
     w->rect = nr;
     if (sized || frameChanged) RecalcClient(w);
     if (!(w = Find(hwnd))) return;
+    NoteWindowArea(w);
     bool clientSized =
         Width(w->client) != Width(oldClient) || Height(w->client) != Height(oldClient);
     if (redraw) {
@@ -140,7 +141,7 @@ using namespace zqu;
 BOOL ShowWindow(HWND hwnd, int cmdShow) {
     Window* w = Find(hwnd);
     if (!w || hwnd == DesktopHandle()) return FALSE;
-    zqp::NoteScreenChange();
+    NoteWindowArea(w);
     BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
     bool activate = !(w->style & WS_CHILD);
     switch (cmdShow) {
@@ -202,6 +203,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
         if (!(w = Find(hwnd))) return wasVisible;
         w->style |= WS_VISIBLE;
+        NoteWindowArea(w);
         Invalidate(w, nullptr, true);
         PaintNonClient(w);
     }
@@ -220,7 +222,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     Window* w = Find(hwnd);
     if (!w || hwnd == DesktopHandle()) return FALSE;
-    zqp::NoteScreenChange();
+    if (!(flags & SWP_NOZORDER)) NoteWindowArea(w);
     if (!(flags & SWP_NOZORDER)) {
         Window* p = Find(w->parent);
         auto& v = p->children;

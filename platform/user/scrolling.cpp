@@ -24,6 +24,7 @@ void MovePixels(Window* w, const RECT& dst, int dx, int dy) {
     int width = dst.right - dst.left;
     if (width <= 0 || dst.bottom <= dst.top) return;
     zqp::NoteScreenChange();
+    s.Damage(RECT{dst.left + ox, dst.top + oy, dst.right + ox, dst.bottom + oy});
     auto copyRow = [&](int y) {
         int sy = y - dy + oy, ty = y + oy;
         int sx = dst.left - dx + ox, tx = dst.left + ox;
@@ -71,6 +72,7 @@ zqp::Region Scroll(Window* w, int dx, int dy, const RECT* scroll, const RECT* cl
 }
 
 void ScrollChildren(Window* w, int dx, int dy) {
+    if (!w->children.empty()) NoteWindowArea(w);
     for (HWND h : w->children) {
         Window* c = Find(h);
         if (!c) continue;

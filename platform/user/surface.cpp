@@ -7,6 +7,12 @@
 
 namespace zqp {
 
+void Surface::Damage(const RECT& r) {
+    constexpr size_t kMostRects = 16;
+    damage.Add(RectIntersect(r, RECT{0, 0, width, height}));
+    if (damage.Rects().size() > kMostRects) damage = Region(damage.Bounds());
+}
+
 void Surface::Resize(int w, int h, uint32_t fill) {
     w = std::max(w, 0);
     h = std::max(h, 0);

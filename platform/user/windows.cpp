@@ -40,7 +40,7 @@ void CollectPreOrder(Window* w, std::vector<HWND>& out) {
 }
 
 void Unlink(Window* w) {
-    zqp::NoteScreenChange();
+    NoteWindowArea(w);
     if (Window* p = Find(w->parent)) {
         auto& v = p->children;
         v.erase(std::remove(v.begin(), v.end(), w->handle), v.end());
@@ -399,6 +399,7 @@ HWND SetParent(HWND child, HWND newParent) {
         p->children.insert(p->children.begin(), child);
     else
         p->children.push_back(child);
+    NoteWindowArea(w);
     Invalidate(w, nullptr, true);
     return old == g_desktop ? GetDesktopWindow() : old;
 }
@@ -564,7 +565,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
         if (value) w->proc = (WNDPROC)value;
         return old;
     case GWL_STYLE:
-        if (((DWORD)value ^ w->style) & WS_VISIBLE) zqp::NoteScreenChange();
+        if (((DWORD)value ^ w->style) & WS_VISIBLE) NoteWindowArea(w);
         w->style = (DWORD)value;
         return old;
     case GWL_EXSTYLE:

@@ -93,6 +93,9 @@ RECT ScreenRect(const Window* w);        // window rectangle in screen coordinat
 POINT ClientOrigin(const Window* w);     // client top-left in screen coordinates
 bool IsVisibleOnScreen(const Window* w); // it and all its ancestors visible
 void RecalcClient(Window* w);            // WM_NCCALCSIZE, then resize the surface
+// What w's rectangle shows on screen changes other than by drawing (it moves, is sized,
+// shown, hidden, destroyed or restacked): the live display composes that area again.
+void NoteWindowArea(const Window* w);
 // Moves and sizes to `rect` (parent client coordinates) with WM_SIZE/WM_MOVE as they apply.
 void Reposition(Window* w, RECT rect, bool redraw, bool frameChanged, WPARAM sizeType);
 // Invalidates what a visible child uncovers in its parent when it moves away from oldRect.
