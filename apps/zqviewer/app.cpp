@@ -38,6 +38,11 @@ void ScriptDriver(BatchDriver* driver) {
     });
 }
 
+// About what a frame adds around a maximized document's client area: borders, caption, menu,
+// speed bar and status bar.
+constexpr SIZE kFrameAllowance{24, 112};
+constexpr WORD kDefaultFontSize = 16;
+
 // The character cell of the documents' default font.
 SIZE CellSize(WORD fontSize) {
     HFONT f = CreateFont(fontSize, 0, 0, 0, FW_NORMAL, 0, 0, 0, OEM_CHARSET, OUT_DEFAULT_PRECIS,
@@ -285,7 +290,18 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     }
 
     FramePlacement place = profile.Placement();
-    if (batch) place.valid = place.maximized = false; // the run's size decides
+    if (batch) {
+        // The run's size decides. The screen and the frame start at about that size, not the
+        // default screen's, so that no window has pixels it never shows; FitFrame makes the
+        // size exact.
+        SIZE cell = CellSize(kDefaultFontSize);
+        const int w = o.cols * cell.cx + kFrameAllowance.cx;
+        const int h = o.rows * cell.cy + kFrameAllowance.cy;
+        zqh::Init("zqviewer", w, h);
+        place.valid = true;
+        place.maximized = false;
+        place.rect = RECT{0, 0, w, h};
+    }
     ViewerSession session(hInstance, layouts, place, batch, errFd);
     ViewerFrame* frame = session.Frame();
     if (frame && !oversized.empty()) frame->ReportError(oversized);

@@ -146,9 +146,9 @@ DocClient* ViewerFrame::OpenDocument(const std::string& file, const FileMemory* 
         setup.memory.record = DefaultRecord(setup.memory.mode);
     }
     auto* frameWindow = new DocFrame(this, kDocumentClass, kClientClass, setup);
-    // The first document is shown as the documents were when the frame last closed; the
-    // others follow the MDI client, which keeps its maximized mode.
-    if (!batch && placement.documentsMaximized && Documents().empty())
+    // The first document is shown as the documents were when the frame last closed (a batch
+    // run shows it maximized); the others follow the MDI client, which keeps its maximized mode.
+    if ((batch || placement.documentsMaximized) && Documents().empty())
         frameWindow->style |= WS_MAXIMIZE;
     frameWindow->Go();
     DocClient* doc = frameWindow->Document();

@@ -121,7 +121,7 @@ bool Resolve(HDC hdc, Canvas* cv) {
             int ox = t.originX, oy = t.originY;
             if (!dc->clientOnly) {
                 zqp::DrawTarget client;
-                if (zqp::GetWindowDrawTarget(dc->hwnd, true, &client)) {
+                if (zqp::GetWindowDrawTarget(dc->hwnd, true, &client, false)) {
                     ox = client.originX;
                     oy = client.originY;
                 }
@@ -148,7 +148,7 @@ namespace zqp {
 
 HDC CreateWindowDC(HWND hwnd, bool clientOnly, const Region* paintClip) {
     DrawTarget t;
-    if (!GetWindowDrawTarget(hwnd, clientOnly, &t)) return 0;
+    if (!GetWindowDrawTarget(hwnd, clientOnly, &t, false)) return 0;
     auto dc = std::make_unique<Dc>();
     dc->hwnd = hwnd;
     dc->clientOnly = clientOnly;

@@ -54,7 +54,9 @@ HDC CreateWindowDC(HWND hwnd, bool clientOnly, const Region* paintClip);
 void DestroyWindowDC(HDC hdc);
 
 // user: the current surface, origin and clip of a window. False for a bad or dead window.
-bool GetWindowDrawTarget(HWND hwnd, bool clientOnly, DrawTarget* out);
+// `drawing` false: the caller only looks at the geometry, and a desktop that nothing has drawn
+// on stays without pixels.
+bool GetWindowDrawTarget(HWND hwnd, bool clientOnly, DrawTarget* out, bool drawing = true);
 
 // display: compose the screen (desktop and top-level windows, children on their parents, in
 // z-order) into one surface; used for the screen PNG and by the live backend.

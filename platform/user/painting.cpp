@@ -151,7 +151,8 @@ void zqp::NoteScreenDamage(const RECT& r) {
     constexpr size_t kMostRects = 32;
     ++g_screenChanges;
     g_screenDamage.Add(r);
-    if (g_screenDamage.Rects().size() > kMostRects) g_screenDamage = Region(g_screenDamage.Bounds());
+    if (g_screenDamage.Rects().size() > kMostRects)
+        g_screenDamage = Region(g_screenDamage.Bounds());
 }
 
 zqp::Region zqp::TakeNotedScreenDamage() {
@@ -164,16 +165,17 @@ void zqu::NoteWindowArea(const Window* w) {
     zqp::NoteScreenDamage(ScreenRect(w));
 }
 
-bool zqp::GetWindowDrawTarget(HWND hwnd, bool clientOnly, DrawTarget* out) {
+bool zqp::GetWindowDrawTarget(HWND hwnd, bool clientOnly, DrawTarget* out, bool drawing) {
     Window* w = Find(hwnd);
     if (!w || !out) return false;
     // Every drawing call into a window asks for its target first.
     zqp::NoteScreenChange();
     // The desktop shows its colour until something draws on it; only then has it pixels.
-    if (w->handle == DesktopHandle() && w->surface.pixels.empty()) {
+    if (drawing && w->handle == DesktopHandle() && w->surface.pixels.empty()) {
         COLORREF c = GetSysColor(COLOR_BACKGROUND);
         w->surface.Resize(w->rect.right - w->rect.left, w->rect.bottom - w->rect.top,
-                          (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c));
+                          (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 |
+                              GetBValue(c));
     }
     out->surface = &w->surface;
     RECT box = clientOnly ? w->client : RECT{0, 0, w->surface.width, w->surface.height};
