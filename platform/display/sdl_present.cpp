@@ -16,7 +16,7 @@ namespace {
 struct Presenter {
     SDL_Window* window = nullptr;
     int scale = 1;
-    bool all = true;    // the window shows nothing valid: the next present sends everything
+    bool all = true;     // the window shows nothing valid: the next present sends everything
     zqp::Surface screen; // the composed screen as the window shows it
 } g_present;
 
