@@ -28,10 +28,10 @@ namespace {
 
 // Input is taken at least this often while the program is busy (ms)...
 constexpr Uint64 kPollEvery = 4;
-// ...and the screen shown at most this often while it changes, and checked for changes
-// this often while it does not (ms).
+// ...and the screen shown at most this often while it changes (ms), and while messages wait
+// to be handled at least this often (the picture of a burst comes when it has been handled).
 constexpr Uint64 kFrameMin = 16;
-constexpr Uint64 kFrameIdle = 50;
+constexpr Uint64 kFrameBusy = 100;
 
 struct Live {
     int result = -1; // -1: not tried yet
@@ -129,15 +129,14 @@ void FollowTitle() {
 }
 
 void Show() {
-    g.lastPresent = SDL_GetTicks64();
     g.changes = zqp::ScreenChanges();
     g.dirty = false;
     // Nobody sees a minimized window; it is shown whole when it comes back (exposed).
     if (SDL_GetWindowFlags(g.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
     FollowTitle();
-    // While the picture changes, frames come often; once it stands still, checks for change
-    // come less often, until input arrives.
-    g.frame = zqlive::Present() ? kFrameMin : kFrameIdle;
+    // Only a picture that was sent starts a frame: a look that found nothing to show (the
+    // input is still in the queue) must not hold back the picture that the input makes.
+    if (zqlive::Present()) g.lastPresent = SDL_GetTicks64();
 }
 
 // The window under a screen point (or the capture), and the point in its client coordinates.
@@ -379,7 +378,9 @@ void zqp::LivePoll() {
     // An idle task peeks thousands of times a second, and most of its steps draw nothing.
     if (zqp::ScreenChanges() != g.changes) g.dirty = true;
     if (now - g.lastPoll >= kPollEvery) Pump();
-    if (g.dirty && now - g.lastPresent >= g.frame && !g.pumping) Show();
+    if (g.dirty && !g.pumping &&
+        now - g.lastPresent >= (zqp::QueueHasWork() ? kFrameBusy : g.frame))
+        Show();
 }
 
 bool zqp::LiveWait(bool hasTimer, DWORD due) {

@@ -45,6 +45,19 @@ void Blit(SDL_Surface* target, const zqp::Surface& src, const SDL_Rect& r, int k
         return;
     }
     const uint32_t alpha = f->Amask;
+    if (direct && k == 1) {
+        // The common case: the window's pixels are the screen's, row by row.
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const uint32_t* s = src.pixels.data() + (size_t)y * src.width + r.x;
+            uint32_t* d = (uint32_t*)((uint8_t*)target->pixels + (size_t)y * target->pitch) + r.x;
+            if (!alpha)
+                memcpy(d, s, (size_t)r.w * sizeof(uint32_t));
+            else
+                for (int x = 0; x < r.w; ++x)
+                    d[x] = s[x] | alpha;
+        }
+        return;
+    }
     std::vector<uint32_t> row((size_t)r.w * k);
     for (int y = r.y; y < r.y + r.h; ++y) {
         const uint32_t* s = src.pixels.data() + (size_t)y * src.width + r.x;

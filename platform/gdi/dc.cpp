@@ -92,8 +92,11 @@ void ApplyClipRegion(Dc* dc, const zqp::Region* rgn) {
 
 void Touch(Canvas& cv, const RECT& r) {
     if (!cv.surface || (cv.dc && cv.dc->memory)) return;
-    RECT b = zqp::RectIntersect(r, cv.clip.Bounds());
-    if (!zqp::RectEmpty(b)) cv.surface->Damage(b);
+    // Piece by piece: a parent's clip leaves out its children, and so does its damage.
+    for (const RECT& c : cv.clip.Rects()) {
+        RECT b = zqp::RectIntersect(r, c);
+        if (!zqp::RectEmpty(b)) cv.surface->Damage(b);
+    }
 }
 
 bool Resolve(HDC hdc, Canvas* cv) {

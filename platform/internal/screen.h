@@ -32,6 +32,10 @@ void ComposeScreenRect(Surface* out, const RECT& r);
 // display: the screen's pixels only (no tags), into `out`, reusing its memory.
 void ComposeScreenPixels(Surface* out);
 
+// user: whether the queue has something to deliver now (a posted message or a paint): the
+// live display shows the screen once a burst of input has been handled, not halfway through.
+bool QueueHasWork();
+
 // ---- the live display, called by the message queue (no-ops when it is not open)
 // Takes the window system's input into the queue and shows what changed, when each is due
 // (both are rate-limited, so the busy paths may call it as often as they like).

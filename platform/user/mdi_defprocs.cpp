@@ -2,6 +2,7 @@
 // interface of the documents (Ctrl+F4 closes, Ctrl+F5 restores, Ctrl+F10 maximizes,
 // Ctrl+F6 / Ctrl+Shift+F6 cycle).
 #include "user/dlg_internal.h"
+#include "user/wm_state.h"
 
 // Defined in mdi_client.cpp beside the client's state.
 namespace zqd {
@@ -112,9 +113,13 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return r;
     }
     case WM_SETTEXT: {
+        const zqu::Window* w = zqu::Find(hwnd);
+        const std::string before = w ? w->text : std::string();
         LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        // The window menu shows the title.
-        SendMessage(client, WM_MDISETMENU, TRUE, 0);
+        w = zqu::Find(hwnd);
+        // The window menu shows the title; the same title again changes nothing (rebuilding
+        // the menu redraws the frame's menu bar and lays the frame out again).
+        if (!w || w->text != before) SendMessage(client, WM_MDISETMENU, TRUE, 0);
         return r;
     }
     case WM_SIZE:

@@ -97,12 +97,16 @@ void Reposition(Window* w, RECT nr, bool redraw, bool frameChanged, WPARAM sizeT
     bool moved = nr.left != old.left || nr.top != old.top;
     bool sized = Width(nr) != Width(old) || Height(nr) != Height(old);
     if (!moved && !sized && !frameChanged && sizeType == SIZE_RESTORED) return;
-    NoteWindowArea(w);
+    // A frame change alone changes the picture only by what it draws, unless the client area
+    // moves inside the window: then the children move on screen.
+    if (moved || sized) NoteWindowArea(w);
     if (moved || sized) ExposeParent(w, old, &nr);
     w->rect = nr;
     if (sized || frameChanged) RecalcClient(w);
     if (!(w = Find(hwnd))) return;
-    NoteWindowArea(w);
+    if (moved || sized || w->client.left != oldClient.left || w->client.top != oldClient.top ||
+        w->client.right != oldClient.right || w->client.bottom != oldClient.bottom)
+        NoteWindowArea(w);
     bool clientSized =
         Width(w->client) != Width(oldClient) || Height(w->client) != Height(oldClient);
     if (redraw) {
@@ -141,7 +145,7 @@ using namespace zqu;
 BOOL ShowWindow(HWND hwnd, int cmdShow) {
     Window* w = Find(hwnd);
     if (!w || hwnd == DesktopHandle()) return FALSE;
-    NoteWindowArea(w);
+    zqp::NoteScreenChange();
     BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
     bool activate = !(w->style & WS_CHILD);
     switch (cmdShow) {
@@ -152,6 +156,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         MoveFocusOut(w);
         if (!(w = Find(hwnd))) return wasVisible;
         ExposeParent(w, w->rect, nullptr);
+        NoteWindowArea(w);
         w->style &= ~(DWORD)WS_VISIBLE;
         if (!(w->style & WS_CHILD)) ActivateNext(w);
         return wasVisible;
@@ -159,6 +164,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
         if (!w->iconic) {
+            NoteWindowArea(w);
             w->iconic = true;
             w->zoomed = false;
             SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);

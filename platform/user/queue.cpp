@@ -308,3 +308,7 @@ DWORD GetMessagePos() {
 BOOL InSendMessage() {
     return FALSE;
 } // one task: no message ever comes from another
+
+bool zqp::QueueHasWork() {
+    return !zqu::g_queue.empty() || zqu::g_quit || zqu::NextToPaint(0);
+}
