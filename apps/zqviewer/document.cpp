@@ -8,6 +8,7 @@
 #include "navigator.h"
 #include "analyse/record_guess.h"
 #include "panels/inspector_panel.h"
+#include "text_index_state.h"
 #include "window/byte_colours.h"
 #include "selection/save_task.h"
 #include "zqgrfx.h"
@@ -260,7 +261,13 @@ std::string DocClient::StatusText() const {
     if (mode == Mode::Text) {
         const auto* t = static_cast<const C_TEXT*>(view);
         const unsigned long long size = d.fileSize;
-        if (size && t->nextLineStart < size) {
+        if (size && t->nextLineStart < size &&
+            TextIndexState(t, const_cast<DocClient*>(this)->Desk()) == TEXT_INDEX::OutOfReach) {
+            // The rest of a file of 4 GiB - 1 bytes or more lies past the last line that Text
+            // mode can reach.
+            s += "   " + Grouped(d.lineCount) + " lines   Indexed: first " +
+                 Grouped(t->nextLineStart) + " bytes, the rest in the byte modes";
+        } else if (size && t->nextLineStart < size) {
             std::snprintf(text, sizeof text, "   Indexing: %s lines, %d%%",
                           Grouped(d.lineCount).c_str(), int(t->nextLineStart * 100ull / size));
             s += text;

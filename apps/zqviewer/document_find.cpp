@@ -7,6 +7,7 @@
 #include "frame.h"
 #include "keys.h"
 #include "navigator.h"
+#include "text_index_state.h"
 
 namespace {
 
@@ -90,7 +91,17 @@ bool DocClient::NavigatorCommand(UINT id) {
 }
 
 bool DocClient::NavigatorKey(UINT key) {
-    if (key != VK_ESCAPE || !navigator) return false;
+    if (!navigator) return false;
+    // Ctrl+End in Text mode means the file's last line: while the index is still being read,
+    // it waits for it as Go to does (Escape cancels), instead of the last line found so far.
+    if (key == VK_END && GetKeyState(VK_CONTROL) < 0 && mode == Mode::Text && view &&
+        TextIndexState(static_cast<const C_TEXT*>(view), Desk()) == TEXT_INDEX::Reading) {
+        navigator->Jump(JUMP_TARGET{JUMP_TARGET::End, 0});
+        UserMoved();
+        Changed();
+        return true;
+    }
+    if (key != VK_ESCAPE) return false;
     // Escape stops a running search first, and takes the matches' marks away after.
     if (!navigator->Cancel() && !ClearMatches()) return false;
     Changed();

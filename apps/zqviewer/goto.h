@@ -22,10 +22,10 @@ struct GOTO_REQUEST {
 // `kind` says. On failure returns false with the text the dialog shows in `error`.
 bool ParseGoto(const std::string& text, GOTO_KIND kind, GOTO_REQUEST& request, std::string& error);
 
-// Where a jump goes: a file offset, or a displayed line (from 0) of the text view or record of
-// a record view.
+// Where a jump goes: a file offset, a displayed line (from 0) of the text view or record of a
+// record view, or the last line of the file (Ctrl+End, once the text view knows which it is).
 struct JUMP_TARGET {
-    enum Kind { Byte, Line } kind = Byte;
+    enum Kind { Byte, Line, End } kind = Byte;
     DWORD value = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "jump.h"
 
 #include "task_start.h"
+#include "text_index_state.h"
 
 C_JUMPTASK::C_JUMPTASK(C_OBJ* owner, HWND hWindow) {
     parent = owner;
@@ -19,6 +20,10 @@ bool C_JUMPTASK::Reached(const C_TEXT* view, const JUMP_TARGET& target) {
     if (view->fileError) return false;
     // The indexer has read the whole file.
     if (!view->locatingCursor && view->nextLineStart >= s->fileSize) return true;
+    // The last line is known once the index has ended, at the file's end or where Text mode's
+    // offsets end.
+    if (target.kind == JUMP_TARGET::End)
+        return TextIndexState(view, const_cast<C_TEXT*>(view)->Desk()) == TEXT_INDEX::OutOfReach;
     // Until the indexer has found the cursor's line it has not mapped the header either.
     if (view->locatingCursor && s->headerLength) return false;
     if (target.kind == JUMP_TARGET::Byte) return view->nextLineStart > target.value;
@@ -28,7 +33,9 @@ bool C_JUMPTASK::Reached(const C_TEXT* view, const JUMP_TARGET& target) {
 void C_JUMPTASK::Apply(C_DISPLAY* view, HWND hWindow, const JUMP_TARGET& target) {
     DISPLAY_SETTINGS* s = view->settings;
     C_TEXT* text = dynamic_cast<C_TEXT*>(view);
-    if (target.kind == JUMP_TARGET::Byte) {
+    if (target.kind == JUMP_TARGET::End) {
+        view->End(hWindow);
+    } else if (target.kind == JUMP_TARGET::Byte) {
         view->SetByte(hWindow, target.value > s->headerLength ? target.value - s->headerLength : 0);
     } else {
         view->SetRecord(hWindow, target.value);

@@ -170,8 +170,9 @@ void NAVIGATOR::JumpWaits() {
     if (percent == shownPercent_ && !status_.empty()) return;
     shownPercent_ = percent;
     const DWORD lines = s->lineCount > s->headerLine ? s->lineCount - s->headerLine : 0;
-    std::string what = t.kind == JUMP_TARGET::Line ? "line " + std::to_string(t.value + 1)
-                                                   : "offset " + Offset(t.value);
+    std::string what = t.kind == JUMP_TARGET::End    ? std::string("the last line")
+                       : t.kind == JUMP_TARGET::Line ? "line " + std::to_string(t.value + 1)
+                                                     : "offset " + Offset(t.value);
     SetStatus("Waiting for " + what + ": " + std::to_string(lines) + " lines read (" +
               std::to_string(percent) + "%) - Esc cancels");
 }

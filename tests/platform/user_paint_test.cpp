@@ -316,3 +316,99 @@ TEST_F(UserPaint, ScreenChangesGrowWithWhatCanChangeTheScreen) {
         EXPECT_EQ(zqp::ScreenChanges() != before, c.grows) << c.what;
     }
 }
+
+namespace {
+
+void Fill(HWND h, COLORREF colour) {
+    HDC dc = GetWindowDC(h);
+    HBRUSH b = CreateSolidBrush(colour);
+    RECT r;
+    GetWindowRect(h, &r);
+    OffsetRect(&r, -r.left, -r.top);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    ReleaseDC(h, dc);
+}
+
+long long Area(const zqp::Region& r) {
+    long long a = 0;
+    for (const RECT& q : r.Rects())
+        a += (long long)(q.right - q.left) * (q.bottom - q.top);
+    return a;
+}
+
+} // namespace
+
+// The live display composes and sends only the damage it is told of, so every pixel that
+// changes on screen must lie in it; and a small change must make small damage, or the
+// display copies the screen for a one-line change.
+TEST_F(UserPaint, ScreenDamageHoldsEveryChangedPixelAndLittleElse) {
+    HWND w = Clean(200, 200);
+    HWND a = Child(w, 1, 10, 10, 50, 50);
+    HWND b = Child(w, 2, 30, 30, 50, 50);
+    HWND hidden = Child(w, 3, 100, 100, 40, 40, 0);
+    zqh::RunUntilIdle();
+    Fill(w, RGB(128, 128, 128));
+    Fill(a, RGB(255, 0, 0));
+    Fill(b, RGB(0, 0, 255));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        long long most; // pixels of damage at most
+    };
+    const Case cases[] = {
+        {"a 5 x 5 square drawn",
+         [&] {
+             HDC dc = GetDC(a);
+             PatBlt(dc, 2, 2, 5, 5, BLACKNESS);
+             ReleaseDC(a, dc);
+         },
+         25},
+        {"a word of text",
+         [&] {
+             HDC dc = GetDC(b);
+             TextOut(dc, 0, 0, "hi", 2);
+             ReleaseDC(b, dc);
+         },
+         2 * 50 * 50},
+        {"drawing into a hidden window",
+         [&] {
+             HDC dc = GetDC(hidden);
+             PatBlt(dc, 0, 0, 40, 40, BLACKNESS);
+             ReleaseDC(hidden, dc);
+         },
+         0},
+        {"a move", [&] { MoveWindow(a, 14, 10, 50, 50, TRUE); }, 2 * 50 * 50},
+        {"restacking", [&] { SetWindowPos(b, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         50 * 50},
+        {"hiding", [&] { ShowWindow(a, SW_HIDE); }, 50 * 50},
+        {"showing", [&] { ShowWindow(hidden, SW_SHOW); }, 40 * 40},
+        {"a frame change that keeps the client area",
+         [&] {
+             SetWindowPos(w, 0, 0, 0, 0, 0,
+                          SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+         },
+         200 * 200},
+        {"scrolling the picture", [&] { ScrollWindow(w, 0, 5, nullptr, nullptr); }, 200 * 200},
+        {"destroying a child", [&] { DestroyWindow(b); }, 50 * 50},
+    };
+    zqp::TakeScreenDamage();
+    for (const Case& c : cases) {
+        zqp::Surface before, after;
+        zqp::ComposeScreenPixels(&before);
+        c.act();
+        zqh::RunUntilIdle();
+        zqp::ComposeScreenPixels(&after);
+        const zqp::Region damage = zqp::TakeScreenDamage();
+        ASSERT_EQ(before.pixels.size(), after.pixels.size());
+        int missed = 0, changed = 0;
+        for (int y = 0; y < after.height; ++y)
+            for (int x = 0; x < after.width; ++x)
+                if (after.Row(y)[x] != before.Row(y)[x]) {
+                    ++changed;
+                    if (!damage.Contains(x, y)) ++missed;
+                }
+        EXPECT_EQ(missed, 0) << c.what << ": " << changed << " pixels changed";
+        EXPECT_LE(Area(damage), c.most) << c.what;
+    }
+}

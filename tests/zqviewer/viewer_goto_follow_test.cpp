@@ -2,6 +2,7 @@
 // dialog, the follow timer and the status bar: each kind of target, a line the text view has
 // not indexed yet, and following through append, truncate + rewrite, delete + recreate.
 #include "find_viewer_fixture.h"
+#include "text_index_state.h"
 
 #include <fstream>
 
@@ -96,6 +97,63 @@ TEST_F(ViewerGoto, ALineNotYetIndexedIsJumpedToWhenTheIndexerReachesIt) {
     EXPECT_TRUE(Contains(Status(), "Go to cancelled")) << Status();
     Settle();
     EXPECT_EQ(V(S().currentLine), 24999u);
+}
+
+// Ctrl+End while the index is still read waits for it, as Go to does: the status bar says
+// so, the window takes keys meanwhile, and the cursor lands on the file's last line (not the
+// last one indexed so far). Escape cancels it, and the cursor stays where the keys put it.
+TEST_F(ViewerGoto, CtrlEndWaitsForTheIndexThenGoesToTheLastLine) {
+    Open("lines.txt", Lines(30000), Mode::Text, false);
+    ASSERT_LT(V(S().lineCount), 30000u);
+    Press(VK_END, false, true);
+    ASSERT_TRUE(Waiting());
+    EXPECT_TRUE(Contains(Status(), "Waiting for the last line: ")) << Status();
+    EXPECT_TRUE(Contains(Status(), "Esc cancels")) << Status();
+    Press(VK_DOWN);
+    EXPECT_EQ(V(S().currentLine), 1u);
+    RunUntil([&] { return !Waiting(); });
+    EXPECT_EQ(V(S().currentLine), 29999u);
+    Settle();
+    EXPECT_FALSE(Contains(Status(), "Waiting")) << Status();
+    EXPECT_TRUE(Contains(Status(), "Line 30000, column 1")) << Status();
+
+    Open("more.txt", Lines(30000, "item"), Mode::Text, false);
+    Press(VK_END, false, true);
+    ASSERT_TRUE(Waiting());
+    Press(VK_DOWN);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(Waiting());
+    EXPECT_TRUE(Contains(Status(), "Go to cancelled")) << Status();
+    Settle();
+    EXPECT_EQ(V(S().currentLine), 1u);
+    // With the whole file indexed the key goes at once.
+    Press(VK_END, false, true);
+    EXPECT_FALSE(Waiting());
+    EXPECT_EQ(V(S().currentLine), 29999u);
+}
+
+// A text index that ended where the views' 32-bit offsets end (the last line of a file of
+// 4 GiB - 1 bytes or more would end past the last reachable byte) is finished: the status bar
+// says how far Text mode reaches instead of indexing for ever, and Ctrl+End goes to the last
+// reachable line at once. The state is made by hand here; the live test reads such a file.
+TEST_F(ViewerGoto, AnIndexEndedWhereOffsetsEndIsFinished) {
+    Open("lines.txt", Lines(100), Mode::Text);
+    C_TEXT* text = Text();
+    EXPECT_EQ(TextIndexState(text, desk), TEXT_INDEX::Complete);
+    S().fileSize = 0xFFFFFFFF;
+    text->nextLineStart = 0xFFFFFFFF - 40000;
+    EXPECT_EQ(TextIndexState(text, desk), TEXT_INDEX::OutOfReach);
+    frame->DocumentChanged(doc);
+    EXPECT_TRUE(Contains(Status(), "100 lines   Indexed: first 4,294,927,295 bytes, the rest in "
+                                   "the byte modes"))
+        << Status();
+    EXPECT_FALSE(Contains(Status(), "Indexing")) << Status();
+    Press(VK_END, false, true);
+    EXPECT_FALSE(Waiting());
+    EXPECT_EQ(V(S().currentLine), 99u);
+    // Short of that limit, an index whose task has ended is not called out of reach.
+    text->nextLineStart = 1000;
+    EXPECT_EQ(TextIndexState(text, desk), TEXT_INDEX::Stopped);
 }
 
 class ViewerFollow : public ViewerTest, public ::testing::WithParamInterface<Mode> {

@@ -258,6 +258,154 @@ TEST(ViewerLiveClipboard, TheMouseSelectsCopyGoesToTheDesktopAndPasteComesFromIt
     text << profile.rdbuf();
     // Text mode (1), the cursor on "delta" at 17.
     EXPECT_NE(text.str().find(" 1 17 "), std::string::npos) << text.str();
+// The viewer started live on `file` with `options`, its document's place on the screen and
+// its X window; keys go to it through the server.
+struct LiveViewer {
+    live::Process process;
+    int x = 0, y = 0, w = 0, h = 0;
+    std::string window;
+
+    bool Start(const std::vector<std::string>& options, const std::string& file,
+               const std::string& home) {
+        std::vector<std::string> argv = {ZQ_VIEWER, "--size", "60x20", "--geometry"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back(file);
+        if (!process.Start(argv, ChildEnv(home))) return false;
+        std::optional<std::string> where = process.WaitLine("document ", 15000);
+        if (!where) return false;
+        std::istringstream(where->substr(9)) >> x >> y >> w >> h;
+        live::RunResult search = live::Run({"xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                            std::to_string(process.Pid())});
+        window = search.out.substr(0, search.out.find('\n'));
+        return !window.empty() && w > 0;
+    }
+    // Through the server's test extension to the focused window, as a keyboard types them:
+    // events sent to a window by name carry no modifier state of their own.
+    void Keys(const std::string& keys) {
+        live::Run({"xdotool", "windowfocus", "--sync", window});
+        std::vector<std::string> press = {"xdotool", "key", "--delay", "30"};
+        std::istringstream words(keys);
+        for (std::string word; words >> word;)
+            press.push_back(word);
+        live::Run(press);
+    }
+    // Screenshots until the document shows `expected` (the same crop of another picture).
+    bool Shows(const std::vector<uint8_t>& expected, int timeoutMs) {
+        const auto start = live::Clock::now();
+        while (live::MsSince(start) < timeoutMs) {
+            live::Image now;
+            if (live::Capture(window, &now) && Crop(now, x, y, w, h) == expected) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
+    }
+    // Alt+F4 is File > Exit.
+    int Close() {
+        live::Run({"xdotool", "key", "--window", window, "alt+F4"});
+        return process.Wait(10000);
+    }
+};
+
+// The client area that batch mode's --snapshot shows of `file` after `keys`.
+std::vector<uint8_t> BatchPicture(const std::vector<std::string>& options, const std::string& file,
+                                  const std::string& keys, const std::string& folder) {
+    const std::string png = folder + "/batch.png";
+    std::vector<std::string> argv = {ZQ_VIEWER, "--snapshot", png,  "--size",
+                                     "60x20",   "--keys",     keys, "--geometry"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(file);
+    live::RunResult batch = live::Run(argv, ChildEnv(folder), 120000);
+    std::istringstream where(batch.out.substr(std::min<size_t>(9, batch.out.size())));
+    int x = 0, y = 0, w = 0, h = 0;
+    where >> x >> y >> w >> h;
+    live::Image snapshot;
+    if (batch.status != 0 || !ReadPng(png, &snapshot)) return {};
+    return Crop(snapshot, x, y, w, h);
+}
+
+bool LiveToolsMissing(std::string* why) {
+    live::XServer& x = live::XServer::Get();
+    if (!x.Running()) return *why = x.Why(), true;
+    for (const char* tool : {"xdotool", "import", "convert"})
+        if (!live::OnPath(tool)) return *why = std::string(tool) + " is not installed", true;
+    return false;
+}
+
+// Ctrl+End at once after opening a 200 MB log: the window answers keys while the index runs
+// (the cursor moves along the first line), waits for the index, and then shows the last line
+// in the column the keys chose, as batch mode does after the whole file has been indexed.
+TEST(ViewerLive, CtrlEndAtOnceOnABigLogShowsItsLastLineOnceIndexed) {
+    std::string why;
+    if (LiveToolsMissing(&why)) GTEST_SKIP() << why;
+    Folder home, files;
+    const std::string file = files.path + "/big.log";
+    {
+        std::ofstream out(file, std::ios::binary);
+        std::string block;
+        for (long n = 1; n <= 3300000; ++n) {
+            block += "2027-01-02 12:00:00 INFO worker handled request " + std::to_string(n) + "\n";
+            if (block.size() > (1 << 20)) out << block, block.clear();
+        }
+        out << block;
+    }
+    const std::string keys = "Right Right Right ctrl+End";
+    const std::vector<uint8_t> first = BatchPicture({}, file, "Home", files.path);
+    const std::vector<uint8_t> expected = BatchPicture({}, file, keys, files.path);
+    ASSERT_FALSE(expected.empty());
+
+    LiveViewer viewer;
+    ASSERT_TRUE(viewer.Start({}, file, home.path)) << viewer.process.Stderr();
+    // The first screen comes while the index runs; the keys go once it is there.
+    ASSERT_TRUE(viewer.Shows(first, 15000));
+    viewer.Keys(keys);
+    EXPECT_TRUE(viewer.Shows(expected, 90000)) << "the last line never showed";
+    EXPECT_EQ(viewer.Close(), 0) << viewer.process.Stderr();
+}
+
+// A sparse text file of 4 GiB - 1 bytes: its index ends where the views' offsets end (the
+// last line would end past the last reachable byte), and Ctrl+End, pressed while the index
+// runs, shows the last reachable line once it has ended, as a small file with the same
+// last lines shows its end.
+TEST(ViewerLive, CtrlEndOnAFileOf4GiBShowsItsLastReachableLine) {
+    std::string why;
+    if (LiveToolsMissing(&why)) GTEST_SKIP() << why;
+    Folder home, files;
+    std::string tail;
+    for (int i = 1; i <= 100; ++i)
+        tail += "tail line " + std::to_string(i) + "\n";
+    const std::string big = files.path + "/sparse.txt";
+    {
+        std::ofstream out(big, std::ios::binary);
+        for (int i = 1; i <= 100; ++i)
+            out << "head line " << i << "\n";
+    }
+    const std::string past = "out of reach"; // the last line: it would end past 4 GiB - 2
+    std::error_code error;
+    std::filesystem::resize_file(big, 0xFFFFFFFFull, error);
+    if (error) GTEST_SKIP() << "no room for a sparse file of 4 GiB: " << error.message();
+    {
+        std::fstream out(big, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(std::streamoff(0xFFFFFFFFull - tail.size() - past.size()));
+        out << tail << past;
+        ASSERT_TRUE(out.good());
+    }
+    const std::string small = files.path + "/small.txt";
+    {
+        std::ofstream out(small, std::ios::binary);
+        for (int i = 1; i <= 100; ++i)
+            out << "head line " << i << "\n";
+        out << tail;
+    }
+    const std::vector<uint8_t> expected =
+        BatchPicture({"--mode", "text"}, small, "ctrl+End", files.path);
+    ASSERT_FALSE(expected.empty());
+
+    LiveViewer viewer;
+    ASSERT_TRUE(viewer.Start({"--mode", "text"}, big, home.path)) << viewer.process.Stderr();
+    viewer.Keys("ctrl+End");
+    EXPECT_TRUE(viewer.Shows(expected, 150000)) << "the last reachable line never showed";
+    EXPECT_EQ(viewer.Close(), 0) << viewer.process.Stderr();
+    std::filesystem::remove(big, error);
 }
 
 TEST(ViewerLive, ADisplayThatDoesNotAnswerIsSaidAndTheFirstScreenPrinted) {
