@@ -139,11 +139,11 @@ class DocClient : public C_CLIENT {
     void Scroll(bool vertical, WORD code, WORD position);
     const Layout* CurrentLayout() const;
     // Find, go to and follow (document_find.cpp): made in Go, gone in Destroy; the command,
-    // the Escape key and the follow timer each answer true when they were its own.
+    // the Escape and Ctrl+End keys and the follow timer each answer true when they were its own.
     void StartNavigator();
     void StopNavigator();
     bool NavigatorCommand(UINT id);
-    bool NavigatorKey(UINT key);
+    bool NavigatorKey(UINT key, bool ctrl);
     bool NavigatorTimer(UINT id);
     // Bytes changed in place since the window last looked (document_changes.cpp): kept after
     // a paint, compared at the next look, drawn after the view.

@@ -130,6 +130,13 @@ TEST_F(ViewerGoto, CtrlEndWaitsForTheIndexThenGoesToTheLastLine) {
     Press(VK_END, false, true);
     EXPECT_FALSE(Waiting());
     EXPECT_EQ(V(S().currentLine), 29999u);
+
+    // G, the pager's key for it, waits the same way.
+    Open("third.txt", Lines(30000, "entry"), Mode::Text, false);
+    Press('G', true);
+    ASSERT_TRUE(Waiting());
+    RunUntil([&] { return !Waiting(); });
+    EXPECT_EQ(V(S().currentLine), 29999u);
 }
 
 // A text index that ended where the views' 32-bit offsets end (the last line of a file of
