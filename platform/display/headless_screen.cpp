@@ -58,15 +58,25 @@ void ComposeDesktop(Window* d, const RECT& r, zqp::Surface* out, bool tags) {
 void Compose(Window* w, const RECT& clip, zqp::Surface* out, bool tags) {
     RECT sr = ScreenRect(w);
     RECT vis = zqp::RectIntersect(sr, clip);
-    const zqp::Surface& s = w->surface;
-    vis = zqp::RectIntersect(vis, RECT{sr.left, sr.top, sr.left + s.width, sr.top + s.height});
     if (zqp::RectEmpty(vis)) return;
-    int n = vis.right - vis.left;
-    for (int y = vis.top; y < vis.bottom; ++y) {
-        size_t src = (size_t)(y - sr.top) * s.width + (vis.left - sr.left);
-        size_t dst = (size_t)y * out->width + vis.left;
-        memcpy(out->pixels.data() + dst, s.pixels.data() + src, (size_t)n * sizeof(uint32_t));
-        if (tags) memcpy(out->tags.data() + dst, s.tags.data() + src, (size_t)n * sizeof(uint16_t));
+    const zqp::Surface& s = w->surface;
+    if (s.pixels.empty()) {
+        // Nothing has drawn into it yet: it is white, with no characters.
+        for (int y = vis.top; y < vis.bottom; ++y) {
+            std::fill(out->Row(y) + vis.left, out->Row(y) + vis.right, 0xFFFFFFu);
+            if (tags) std::fill(out->TagRow(y) + vis.left, out->TagRow(y) + vis.right, 0);
+        }
+    } else {
+        RECT have =
+            zqp::RectIntersect(vis, RECT{sr.left, sr.top, sr.left + s.width, sr.top + s.height});
+        int n = have.right - have.left;
+        for (int y = have.top; y < have.bottom && n > 0; ++y) {
+            size_t src = (size_t)(y - sr.top) * s.width + (have.left - sr.left);
+            size_t dst = (size_t)y * out->width + have.left;
+            memcpy(out->pixels.data() + dst, s.pixels.data() + src, (size_t)n * sizeof(uint32_t));
+            if (tags)
+                memcpy(out->tags.data() + dst, s.tags.data() + src, (size_t)n * sizeof(uint16_t));
+        }
     }
     RECT inner = zqp::RectIntersect(ScreenClient(w), vis);
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {

@@ -134,7 +134,7 @@ RECT NonClientClient(const Window* w, const RECT& windowRect) {
 
 void PaintNonClient(Window* w) {
     const RECT& c = w->client;
-    int width = w->surface.width, height = w->surface.height;
+    int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
     if (c.left == 0 && c.top == 0 && c.right == width && c.bottom == height) return;
     if (w->handle == DesktopHandle()) return;
     Layout l = LayoutOf(w, width, height);
@@ -179,7 +179,7 @@ void PaintScrollBarOnly(Window* w, int bar) {
     if (bar != SB_HORZ && bar != SB_VERT) return;
     if (!(w->style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) return;
     const RECT& c = w->client;
-    int width = w->surface.width, height = w->surface.height;
+    int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
     if (c.left == 0 && c.top == 0 && c.right == width && c.bottom == height) return;
     if (w->handle == DesktopHandle()) return;
     Layout l = LayoutOf(w, width, height);

@@ -170,12 +170,17 @@ bool zqp::GetWindowDrawTarget(HWND hwnd, bool clientOnly, DrawTarget* out, bool 
     if (!w || !out) return false;
     // Every drawing call into a window asks for its target first.
     zqp::NoteScreenChange();
-    // The desktop shows its colour until something draws on it; only then has it pixels.
-    if (drawing && w->handle == DesktopHandle() && w->surface.pixels.empty()) {
-        COLORREF c = GetSysColor(COLOR_BACKGROUND);
-        w->surface.Resize(w->rect.right - w->rect.left, w->rect.bottom - w->rect.top,
-                          (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 |
-                              GetBValue(c));
+    // A window has pixels only once something draws into it: until then it shows white (the
+    // desktop its colour), and a window made at one size and sized before it draws (a frame
+    // that opens maximized) never holds a picture of the first size.
+    if (drawing && w->surface.pixels.empty()) {
+        uint32_t fill = 0xFFFFFF;
+        if (w->handle == DesktopHandle()) {
+            COLORREF c = GetSysColor(COLOR_BACKGROUND);
+            fill = (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c);
+        }
+        w->surface.Resize(0, 0, 0);
+        w->surface.Resize(w->rect.right - w->rect.left, w->rect.bottom - w->rect.top, fill);
     }
     out->surface = &w->surface;
     RECT box = clientOnly ? w->client : RECT{0, 0, w->surface.width, w->surface.height};

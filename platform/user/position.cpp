@@ -77,8 +77,8 @@ void RecalcClient(Window* w) {
     c.right = std::clamp(c.right, c.left, Width(w->rect));
     c.bottom = std::clamp(c.bottom, c.top, Height(w->rect));
     w->client = c;
-    uint32_t fill = 0xFFFFFF;
-    w->surface.Resize(Width(w->rect), Height(w->rect), fill);
+    // A window that has not drawn yet gets its pixels when it does (GetWindowDrawTarget).
+    if (!w->surface.pixels.empty()) w->surface.Resize(Width(w->rect), Height(w->rect), 0xFFFFFF);
     // The picture stays where it was in the surface; when the client area moved inside the
     // window (a frame change), the old picture no longer lines up and all of it is invalid.
     if (c.left != oldClient.left || c.top != oldClient.top) {

@@ -22,7 +22,8 @@ void MovePixels(Window* w, const RECT& dst, int dx, int dy) {
     zqp::Surface& s = w->surface;
     int ox = w->client.left, oy = w->client.top;
     int width = dst.right - dst.left;
-    if (width <= 0 || dst.bottom <= dst.top) return;
+    // A window that has never drawn is white all over: nothing to move.
+    if (width <= 0 || dst.bottom <= dst.top || s.pixels.empty()) return;
     zqp::NoteScreenChange();
     s.Damage(RECT{dst.left + ox, dst.top + oy, dst.right + ox, dst.bottom + oy});
     auto copyRow = [&](int y) {
