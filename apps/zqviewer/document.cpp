@@ -458,7 +458,7 @@ LRESULT DocClient::Key(UINT key, bool shift, bool ctrl) {
         if (InspectorPanel* p = frame->Inspector(); p && p->Shown() && p->hWnd) ::SetFocus(p->hWnd);
         return 0;
     }
-    if (NavigatorKey(key, ctrl)) return 0;
+    if (NavigatorKey(key, shift, ctrl)) return 0;
     if (SelectionKey(key, shift, ctrl)) return 0;
     ViewOp op = KeyOp(WORD(key), shift, ctrl);
     if (op == ViewOp::None || !view) return MSG_NOT_HANDLED;

@@ -143,7 +143,7 @@ class DocClient : public C_CLIENT {
     void StartNavigator();
     void StopNavigator();
     bool NavigatorCommand(UINT id);
-    bool NavigatorKey(UINT key, bool ctrl);
+    bool NavigatorKey(UINT key, bool shift, bool ctrl);
     bool NavigatorTimer(UINT id);
     // Bytes changed in place since the window last looked (document_changes.cpp): kept after
     // a paint, compared at the next look, drawn after the view.

@@ -90,11 +90,12 @@ bool DocClient::NavigatorCommand(UINT id) {
     }
 }
 
-bool DocClient::NavigatorKey(UINT key, bool ctrl) {
+bool DocClient::NavigatorKey(UINT key, bool shift, bool ctrl) {
     if (!navigator) return false;
     // Ctrl+End in Text mode means the file's last line: while the index is still being read,
     // it waits for it as Go to does (Escape cancels), instead of the last line found so far.
-    if (key == VK_END && ctrl && mode == Mode::Text && view &&
+    // With Shift it extends the selection, as it does.
+    if (key == VK_END && ctrl && !shift && mode == Mode::Text && view &&
         TextIndexState(static_cast<const C_TEXT*>(view), Desk()) == TEXT_INDEX::Reading) {
         navigator->Jump(JUMP_TARGET{JUMP_TARGET::End, 0});
         UserMoved();

@@ -83,3 +83,11 @@ bool zqp::LiveWait(bool hasTimer, DWORD due) {
 bool zqp::LiveKeyChars(const MSG& msg, std::string* chars) {
     return g_backend && g_backend->keyChars(msg, chars);
 }
+
+bool zqp::LiveClipboardSet(bool primary, const std::string& text) {
+    return g_backend && g_backend->clipboardSet(primary, text);
+}
+
+bool zqp::LiveClipboardGet(std::string* text) {
+    return g_backend && g_backend->clipboardGet(text);
+}

@@ -13,6 +13,8 @@ struct ZqLiveBackend {
     void (*poll)();
     bool (*wait)(bool hasTimer, DWORD due);
     bool (*keyChars)(const MSG& msg, std::string* chars);
+    bool (*clipboardSet)(bool primary, const std::string& text);
+    bool (*clipboardGet)(std::string* text);
 };
 
 // The module's one exported entry; its name is looked up with dlsym.

@@ -5,8 +5,8 @@
 #include "internal/screen.h"
 
 extern "C" const ZqLiveBackend* ZqLiveBackendEntry() {
-    static const ZqLiveBackend backend{&ZqOpenLiveDisplay,   &ZqLiveDisplayError,
-                                       &ZqLiveDisplayIsOpen, &zqp::LivePoll,
-                                       &zqp::LiveWait,       &zqp::LiveKeyChars};
+    static const ZqLiveBackend backend{
+        &ZqOpenLiveDisplay, &ZqLiveDisplayError, &ZqLiveDisplayIsOpen,   &zqp::LivePoll,
+        &zqp::LiveWait,     &zqp::LiveKeyChars,  &zqp::LiveClipboardSet, &zqp::LiveClipboardGet};
     return &backend;
 }

@@ -258,6 +258,8 @@ TEST(ViewerLiveClipboard, TheMouseSelectsCopyGoesToTheDesktopAndPasteComesFromIt
     text << profile.rdbuf();
     // Text mode (1), the cursor on "delta" at 17.
     EXPECT_NE(text.str().find(" 1 17 "), std::string::npos) << text.str();
+}
+
 // The viewer started live on `file` with `options`, its document's place on the screen and
 // its X window; keys go to it through the server.
 struct LiveViewer {
