@@ -96,7 +96,9 @@ std::vector<DIFF_RANGE> COMPARE_SESSION::Differences(const DocClient* d) const {
         auto* mine = static_cast<C_TEXT*>(d->View());
         auto* partner = static_cast<C_TEXT*>(other->View());
         const DISPLAY_SETTINGS& s = d->Settings();
-        for (DWORD row = 0; row <= DWORD(std::max<SHORT>(s.visibleLines, 0)); ++row) {
+        // A copy: the record is packed, and std::max takes its arguments by reference.
+        const SHORT visible = s.visibleLines;
+        for (DWORD row = 0; row <= DWORD(std::max<SHORT>(visible, 0)); ++row) {
             TEXT_FORMAT a{}, b{};
             if (!mine->GetTxtInfo(s.topLine + row, &a, 0)) break;
             std::string lineA =
