@@ -9,6 +9,7 @@
 #include "navigate/filter_batch.h"
 #include "frame.h"
 #include "harness.h"
+#include "key_help.h"
 #include "layouts.h"
 #include "message.h"
 #include "panels/inspect.h"
@@ -196,6 +197,10 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     }
     if (o.version) {
         Write(outFd, std::string("zqviewer (") + kProductName + ") " + kVersion + "\n");
+        return kExitOk;
+    }
+    if (o.keysHelp) {
+        Write(outFd, KeyHelpText());
         return kExitOk;
     }
     if (!o.extract.empty())

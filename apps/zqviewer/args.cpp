@@ -19,7 +19,7 @@ const char* UsageText() {
            "       zqviewer --compare [--dump] [--shift K] FILE1 FILE2\n"
            "       zqviewer --inspect OFFSET [--big-endian] FILE\n"
            "       zqviewer --extract OUT|- [--range START:END] FILE\n"
-           "       zqviewer --help | --version\n"
+           "       zqviewer --help | --version | --keys-help\n"
            "--size also sizes the live window; --geometry prints \"document X Y W H\", where the\n"
            "document's client area is on the screen.\n"
            "\n"
@@ -41,7 +41,10 @@ const char* UsageText() {
            "--inspect prints the data inspector's rows for the bytes at OFFSET (decimal or "
            "0x...).\n"
            "--range START:END (or START:+LENGTH; offsets as 1234, 0x4D2 or 4D2h, END exclusive)\n"
-           "limits --dump --all and --extract, which writes the raw bytes to OUT (- for stdout).\n";
+           "limits --dump --all and --extract, which writes the raw bytes to OUT (- for stdout).\n"
+
+           "FILE - is the standard input; a pipe or FIFO is read as it arrives and followed.\n"
+           "--keys-help prints every key and mouse action (Help > Keys, F1).\n";
 }
 
 namespace {
@@ -85,6 +88,8 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
             o->help = true;
         else if (a == "--version")
             o->version = true;
+        else if (a == "--keys-help")
+            o->keysHelp = true;
         else if (a == "--dump")
             o->dump = true;
         else if (a == "--all")
@@ -196,7 +201,7 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
             return false;
         }
     }
-    if (o->help || o->version) return true;
+    if (o->help || o->version || o->keysHelp) return true;
     if (!o->extract.empty()) {
         if (o->Batch() || o->find || o->findRegex || o->compare || o->inspect ||
             !o->filters.empty()) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 struct Options {
-    bool help = false, version = false;
+    bool help = false, version = false, keysHelp = false;
     bool dump = false, all = false, marks = false;
     std::string snapshot; // PNG to write
     bool haveMode = false;

@@ -53,7 +53,9 @@ const CommandEntry kCommands[] = {
     {IDM_PREVIOUS_DIFFERENCE, kWindowMenu, "P&revious difference\tShift+F7", FVIRTKEY | FSHIFT,
      VK_F7, nullptr},
     {IDM_COMPARE_END, kWindowMenu, "&End compare", 0, 0, nullptr},
-    {IDM_ABOUT, kHelpMenu, "&About ZQ Viewer...\tF1", FVIRTKEY, VK_F1, "About ZQ Viewer"},
+    {IDM_KEYS, kHelpMenu, "&Keys...\tF1", FVIRTKEY, VK_F1, nullptr},
+    {0, kHelpMenu, nullptr, 0, 0, nullptr},
+    {IDM_ABOUT, kHelpMenu, "&About ZQ Viewer...", 0, 0, "About ZQ Viewer"},
 };
 #undef CTRL
 const size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];

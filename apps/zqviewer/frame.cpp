@@ -8,6 +8,7 @@
 #include "navigate/highlights_dialog.h"
 #include "panels/inspector_panel.h"
 #include "window/byte_colours.h"
+#include "keys_window.h"
 #include "resources/resources.h"
 #include "version.h"
 #include "zqtools.h"
@@ -359,6 +360,9 @@ LRESULT ViewerFrame::Command(UINT id, UINT control, UINT notification, LONG lPar
     case IDM_PREVIOUS_DIFFERENCE:
         if (compare && active && compare->Has(active))
             compare->Seek(active, id == IDM_PREVIOUS_DIFFERENCE);
+        return 0;
+    case IDM_KEYS:
+        RunKeysDialog(this);
         return 0;
     default:
         break;

@@ -44,6 +44,24 @@ const ScrollBinding kScrollTable[] = {
 };
 const size_t kScrollCount = sizeof kScrollTable / sizeof kScrollTable[0];
 
+const InputHelp kViewInputs[] = {
+    {"Shift+key", "as the key without Shift where Shift has no binding of its own"},
+    {"scroll bars", "arrows, page parts as the keys; the box to that fraction of the file"},
+    {"click", "the cursor to the byte (line and column) clicked"},
+    {"arrows (Bitmap)", "the picture one pixel"},
+    {"PgUp, PgDn (Bitmap)", "the picture ten pixels; Tab, Shift+Tab as well"},
+};
+const size_t kViewInputCount = sizeof kViewInputs / sizeof kViewInputs[0];
+
+const InputHelp kOtherInputs[] = {
+    {"F10, Alt", "opens the File menu"},
+    {"Left, Right (in a menu)", "the menu before, after it on the bar"},
+    {"Enter, Escape (in a menu)", "chooses the item, closes the menu"},
+    {"Ctrl+F6", "the next document window"},
+    {"Escape", "cancels a running find or a go-to that waits"},
+};
+const size_t kOtherInputCount = sizeof kOtherInputs / sizeof kOtherInputs[0];
+
 ViewOp KeyOp(WORD vk, bool shift, bool ctrl) {
     for (const KeyBinding& k : kKeyTable)
         if (k.vk == vk && k.shift == shift && k.ctrl == ctrl) return k.op;

@@ -51,6 +51,17 @@ struct ScrollBinding {
 extern const ScrollBinding kScrollTable[];
 extern const size_t kScrollCount;
 
+// Inputs that Help > Keys lists beside the tables above: in the view (the mouse, the bitmap's
+// steps) and around it (menus, the MDI client, the running find).
+struct InputHelp {
+    const char* keys;
+    const char* action;
+};
+extern const InputHelp kViewInputs[];
+extern const size_t kViewInputCount;
+extern const InputHelp kOtherInputs[];
+extern const size_t kOtherInputCount;
+
 ViewOp KeyOp(WORD vk, bool shift, bool ctrl);
 ViewOp ScrollOp(bool vertical, WORD code);
 

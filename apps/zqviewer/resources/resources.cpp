@@ -8,6 +8,7 @@
 #include "compare/compare_dialog.h"
 #include "../selection/save_dialog.h"
 #include "navigate/highlights_dialog.h"
+#include "../keys_window.h"
 #include "../version.h"
 
 #include <string>
@@ -140,6 +141,7 @@ void RegisterViewerResources(HINSTANCE h) {
     RegisterHighlightsDialog(h);
     RegisterRecordGuessDialog(h);
     RegisterSaveDialog(h);
+    RegisterKeysDialog(h);
     ZqRegisterStrings(h, Strings().data(), Strings().size());
     RegisterButtonBitmaps(h);
 }
