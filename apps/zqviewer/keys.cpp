@@ -45,8 +45,8 @@ const ScrollBinding kScrollTable[] = {
 const size_t kScrollCount = sizeof kScrollTable / sizeof kScrollTable[0];
 
 const InputHelp kViewInputs[] = {
-    {"Shift+key", "as the key without Shift where Shift has no binding of its own"},
-    {"scroll bars", "arrows, page parts as the keys; the box to that fraction of the file"},
+    {"Shift+key", "as the key alone, where Shift has no binding"},
+    {"scroll bars", "as the keys; the box to its fraction of the file"},
     {"click", "the cursor to the byte (line and column) clicked"},
     {"arrows (Bitmap)", "the picture one pixel"},
     {"PgUp, PgDn (Bitmap)", "the picture ten pixels; Tab, Shift+Tab as well"},

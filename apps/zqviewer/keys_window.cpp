@@ -58,19 +58,23 @@ LRESULT KeysDialog::InitDialog(WORD, LONG) {
     GetWindowRect(list, &box);
     GetWindowRect(GetDlgItem(hWnd, IDOK), &button);
     const int margin = 8, bar = GetSystemMetrics(SM_CXVSCROLL);
-    const int listW = int(widest) * std::max<int>(1, tm.tmAveCharWidth) + bar + 6;
-    const int rows = std::min<int>(int(lines.size()),
-                                   std::max(8, (GetSystemMetrics(SM_CYSCREEN) - 160) /
-                                                   std::max<int>(1, tm.tmHeight)));
+    const int frameW = (outer.right - outer.left) - client.right;
+    const int frameH = (outer.bottom - outer.top) - client.bottom;
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    const int listW = std::min(int(widest) * std::max<int>(1, tm.tmAveCharWidth) + bar + 6,
+                               screenW - frameW - 2 * margin);
+    const int rows = std::min<int>(
+        int(lines.size()), std::max(4, (screenH - frameH - 4 * margin - 40) /
+                                           std::max<int>(1, tm.tmHeight)));
     const int listH = rows * std::max<int>(1, tm.tmHeight) + 4;
     const int buttonW = button.right - button.left, buttonH = button.bottom - button.top;
     const int clientW = listW + 2 * margin, clientH = listH + buttonH + 3 * margin;
-    const int frameW = (outer.right - outer.left) - client.right;
-    const int frameH = (outer.bottom - outer.top) - client.bottom;
     MoveWindow(list, margin, margin, listW, listH, FALSE);
     MoveWindow(GetDlgItem(hWnd, IDOK), (clientW - buttonW) / 2, listH + 2 * margin, buttonW,
                buttonH, FALSE);
-    MoveWindow(hWnd, outer.left, outer.top, clientW + frameW, clientH + frameH, TRUE);
+    // In the middle of the screen, where it fits whole.
+    const int w = clientW + frameW, h = clientH + frameH;
+    MoveWindow(hWnd, std::max(0, (screenW - w) / 2), std::max(0, (screenH - h) / 2), w, h, TRUE);
     ::SetFocus(list);
     return 0;
 }

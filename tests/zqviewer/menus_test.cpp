@@ -35,7 +35,8 @@ TEST_F(Menus, BarPopupsAndTheirItems) {
     EXPECT_EQ(ItemText(bar, IDM_CLOSE), "&Close\tCtrl+F4");
     EXPECT_EQ(ItemText(bar, IDM_MODE_FIRST + 2), "&ASCII Dump\tCtrl+3");
     EXPECT_EQ(ItemText(bar, IDM_MODE_LAST), "Bit&map\tCtrl+7");
-    EXPECT_EQ(ItemText(bar, IDM_ABOUT), "&About ZQ Viewer...\tF1");
+    EXPECT_EQ(ItemText(bar, IDM_KEYS), "&Keys...\tF1");
+    EXPECT_EQ(ItemText(bar, IDM_ABOUT), "&About ZQ Viewer...");
     // Nothing to show yet: the document commands are grayed, and the bars are checked.
     EXPECT_TRUE(Grayed(bar, IDM_OPTIONS));
     EXPECT_TRUE(Grayed(bar, IDM_MODE_FIRST));
@@ -198,7 +199,7 @@ TEST_F(Menus, AboutNamesTheProgramItsVersionAndYear) {
         notice = text;
         zqh::KeyDown(VK_ESCAPE);
     });
-    s.Key(VK_F1);
+    s.Command(IDM_ABOUT);
     zqh::ClearScript();
     EXPECT_EQ(caption, "About ZQ Viewer");
     EXPECT_EQ(name, "ZQ Viewer");
@@ -208,7 +209,7 @@ TEST_F(Menus, AboutNamesTheProgramItsVersionAndYear) {
 }
 
 // The keyboard reaches the bar while a document has the focus: Alt+V then A is View > ASCII
-// Dump; F10 and Left go round to Help past the Restore item, and About is Help's first item.
+// Dump; F10 and Left go round to Help past the Restore item, and Keys is Help's first item.
 // The frame keeps its bar and title.
 TEST_F(Menus, TheKeyboardOpensTheBarFromADocument) {
     zqvt::Session s;
@@ -246,7 +247,7 @@ TEST_F(Menus, TheKeyboardOpensTheBarFromADocument) {
     tap(VK_RETURN);
     s.Settle();
     zqh::ClearScript();
-    EXPECT_EQ(caption, "About ZQ Viewer");
+    EXPECT_EQ(caption, "Keys");
     EXPECT_EQ(GetMenuItemCount(bar), items);
     char after[128] = "";
     GetWindowText(s.Frame()->hWnd, after, sizeof after);

@@ -1,0 +1,119 @@
+// Help > Keys and --keys-help: one list made from the key and command tables, shown by F1 in
+// a window whose rows are that list, and printed by the option.
+#include "commands.h"
+#include "key_help.h"
+#include "keys.h"
+#include "keys_window.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+using KeyHelpWindow = zqvt::ViewerTest;
+
+// The keys column of the rows, as the table writes them.
+std::vector<std::string> KeysColumn() {
+    std::vector<std::string> keys;
+    for (const KeyHelpSection& s : KeyHelp())
+        for (const KeyHelpRow& r : s.rows)
+            keys.push_back(r.keys);
+    return keys;
+}
+
+bool Listed(const std::string& keys) {
+    for (const std::string& k : KeysColumn())
+        if (k == keys) return true;
+    return false;
+}
+
+TEST(KeyHelp, EveryKeyOfTheTablesIsListedOnce) {
+    for (size_t i = 0; i < kKeyCount; ++i)
+        EXPECT_TRUE(Listed(kKeyTable[i].keys)) << kKeyTable[i].keys;
+    size_t accelerators = 0;
+    for (size_t i = 0; i < kCommandCount; ++i) {
+        if (!kCommands[i].accelFlags) continue;
+        ++accelerators;
+        const std::string text = kCommands[i].text;
+        EXPECT_TRUE(Listed(text.substr(text.find('\t') + 1))) << text;
+    }
+    // One row a binding: no key listed twice.
+    std::vector<std::string> keys = KeysColumn();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
+    EXPECT_EQ(keys.size(), kKeyCount + kViewInputCount + 1 + accelerators + 1 + kOtherInputCount);
+}
+
+TEST(KeyHelp, RowsNameTheMenuCommandAndLineUp) {
+    std::vector<std::string> lines = KeyHelpLines();
+    auto row = [&](const std::string& keys) {
+        for (const std::string& l : lines)
+            if (l.rfind("  " + keys + "  ", 0) == 0) return l;
+        return std::string();
+    };
+    const std::string open = row("Ctrl+O"), find = row("Shift+F3"), help = row("F1");
+    EXPECT_NE(open.find("File > Open..."), std::string::npos) << open;
+    EXPECT_NE(find.find("View > Find previous"), std::string::npos) << find;
+    EXPECT_NE(help.find("Help > Keys..."), std::string::npos) << help;
+    EXPECT_NE(row("mouse wheel").find(std::to_string(kWheelLines) + " lines a notch"),
+              std::string::npos);
+    EXPECT_NE(row("Alt+F, Alt+V, Alt+W, Alt+H").find("(File, View, Window, Help)"),
+              std::string::npos);
+    // The actions start in one column.
+    EXPECT_EQ(open.find("File"), find.find("View"));
+    EXPECT_EQ(lines.front(), "In the view");
+    EXPECT_EQ(KeyHelpText(), [&] {
+        std::string t;
+        for (const std::string& l : lines)
+            t += l + "\n";
+        return t;
+    }());
+}
+
+TEST_F(KeyHelpWindow, F1ShowsTheListAndTheOptionPrintsIt) {
+    zqvt::Session s;
+    ASSERT_NE(s.Open(dir.Write("x.bin", zqvt::Counting(10))), nullptr);
+    std::string caption;
+    std::vector<std::string> rows;
+    int listWidth = 0, cellWidth = 0;
+    zqh::Script([&]() {
+        HWND box = GetActiveWindow();
+        char text[256] = "";
+        GetWindowText(box, text, sizeof text);
+        caption = text;
+        HWND list = GetDlgItem(box, IDC_KEYS_LIST);
+        const int n = int(SendMessage(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            std::string row(size_t(SendMessage(list, LB_GETTEXTLEN, WPARAM(i), 0)), '\0');
+            SendMessage(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(row.data()));
+            rows.push_back(row);
+        }
+        RECT r{};
+        GetClientRect(list, &r);
+        listWidth = r.right;
+        HDC dc = GetDC(list);
+        HGDIOBJ old = SelectObject(dc, HFONT(SendMessage(list, WM_GETFONT, 0, 0)));
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(list, dc);
+        cellWidth = tm.tmAveCharWidth;
+        zqh::KeyDown(VK_ESCAPE);
+    });
+    s.Key(VK_F1);
+    zqh::ClearScript();
+    EXPECT_EQ(caption, "Keys");
+    EXPECT_EQ(rows, KeyHelpLines());
+    // Wide enough for the longest row, in the fixed font that lines the actions up.
+    size_t widest = 0;
+    for (const std::string& row : rows)
+        widest = std::max(widest, row.size());
+    EXPECT_GT(cellWidth, 0);
+    EXPECT_GE(listWidth, int(widest) * cellWidth);
+    EXPECT_EQ(GetActiveWindow(), s.Frame()->hWnd); // Escape closed it
+
+    zqvt::RunResult r = zqvt::Run({"--keys-help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, KeyHelpText());
+    EXPECT_EQ(r.err, "");
+}
+
+} // namespace
