@@ -46,7 +46,8 @@ std::vector<KeyHelpSection> KeyHelp() {
         if (!c.id || !c.accelFlags || !c.text) continue;
         const std::string text = c.text;
         const size_t tab = text.find('\t');
-        const std::string keys = tab == std::string::npos ? AcceleratorName(c) : text.substr(tab + 1);
+        const std::string keys =
+            tab == std::string::npos ? AcceleratorName(c) : text.substr(tab + 1);
         commands.rows.push_back(
             {keys, Plain(kPopupNames[c.popup]) + " > " + Plain(text.substr(0, tab))});
     }

@@ -63,9 +63,9 @@ LRESULT KeysDialog::InitDialog(WORD, LONG) {
     const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     const int listW = std::min(int(widest) * std::max<int>(1, tm.tmAveCharWidth) + bar + 6,
                                screenW - frameW - 2 * margin);
-    const int rows = std::min<int>(
-        int(lines.size()), std::max(4, (screenH - frameH - 4 * margin - 40) /
-                                           std::max<int>(1, tm.tmHeight)));
+    const int rows =
+        std::min<int>(int(lines.size()), std::max(4, (screenH - frameH - 4 * margin - 40) /
+                                                         std::max<int>(1, tm.tmHeight)));
     const int listH = rows * std::max<int>(1, tm.tmHeight) + 4;
     const int buttonW = button.right - button.left, buttonH = button.bottom - button.top;
     const int clientW = listW + 2 * margin, clientH = listH + buttonH + 3 * margin;
