@@ -4,6 +4,7 @@
 #include "args.h"
 #include "batch.h"
 #include "compare/compare_batch.h"
+#include "file_check.h"
 #include "find_all.h"
 #include "output.h"
 #include "navigate/filter_batch.h"
@@ -13,13 +14,16 @@
 #include "layouts.h"
 #include "message.h"
 #include "panels/inspect.h"
+#include "pipe_copy.h"
 #include "resources/resources.h"
 #include "stream.h"
 #include "version.h"
 
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "display/live.h"
@@ -123,12 +127,66 @@ FileMemory ForcedMemory(const Settings& profile, const Options& o, const std::st
     return m;
 }
 
+// What the command line says about a pipe's document; its mode, unless given, comes from its
+// first bytes.
+FileMemory PipeMemory(const Options& o, Mode detected) {
+    FileMemory m;
+    m.mask = 1;
+    m.mode = o.haveMode ? o.mode : detected;
+    if (o.haveRecord) m.record = WORD(o.record);
+    if (o.haveHeader) m.header = o.header;
+    if (!o.layout.empty()) m.layout = o.layout;
+    return m;
+}
+
+// Opens a pipe to read as a stream: the standard input's own descriptor (a copy), a FIFO
+// waiting for its writer. -1 with *why when it cannot be opened.
+int OpenStream(const std::string& file, std::string* why) {
+    int fd =
+        file == "-" ? ::fcntl(0, F_DUPFD_CLOEXEC, 3) : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) *why = RefusalReason(errno);
+    return fd;
+}
+
 int Stream(const Options& o, const LayoutSet& layouts, const Settings& profile, int outFd,
            int errFd) {
     const std::string& file = o.files[0];
-    FileMemory m = ForcedMemory(profile, o, file);
+    std::string why;
+    const FileKind kind = CheckFile(file, &why);
     StreamRequest r;
-    r.path = FullPath(file);
+    FileMemory m;
+    if (kind == FileKind::Pipe) {
+        r.fd = OpenStream(file, &why);
+        if (r.fd < 0) {
+            Write(errFd, "zqviewer: " + PipeName(file) + ": " + why + "\n");
+            return kExitCannotOpen;
+        }
+        // The first 64 KiB tell the mode, as they do for a file; they are streamed first.
+        r.prefix.resize(64 * 1024);
+        size_t got = 0;
+        while (got < r.prefix.size()) {
+            const ssize_t n = ::read(r.fd, r.prefix.data() + got, r.prefix.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        r.prefix.resize(got);
+        const bool text =
+            LooksLikeText(reinterpret_cast<const unsigned char*>(r.prefix.data()), r.prefix.size());
+        m = PipeMemory(o, text ? Mode::Text : Mode::Hex);
+    } else if (kind == FileKind::Refused) {
+        Write(errFd, "zqviewer: " + file + ": " + why + "\n");
+        return kExitCannotOpen;
+    } else {
+        m = ForcedMemory(profile, o, file);
+    }
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd >= 0) ::close(fd);
+        }
+    } closer{r.fd};
+    r.path = kind == FileKind::Pipe ? file : FullPath(file);
     r.mode = m.mode == Mode::Bitmap && !o.haveMode ? Mode::Hex : m.mode;
     r.record = o.haveRecord ? WORD(o.record) : 0;
     if (!o.haveRecord && r.mode == Mode::Fixed) r.record = m.record;
@@ -227,9 +285,26 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
         Write(outFd, InspectText(rows));
         return kExitOk;
     }
-    if (o.find)
-        return RunFindBatch(o.files[0], FullPath(o.files[0]), o.pattern, o.findHex, o.ignoreCase,
-                            outFd, errFd);
+    if (o.find) {
+        std::string why;
+        const FileKind kind = CheckFile(o.files[0], &why);
+        if (kind == FileKind::Refused) {
+            Write(errFd, "zqviewer: " + o.files[0] + ": " + why + "\n");
+            return kExitCannotOpen;
+        }
+        if (kind == FileKind::Regular)
+            return RunFindBatch(o.files[0], FullPath(o.files[0]), o.pattern, o.findHex,
+                                o.ignoreCase, outFd, errFd);
+        // A pipe is searched in a copy of all it gives.
+        std::unique_ptr<PipeCopy> copy = PipeCopy::Start(o.files[0], ViewerFolder(), &why);
+        if (!copy) {
+            Write(errFd, "zqviewer: " + PipeName(o.files[0]) + ": " + why + "\n");
+            return kExitCannotOpen;
+        }
+        copy->Wait();
+        return RunFindBatch(PipeName(o.files[0]), copy->Path(), o.pattern, o.findHex,
+                            o.ignoreCase, outFd, errFd);
+    }
     const std::string layoutsPath = o.layoutsFile.empty() ? DefaultLayoutsPath() : o.layoutsFile;
     LayoutSet layouts = ReadLayouts(layoutsPath, !o.layoutsFile.empty());
     Settings profile(hInstance);
@@ -263,13 +338,11 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     // A file that cannot be opened ends a batch run; live, the others are still shown.
     int status = kExitOk;
     for (const std::string& f : o.files) {
-        HFILE h = _lopen(FullPath(f).c_str(), OF_READ | OF_SHARE_DENY_NONE);
-        if (h == HFILE_ERROR) {
-            Write(errFd, "zqviewer: " + f + ": Could not open file for reading\n");
+        std::string why;
+        if (CheckFile(f, &why) == FileKind::Refused) {
+            Write(errFd, "zqviewer: " + f + ": " + why + "\n");
             if (batch) return kExitCannotOpen;
             status = kExitCannotOpen;
-        } else {
-            _lclose(h);
         }
     }
     std::vector<KeyStroke> keys;
@@ -312,9 +385,17 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     if (frame && !oversized.empty()) frame->ReportError(oversized);
 
     for (const std::string& f : o.files) {
+        std::string why;
+        const FileKind kind = CheckFile(f, &why);
+        const bool given = o.haveMode || o.haveRecord || o.haveHeader || !o.layout.empty();
+        // A pipe's first bytes are its own to read: its mode is found from its copy.
+        if (kind == FileKind::Pipe) {
+            FileMemory forced = PipeMemory(o, Mode::Text);
+            if (!frame->OpenDocument(f, o.haveMode ? &forced : nullptr)) status = kExitCannotOpen;
+            continue;
+        }
         FileMemory forced = ForcedMemory(profile, o, f);
-        const bool force = batch || o.haveMode || o.haveRecord || o.haveHeader || !o.layout.empty();
-        if (!frame->OpenDocument(f, force ? &forced : nullptr)) status = kExitCannotOpen;
+        if (!frame->OpenDocument(f, batch || given ? &forced : nullptr)) status = kExitCannotOpen;
     }
 
     BatchDriver driver(frame, keys, o.marks, o.snapshot);

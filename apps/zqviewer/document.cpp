@@ -46,7 +46,8 @@ HFONT MakeFont(WORD size) {
 
 DocClient::DocClient(DocFrame* owner, WORD classNumber, ViewerFrame* viewer,
                      const DocumentSetup& setup)
-    : C_CLIENT(owner, classNumber), frame(viewer), path(setup.path), fontSize(setup.fontSize) {
+    : C_CLIENT(owner, classNumber), frame(viewer), path(setup.path), shownName(setup.shownName),
+      fontSize(setup.fontSize) {
     style |= WS_VSCROLL | WS_HSCROLL;
     const FileMemory& m = setup.memory;
     mode = m.mode;
@@ -233,6 +234,7 @@ std::string DocClient::StatusText() const {
     if (!view) return "";
     char text[256];
     std::string s = ModeName(mode);
+    if (IsPipe()) s += "   " + shownName;
     const DISPLAY_SETTINGS& d = settings;
     if (view->fileError) return s + "   Could not open file for reading";
     if (mode == Mode::Bitmap) {
@@ -255,8 +257,10 @@ std::string DocClient::StatusText() const {
             s += name;
         }
     }
-    // The bitmap view keeps no file size of its own.
-    const unsigned long long size = mode == Mode::Bitmap ? DiskSize(path) : d.fileSize;
+    // The bitmap view keeps no file size of its own, and the others count in 32 bits: a file
+    // of 4 GiB or more has its real size from the file system.
+    const unsigned long long size =
+        mode == Mode::Bitmap || d.fileSize == 0xFFFFFFFFu ? DiskSize(path) : d.fileSize;
     s += "   Size " + Grouped(size) + " bytes";
     if (mode == Mode::Text) {
         const auto* t = static_cast<const C_TEXT*>(view);
@@ -533,7 +537,8 @@ DocFrame::DocFrame(ViewerFrame* parent, WORD classNumber, WORD clientNumber,
     : C_CHFRAME(parent, classNumber, clientNumber,
                 WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN),
       frame(parent), setup(documentSetup) {
-    std::string name = setup.path.substr(setup.path.rfind('/') + 1);
+    std::string name =
+        setup.shownName.empty() ? setup.path.substr(setup.path.rfind('/') + 1) : setup.shownName;
     std::snprintf(title, sizeof title, "%s", name.c_str());
 }
 
@@ -541,7 +546,8 @@ DocFrame::~DocFrame() = default;
 
 void DocFrame::UpdateTitle() {
     if (!hWnd || !document) return;
-    std::string name = setup.path.substr(setup.path.rfind('/') + 1);
+    std::string name =
+        setup.shownName.empty() ? setup.path.substr(setup.path.rfind('/') + 1) : setup.shownName;
     std::string text = name + " - " + ModeName(document->CurrentMode());
     SetWindowText(hWnd, text.c_str());
 }

@@ -27,6 +27,9 @@ struct DocumentSetup {
     std::string path; // full path
     FileMemory memory;
     WORD fontSize = 16; // character cell height in pixels
+    // A pipe's copy: the name to show ("standard input", the pipe's path) instead of the
+    // copy's; it is followed, and neither remembered nor listed among the recent files.
+    std::string shownName;
 };
 
 // Ids of the document's timer and the window message that asks for its status line.
@@ -56,6 +59,9 @@ class DocClient : public C_CLIENT {
     DISPLAY_SETTINGS& Settings() { return settings; }
     const DISPLAY_SETTINGS& Settings() const { return settings; }
     const std::string& Path() const { return path; }
+    // What the window calls its file: the path's name, or a pipe's (DocumentSetup).
+    const std::string& ShownName() const { return shownName; }
+    bool IsPipe() const { return !shownName.empty(); }
     // Whether the bitmap view accepts the file (looked at on opening and when it changes).
     bool IsBitmap() const { return bitmapFile; }
     HFONT Font() const { return font; }
@@ -193,6 +199,7 @@ class DocClient : public C_CLIENT {
 
     ViewerFrame* frame;
     std::string path;
+    std::string shownName;
     DISPLAY_SETTINGS settings{};
     C_DISPLAY* view = nullptr;
     HFONT font = 0;

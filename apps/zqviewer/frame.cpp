@@ -8,6 +8,7 @@
 #include "navigate/highlights_dialog.h"
 #include "panels/inspector_panel.h"
 #include "window/byte_colours.h"
+#include "file_check.h"
 #include "keys_window.h"
 #include "resources/resources.h"
 #include "version.h"
@@ -121,7 +122,16 @@ DocClient* ViewerFrame::ActiveDocument() const {
 }
 
 DocClient* ViewerFrame::OpenDocument(const std::string& file, const FileMemory* forced) {
+    std::string why;
+    const FileKind kind = CheckFile(file, &why);
+    if (kind == FileKind::Pipe) return OpenPipe(file, forced);
     const std::string full = FullPath(file);
+    if (kind == FileKind::Refused) {
+        ReportError(file + ": " + why);
+        profile.RemoveRecent(full);
+        UpdateRecentMenu();
+        return nullptr;
+    }
     HFILE probe = _lopen(full.c_str(), OF_READ | OF_SHARE_DENY_NONE);
     if (probe == HFILE_ERROR) {
         ReportError(file + ": Could not open file for reading");
@@ -160,6 +170,40 @@ DocClient* ViewerFrame::OpenDocument(const std::string& file, const FileMemory* 
     return doc;
 }
 
+DocClient* ViewerFrame::OpenPipe(const std::string& file, const FileMemory* forced) {
+    std::string error;
+    std::unique_ptr<PipeCopy> copy = PipeCopy::Start(file, ViewerFolder(), &error);
+    if (!copy) {
+        ReportError(PipeName(file) + ": " + error);
+        return nullptr;
+    }
+    // Batch mode shows all that comes; a window opens on what is there and follows the rest.
+    if (batch)
+        copy->Wait();
+    else
+        copy->WaitForData(300);
+    DocumentSetup setup;
+    setup.path = copy->Path();
+    setup.shownName = copy->Name();
+    if (forced) {
+        setup.memory = *forced;
+    } else {
+        setup.memory = FileMemory{};
+        setup.memory.mode = copy->Copied() ? DetectMode(setup.path.c_str()) : Mode::Text;
+        setup.memory.mask = 1;
+    }
+    pipes.push_back(std::move(copy));
+    auto* frameWindow = new DocFrame(this, kDocumentClass, kClientClass, setup);
+    if (!batch && placement.documentsMaximized && Documents().empty())
+        frameWindow->style |= WS_MAXIMIZE;
+    frameWindow->Go();
+    DocClient* doc = frameWindow->Document();
+    if (!doc) return nullptr;
+    if (!batch && !doc->Following()) SendMessage(doc->hWnd, WM_COMMAND, IDM_FOLLOW, 0);
+    DocumentChanged(doc);
+    return doc;
+}
+
 void ViewerFrame::ReportError(const std::string& text) {
     if (batch) {
         std::string line = "zqviewer: " + text + "\n";
@@ -192,7 +236,13 @@ void ViewerFrame::DocumentChanged(DocClient* document) {
 
 void ViewerFrame::DocumentClosing(DocClient* document) {
     if (compare && compare->Has(document)) EndCompare();
-    if (!batch) profile.Remember(document->Path(), document->Memory());
+    // A pipe's copy is gone when the viewer ends: nothing to remember it by.
+    if (!batch && !document->IsPipe()) profile.Remember(document->Path(), document->Memory());
+    for (auto p = pipes.begin(); p != pipes.end(); ++p)
+        if ((*p)->Path() == document->Path()) {
+            pipes.erase(p);
+            break;
+        }
     if (status && status->hWnd && Documents().size() <= 1) {
         SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, "");
     }

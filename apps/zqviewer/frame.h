@@ -4,6 +4,7 @@
 #include "compare/compare_session.h"
 #include "document.h"
 #include "layouts.h"
+#include "pipe_copy.h"
 #include "settings.h"
 #include "zqbase.h"
 
@@ -75,6 +76,8 @@ class ViewerFrame : public C_MDI {
     void StartCompare();
     void EndCompare();
     std::unique_ptr<COMPARE_SESSION> compare;
+    // A pipe, FIFO or the standard input, through a copy that goes with the frame.
+    DocClient* OpenPipe(const std::string& file, const FileMemory* forced);
 
     ::Settings profile;
     LayoutSet layouts;
@@ -86,5 +89,6 @@ class ViewerFrame : public C_MDI {
     C_SPDBAR* speedBar = nullptr;
     InspectorPanel* inspector = nullptr;
     std::vector<std::string> recent;
+    std::vector<std::unique_ptr<PipeCopy>> pipes;
     std::string drawnState; // menu states the speed-bar buttons were last drawn with
 };

@@ -151,21 +151,23 @@ struct Formatter {
 
 std::unique_ptr<C_HEX> MakeStreamView(const StreamRequest& r, DISPLAY_SETTINGS* s) {
     HFONT font = HFONT(GetStockObject(OEM_FIXED_FONT));
+    // The views only format here; a pipe's path is not theirs to open.
+    const char* path = r.fd >= 0 ? "" : r.path.c_str();
     switch (r.mode) {
     case Mode::Hex:
         s->recordLength = std::min<WORD>(s->recordLength, C_HEX::maxHexRecord);
-        return std::make_unique<C_HEX>(0, font, r.path.c_str(), s);
+        return std::make_unique<C_HEX>(0, font, path, s);
     case Mode::Dump:
         s->recordLength = std::min<WORD>(s->recordLength, C_DUMP::maxDumpRecord);
-        return std::make_unique<C_DUMP>(0, font, r.path.c_str(), s);
+        return std::make_unique<C_DUMP>(0, font, path, s);
     case Mode::Binary:
         s->recordLength = std::min<WORD>(s->recordLength, C_BINARY::maxBinaryRecord);
-        return std::make_unique<C_BINARY>(0, font, r.path.c_str(), s);
+        return std::make_unique<C_BINARY>(0, font, path, s);
     case Mode::User:
         return std::make_unique<C_USER>(0, font, s, MakeDefinitionBlock(*r.layout),
-                                        SHORT(r.layout->align ? 1 : 0), r.path.c_str());
+                                        SHORT(r.layout->align ? 1 : 0), path);
     default: // Fixed; and Text, whose lines the fixed view formats
-        return std::make_unique<C_FIXED>(0, font, r.path.c_str(), s);
+        return std::make_unique<C_FIXED>(0, font, path, s);
     }
 }
 
@@ -216,10 +218,11 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         *error = "user records need a layout";
         return 2;
     }
-    int in = ::open(r.path.c_str(), O_RDONLY);
+    const bool piped = r.fd >= 0;
+    int in = piped ? r.fd : ::open(r.path.c_str(), O_RDONLY);
     struct stat st {};
     if (in < 0 || fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
-        if (in >= 0) ::close(in);
+        if (in >= 0 && !piped) ::close(in);
         *error = "Could not open file for reading";
         return 1;
     }
@@ -228,11 +231,23 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
     // few lines wait for the reader, so the pipe is made as large as the system lets anyone.
     struct stat outStat {};
     if (fstat(fd, &outStat) == 0 && S_ISFIFO(outStat.st_mode)) GrowPipe(fd);
-    unsigned long long size = (unsigned long long)st.st_size;
+    // A pipe's length is known at its end only: it is read until then.
+    unsigned long long size = piped ? 0xFFFFFFFFull : (unsigned long long)st.st_size;
     if (size > 0xFFFFFFFFull) {
         *truncated = true;
         size = 0xFFFFFFFFull;
     }
+    // What a pipe gave before the stream started comes first.
+    size_t prefixUsed = 0;
+    auto readSome = [&](unsigned char* to, size_t want) {
+        size_t got = 0;
+        if (prefixUsed < r.prefix.size()) {
+            got = std::min(want, r.prefix.size() - prefixUsed);
+            std::memcpy(to, r.prefix.data() + prefixUsed, got);
+            prefixUsed += got;
+        }
+        return got + (got < want ? ReadSome(in, to + got, want - got) : 0);
+    };
     const unsigned long long header = std::min<unsigned long long>(r.header, size);
     unsigned long long data = size - header;
     unsigned long long skip = 0; // bytes after the header before the first line
@@ -242,7 +257,19 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         skip = begin - header;
         data = end - begin;
     }
-    if (header + skip && ::lseek(in, off_t(header + skip), SEEK_SET) < 0) {
+    if (piped) {
+        // Skipped by reading: a pipe has no going back or forth. One that ends inside what
+        // is skipped has nothing to show.
+        std::vector<unsigned char> skipped(64 * 1024);
+        unsigned long long left = header + skip;
+        while (left > 0) {
+            const size_t got = readSome(
+                skipped.data(), size_t(std::min<unsigned long long>(left, skipped.size())));
+            if (got == 0) break;
+            left -= got;
+        }
+        if (left > 0) data = 0;
+    } else if (header + skip && ::lseek(in, off_t(header + skip), SEEK_SET) < 0) {
         ::close(in);
         *error = "Could not open file for reading";
         return 1;
@@ -271,7 +298,7 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
     } else if (r.mode == Mode::User) {
         auto* user = static_cast<C_USER*>(first.view.get());
         if (!user->definitions || record == 0) {
-            ::close(in);
+            if (!piped) ::close(in);
             *error = "the layout describes no record";
             return 2;
         }
@@ -318,7 +345,7 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
             for (; used < threads && done < data; ++used) {
                 Formatter& f = workers[set * threads + used];
                 size_t want = size_t(std::min<unsigned long long>(blockSize, data - done));
-                f.got = ReadSome(in, f.in.data(), want);
+                f.got = readSome(f.in.data(), want);
                 f.base = skip + done;
                 done += f.got;
                 if (f.got < want) {
@@ -363,7 +390,7 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         size_t pending = 0; // bytes of an unfinished line at the block's start
         for (;;) {
             size_t want = size_t(std::min<unsigned long long>(blockSize, data - done));
-            size_t got = want ? ReadSome(in, block.data() + pending, want) : 0;
+            size_t got = want ? readSome(block.data() + pending, want) : 0;
             done += got;
             if (got < want && !cut) {
                 cut = true;
@@ -407,10 +434,10 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
             if (last || !ok) break;
         }
     }
-    ::close(in);
+    if (!piped) ::close(in);
     // A closed pipe simply ends the stream, as for any filter; a file that shrank under it
     // leaves an output that is not the whole file, which must not pass for one.
-    if (cut && ok) {
+    if (cut && ok && !piped) {
         *error = "the file shrank while it was read: the output ends at byte " +
                  std::to_string(header + ended);
         return 1;

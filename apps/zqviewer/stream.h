@@ -20,6 +20,10 @@ struct StreamRequest {
     // first line starting at rangeStart; offsets are shown as without a range.
     bool ranged = false;
     unsigned long long rangeStart = 0, rangeEnd = 0;
+    // A descriptor to read instead of the path (a pipe, the standard input): read to its end,
+    // up to 4 GiB - 1 bytes, after the bytes already taken from it (`prefix`). Not closed.
+    int fd = -1;
+    std::string prefix;
 };
 
 // 0 when done; 1 when the file cannot be opened or shrank while it was read, so that the
