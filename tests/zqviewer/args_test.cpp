@@ -69,7 +69,7 @@ TEST_F(ExitStatus, HelpVersionUsageAndMissingFile) {
          {std::vector<std::string>{"--dump", missing}, {"--dump", "--all", missing}, {missing}}) {
         zqvt::RunResult r = zqvt::Run(args);
         EXPECT_EQ(r.status, 1) << args[0];
-        EXPECT_NE(r.err.find("zqviewer: " + missing + ": Could not open file for reading"),
+        EXPECT_NE(r.err.find("zqviewer: " + missing + ": No such file or directory"),
                   std::string::npos)
             << r.err;
         EXPECT_EQ(r.out, "");

@@ -112,8 +112,7 @@ TEST_F(Menus, OpenRecentAndCloseThroughTheFileMenu) {
     std::remove(second.c_str());
     s.Command(IDM_RECENT_FIRST + 1);
     ASSERT_EQ(zqh::MessageBoxes().size(), 1u);
-    EXPECT_NE(zqh::MessageBoxes()[0].text.find("Could not open file for reading"),
-              std::string::npos);
+    EXPECT_NE(zqh::MessageBoxes()[0].text.find(": No such file or directory"), std::string::npos);
     EXPECT_EQ(ItemText(bar, IDM_RECENT_FIRST + 1), "");
 }
 
