@@ -238,11 +238,6 @@ void ViewerFrame::DocumentClosing(DocClient* document) {
     if (compare && compare->Has(document)) EndCompare();
     // A pipe's copy is gone when the viewer ends: nothing to remember it by.
     if (!batch && !document->IsPipe()) profile.Remember(document->Path(), document->Memory());
-    for (auto p = pipes.begin(); p != pipes.end(); ++p)
-        if ((*p)->Path() == document->Path()) {
-            pipes.erase(p);
-            break;
-        }
     if (status && status->hWnd && Documents().size() <= 1) {
         SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, "");
     }
@@ -328,7 +323,7 @@ void ViewerFrame::OpenWithDialog() {
         "All files (*.*)\0*.*\0Bitmaps (*.bmp)\0*.bmp\0Text (*.txt)\0*.txt\0";
     static_assert(sizeof filter <= sizeof open.filter, "the filter fits its record");
     std::copy(filter, filter + sizeof filter, open.filter);
-    if (DocClient* d = ActiveDocument()) {
+    if (DocClient* d = ActiveDocument(); d && !d->IsPipe()) {
         std::string folder = d->Path().substr(0, d->Path().rfind('/'));
         if (folder.size() < sizeof open.initialDir)
             std::snprintf(open.initialDir, sizeof open.initialDir, "%s", folder.c_str());
@@ -437,6 +432,17 @@ void ViewerFrame::DeleteMe(C_OBJ* child) {
     if (child == speedBar) speedBar = nullptr;
     if (child == inspector) inspector = nullptr;
     C_MDI::DeleteMe(child);
+    // A pipe's copy goes with the last window on it, once that has stopped reading it.
+    const std::vector<DocClient*> open = Documents();
+    for (size_t i = 0; i < pipes.size();) {
+        bool used = false;
+        for (DocClient* d : open)
+            used = used || d->Path() == pipes[i]->Path();
+        if (used)
+            ++i;
+        else
+            pipes.erase(pipes.begin() + long(i));
+    }
     UpdateMenus();
 }
 

@@ -38,7 +38,19 @@ std::unique_ptr<PipeCopy> PipeCopy::Start(const std::string& source, const std::
         *error = "Could not make a temporary file in " + folder + ": " + std::strerror(errno);
         return nullptr;
     }
+    copy->named = pattern;
     copy->path = pattern;
+    // Reached through the descriptor when the system offers it: the name can go now.
+    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(copy->target);
+    struct stat viaName {
+    }, viaDescriptor{};
+    if (::stat(pattern.c_str(), &viaName) == 0 &&
+        ::stat(byDescriptor.c_str(), &viaDescriptor) == 0 &&
+        viaName.st_ino == viaDescriptor.st_ino && viaName.st_dev == viaDescriptor.st_dev &&
+        ::unlink(pattern.c_str()) == 0) {
+        copy->path = byDescriptor;
+        copy->named.clear();
+    }
     int wake[2];
     if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         *error = std::strerror(errno);
@@ -59,7 +71,7 @@ PipeCopy::~PipeCopy() {
     }
     for (int fd : {source, target, stopRead, stopWrite})
         if (fd >= 0) ::close(fd);
-    if (!path.empty()) ::unlink(path.c_str());
+    if (!named.empty()) ::unlink(named.c_str());
 }
 
 void PipeCopy::Run() {

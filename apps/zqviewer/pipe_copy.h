@@ -1,7 +1,10 @@
 #pragma once
 // A pipe, a FIFO or the standard input as a file the views can show: what arrives is copied,
 // as it arrives, into a private temporary file (owner-only) in the viewer's folder, which the
-// document views and follows as it grows. The copy goes when this object goes.
+// document views and follows as it grows. The file's name is removed at once and the views
+// reach it through this process's descriptor (/proc/self/fd/N), so nothing is left behind
+// however the viewer ends (a Ctrl+C in the terminal that feeds it, too); where there is no
+// /proc the name stays until this object goes.
 //
 // The copying runs on a thread of its own that only reads and writes descriptors (it calls
 // nothing of the platform), so a pipe that never writes leaves the window usable. It stops at
@@ -21,7 +24,7 @@ class PipeCopy {
     PipeCopy(const PipeCopy&) = delete;
     PipeCopy& operator=(const PipeCopy&) = delete;
 
-    // The copy's path.
+    // The path the views open the copy by.
     const std::string& Path() const { return path; }
     // "standard input" or the pipe's path as given.
     const std::string& Name() const { return name; }
@@ -41,6 +44,7 @@ class PipeCopy {
     void Run();
 
     std::string path, name;
+    std::string named; // the copy's name in the folder while it has one
     int source = -1, target = -1;
     int stopRead = -1, stopWrite = -1; // a pipe of our own that wakes the thread to stop
     std::atomic<bool> finished{false};

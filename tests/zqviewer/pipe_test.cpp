@@ -102,12 +102,13 @@ TEST_F(Pipes, AFifoIsStreamedAndSearchedAndDumpedAsItsFirstScreen) {
 }
 
 // A window on a pipe that keeps writing shows its new lines, following; the pipe's name is
-// in the title and the status bar; the copy is private and goes with the window, and nothing
-// of it is remembered.
+// in the title and the status bar; the copy is private, has no name to leave behind, goes
+// with the window, and nothing of it is remembered.
 TEST_F(Pipes, AWindowFollowsAPipeThatKeepsWriting) {
     const std::string fifo = dir.Path("log.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string copy;
+    struct stat copied {};
     {
         zqvt::Session s;
         DocClient* d = s.Open(fifo); // no writer yet: the window opens empty
@@ -120,10 +121,11 @@ TEST_F(Pipes, AWindowFollowsAPipeThatKeepsWriting) {
         GetWindowText(d->parent->hWnd, title, sizeof title);
         EXPECT_EQ(std::string(title), fifo + " - Text");
         copy = d->Path();
-        EXPECT_EQ(copy.rfind(zqh::HomeFolder() + "/pipe-", 0), 0u) << copy;
-        struct stat st {};
-        ASSERT_EQ(stat(copy.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        ASSERT_EQ(stat(copy.c_str(), &copied), 0) << copy;
+        EXPECT_TRUE(S_ISREG(copied.st_mode));
+        EXPECT_EQ(copied.st_mode & 0777, 0600u);
+        EXPECT_EQ(copied.st_nlink, 0u); // made in the viewer's folder, its name gone at once
+        EXPECT_EQ(Copies(), 0);
 
         const int fd = ::open(fifo.c_str(), O_WRONLY);
         ASSERT_GE(fd, 0);
@@ -145,10 +147,15 @@ TEST_F(Pipes, AWindowFollowsAPipeThatKeepsWriting) {
         ASSERT_EQ(::write(fd, more.data(), more.size()), ssize_t(more.size()));
         EXPECT_TRUE(waitFor("more 299"));
         EXPECT_EQ(d->Settings().currentLine, 300u); // at the end, following
+        // Closing the window ends the copy, while the writer still writes.
+        SendMessage(d->parent->hWnd, WM_CLOSE, 0, 0);
+        s.Settle();
+        EXPECT_TRUE(s.Frame()->Documents().empty());
+        struct stat after {};
+        EXPECT_FALSE(stat(copy.c_str(), &after) == 0 && after.st_ino == copied.st_ino)
+            << copy << " is still open";
         ::close(fd);
     }
-    struct stat st {};
-    EXPECT_NE(stat(copy.c_str(), &st), 0) << copy << " is left behind";
     EXPECT_EQ(zqvt::ReadFile(zqvt::ProfilePath()).find("pipe-"), std::string::npos);
 }
 
@@ -162,12 +169,12 @@ TEST(PipeCopy, APipeThatNeverWritesEndsWithTheViewer) {
         std::unique_ptr<PipeCopy> copy = PipeCopy::Start(fd, zqh::HomeFolder(), &error);
         ASSERT_NE(copy, nullptr) << error;
         path = copy->Path();
+        EXPECT_EQ(Copies(), 0);
         copy->WaitForData(50);
         EXPECT_FALSE(copy->Finished());
         EXPECT_EQ(copy->Copied(), 0u);
     }
-    struct stat st {};
-    EXPECT_NE(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(Copies(), 0);
     ::close(p[0]);
     ::close(p[1]);
 }
