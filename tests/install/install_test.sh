@@ -23,7 +23,7 @@ viewer="$root/bin/zqviewer"
 libs=$(find "$root" -name 'libzq*.so' | wc -l)
 [ "$libs" -eq 6 ] || fail "expected 6 libraries in the installed tree, found $libs"
 resolved=$(env -u LD_LIBRARY_PATH ldd "$viewer")
-echo "$resolved" | grep -q "not found" && fail "unresolved libraries: $resolved"
+grep -q "not found" <<<"$resolved" && fail "unresolved libraries: $resolved"
 while read -r lib; do
     case "$lib" in "$root"/*) ;; *) fail "library from outside the installed tree: $lib" ;; esac
 done < <(echo "$resolved" | awk '/libzq/ {print $3}')
@@ -53,11 +53,11 @@ warnings=$(groff -ww -man -z "$page" 2>&1)
 text=$(MANWIDTH=100 man -l "$page" 2>"$tmp/man.err") || fail "man -l exits $?"
 [ -s "$tmp/man.err" ] && fail "man -l says: $(cat "$tmp/man.err")"
 for heading in SYNOPSIS OPTIONS KEYS FILES "EXIT STATUS" EXAMPLES; do
-    echo "$text" | grep -q "^$heading" || fail "the man page has no $heading section"
+    grep -q "^$heading" <<<"$text" || fail "the man page has no $heading section"
 done
 # Every option of --help and every row of the keys table is in the page.
 for option in $("$viewer" --help | grep -o -- '--[a-z-]*' | sort -u); do
-    echo "$text" | grep -q -- "$option" || fail "the man page lacks $option"
+    grep -q -- "$option" <<<"$text" || fail "the man page lacks $option"
 done
 rows=$("$viewer" --keys-help | grep -c '^  ')
 tps=$(sed -n '/^\.SH KEYS/,/^\.SH FILES/p' "$page" | grep -c '^\.TP')
@@ -80,7 +80,7 @@ head -c 20 /dev/zero >>"$tmp/entry.bin"
 out=$("$viewer" --dump --all --mode user --layouts "$doc/zqviewer.layouts" \
     --layout "Directory entry" "$tmp/entry.bin" 2>"$tmp/layouts.err") || fail "user dump exits $?"
 [ -s "$tmp/layouts.err" ] && fail "the example layouts: $(cat "$tmp/layouts.err")"
-echo "$out" | grep -q "ZQVIEWER" || fail "the example layout showed \"$out\""
+grep -q "ZQVIEWER" <<<"$out" || fail "the example layout showed \"$out\""
 
 [ "$failures" -eq 0 ] && echo "installed tree complete: $root"
 exit $((failures > 0))
