@@ -146,7 +146,7 @@ TEST_F(Pipes, AWindowFollowsAPipeThatKeepsWriting) {
             more += "more " + std::to_string(i) + "\n";
         ASSERT_EQ(::write(fd, more.data(), more.size()), ssize_t(more.size()));
         EXPECT_TRUE(waitFor("more 299"));
-        EXPECT_EQ(d->Settings().currentLine, 300u); // at the end, following
+        EXPECT_EQ(DWORD(d->Settings().currentLine), 300u); // at the end, following
         // Closing the window ends the copy, while the writer still writes.
         SendMessage(d->parent->hWnd, WM_CLOSE, 0, 0);
         s.Settle();
