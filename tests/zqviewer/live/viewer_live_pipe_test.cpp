@@ -1,0 +1,141 @@
+// The viewer live on a pipe: a FIFO given as the file opens a window at once, its lines
+// appear as the writer writes them (the window follows), the client area then equals batch
+// mode's snapshot of the same lines at their end, F1 opens the Keys window, and the copy
+// leaves nothing in the viewer's folder.
+#include "live_session.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+struct Folder {
+    Folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zqpipe-XXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+live::Env ChildEnv(const std::string& home) {
+    return {{"ZQ_HOME", home},
+            {"ZQ_DISPLAY", std::nullopt},
+            {"LSAN_OPTIONS", std::string("suppressions=") + ZQ_LIVE_SUPPRESSIONS}};
+}
+
+std::vector<uint8_t> Crop(const live::Image& image, int x, int y, int w, int h) {
+    std::vector<uint8_t> out;
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > image.width || y + h > image.height)
+        return out;
+    for (int row = y; row < y + h; ++row) {
+        auto start = image.rgb.begin() + (size_t(row) * size_t(image.width) + size_t(x)) * 3;
+        out.insert(out.end(), start, start + size_t(w) * 3);
+    }
+    return out;
+}
+
+// Screenshots until the client area is the one wanted, or 10 s have passed.
+bool WaitForClient(const std::string& window, int x, int y, int w, int h,
+                   const std::vector<uint8_t>& wanted) {
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        live::Image now;
+        if (live::Capture(window, &now) && Crop(now, x, y, w, h) == wanted) return true;
+    }
+    return false;
+}
+
+std::string Lines(int from, int to) {
+    std::string s;
+    for (int i = from; i <= to; ++i)
+        s += "pipe line " + std::to_string(i) + "\n";
+    return s;
+}
+
+// A window closed by Alt+F4 is gone before xdotool lets the keys go, which leaves them down at
+// the server; the next window would take them, on getting the focus, for a key press of its
+// own.
+void ReleaseKeys() {
+    live::Run({"xdotool", "keyup", "Alt_L", "F4", "F1", "Escape"});
+}
+
+TEST(ViewerLivePipe, AFifoIsFollowedAndF1ShowsTheKeys) {
+    live::XServer& x = live::XServer::Get();
+    if (!x.Running()) GTEST_SKIP() << x.Why();
+    for (const char* tool : {"xdotool", "import", "convert"})
+        if (!live::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    ReleaseKeys();
+    Folder home, files;
+    const std::string fifo = files.path + "/log.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    live::Process viewer;
+    ASSERT_TRUE(
+        viewer.Start({ZQ_VIEWER, "--size", "40x10", "--geometry", fifo}, ChildEnv(home.path)));
+    // The window opens with no writer on the pipe yet.
+    std::optional<std::string> where = viewer.WaitLine("document ", 15000);
+    ASSERT_TRUE(where) << viewer.Stderr();
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    std::istringstream(where->substr(9)) >> cx >> cy >> cw >> ch;
+    live::RunResult search = live::Run(
+        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(viewer.Pid())});
+    const std::string window = search.out.substr(0, search.out.find('\n'));
+    ASSERT_FALSE(window.empty()) << search.err;
+
+    // Batch mode's picture of the same lines at their end.
+    const std::string content = Lines(1, 30) + Lines(31, 60);
+    const std::string same = files.path + "/same.log", png = files.path + "/batch.png";
+    std::ofstream(same) << content;
+    live::RunResult batch = live::Run({ZQ_VIEWER, "--snapshot", png, "--size", "40x10", "--keys",
+                                       "Ctrl+End", "--mode", "text", same},
+                                      ChildEnv(files.path));
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    live::RunResult ppm = live::Run({"convert", png, "-depth", "8", "ppm:-"});
+    live::Image snapshot;
+    ASSERT_TRUE(live::ParsePpm(ppm.out, &snapshot));
+    const std::vector<uint8_t> wanted = Crop(snapshot, cx, cy, cw, ch);
+    ASSERT_FALSE(wanted.empty());
+
+    // Written in two parts, the second while the window shows the first. A reader that went
+    // away is a failure to report, not a signal that ends the test.
+    signal(SIGPIPE, SIG_IGN);
+    const int writer = ::open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    const std::string first = Lines(1, 30), second = Lines(31, 60);
+    ASSERT_EQ(::write(writer, first.data(), first.size()), ssize_t(first.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(::write(writer, second.data(), second.size()), ssize_t(second.size()))
+        << "the viewer stopped reading: " << viewer.Stderr();
+    EXPECT_TRUE(WaitForClient(window, cx, cy, cw, ch, wanted))
+        << "the live window did not come to show the pipe's last lines";
+    // Nothing in the viewer's folder holds the copy by name.
+    for (const auto& e : std::filesystem::directory_iterator(home.path))
+        EXPECT_NE(e.path().filename().string().rfind("pipe-", 0), 0u) << e.path();
+
+    live::Run({"xdotool", "windowfocus", "--sync", window});
+    live::Run({"xdotool", "key", "--window", window, "F1"});
+    live::RunResult keys =
+        live::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Keys$"}, {}, 10000);
+    EXPECT_EQ(keys.status, 0) << "no Keys window after F1";
+    const std::string dialog = keys.out.substr(0, keys.out.find('\n'));
+    if (!dialog.empty()) live::Run({"xdotool", "key", "--window", dialog, "Escape"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    live::Run({"xdotool", "key", "--window", window, "alt+F4"});
+    EXPECT_EQ(viewer.Wait(10000), 0) << viewer.Stderr();
+    ReleaseKeys();
+    ::close(writer);
+}
+
+} // namespace
