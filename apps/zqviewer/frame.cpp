@@ -192,13 +192,14 @@ DocClient* ViewerFrame::OpenPipe(const std::string& file, const FileMemory* forc
         setup.memory.mode = copy->Copied() ? DetectMode(setup.path.c_str()) : Mode::Text;
         setup.memory.mask = 1;
     }
-    pipes.push_back(std::move(copy));
     auto* frameWindow = new DocFrame(this, kDocumentClass, kClientClass, setup);
     if (!batch && placement.documentsMaximized && Documents().empty())
         frameWindow->style |= WS_MAXIMIZE;
     frameWindow->Go();
     DocClient* doc = frameWindow->Document();
     if (!doc) return nullptr;
+    // Kept from here on, while a window shows it (DeleteMe).
+    pipes.push_back(std::move(copy));
     if (!batch && !doc->Following()) SendMessage(doc->hWnd, WM_COMMAND, IDM_FOLLOW, 0);
     DocumentChanged(doc);
     return doc;
