@@ -391,7 +391,8 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
         // A pipe's first bytes are its own to read: its mode is found from its copy.
         if (kind == FileKind::Pipe) {
             FileMemory forced = PipeMemory(o, Mode::Text);
-            if (!frame->OpenDocument(f, o.haveMode ? &forced : nullptr)) status = kExitCannotOpen;
+            if (!frame->OpenPipe(f, given ? &forced : nullptr, o.haveMode))
+                status = kExitCannotOpen;
             continue;
         }
         FileMemory forced = ForcedMemory(profile, o, f);

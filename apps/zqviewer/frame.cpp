@@ -170,7 +170,8 @@ DocClient* ViewerFrame::OpenDocument(const std::string& file, const FileMemory* 
     return doc;
 }
 
-DocClient* ViewerFrame::OpenPipe(const std::string& file, const FileMemory* forced) {
+DocClient* ViewerFrame::OpenPipe(const std::string& file, const FileMemory* forced,
+                                 bool modeGiven) {
     std::string error;
     std::unique_ptr<PipeCopy> copy = PipeCopy::Start(file, ViewerFolder(), &error);
     if (!copy) {
@@ -189,9 +190,10 @@ DocClient* ViewerFrame::OpenPipe(const std::string& file, const FileMemory* forc
         setup.memory = *forced;
     } else {
         setup.memory = FileMemory{};
-        setup.memory.mode = copy->Copied() ? DetectMode(setup.path.c_str()) : Mode::Text;
         setup.memory.mask = 1;
     }
+    if (!forced || !modeGiven)
+        setup.memory.mode = copy->Copied() ? DetectMode(setup.path.c_str()) : Mode::Text;
     auto* frameWindow = new DocFrame(this, kDocumentClass, kClientClass, setup);
     if (!batch && placement.documentsMaximized && Documents().empty())
         frameWindow->style |= WS_MAXIMIZE;

@@ -35,6 +35,10 @@ class ViewerFrame : public C_MDI {
     // cannot be opened (the error is reported: a message box live, stderr in batch mode).
     // `forced` overrides the file's remembered or guessed state.
     DocClient* OpenDocument(const std::string& file, const FileMemory* forced = nullptr);
+    // A pipe, FIFO or the standard input (OpenDocument's way for them), through a copy that
+    // goes with its window. Unless `modeGiven`, the mode is found from the first bytes that
+    // came, whatever `forced` says.
+    DocClient* OpenPipe(const std::string& file, const FileMemory* forced, bool modeGiven = true);
     DocClient* ActiveDocument() const;
     std::vector<DocClient*> Documents() const;
 
@@ -76,8 +80,6 @@ class ViewerFrame : public C_MDI {
     void StartCompare();
     void EndCompare();
     std::unique_ptr<COMPARE_SESSION> compare;
-    // A pipe, FIFO or the standard input, through a copy that goes with the frame.
-    DocClient* OpenPipe(const std::string& file, const FileMemory* forced);
 
     ::Settings profile;
     LayoutSet layouts;

@@ -68,6 +68,12 @@ TEST_F(Pipes, StandardInputStreamsWholeInItsMode) {
         EXPECT_EQ(piped.out, direct.out) << header;
         EXPECT_EQ(piped.out.rfind("0000000000  ", 0), header[0] == '2' ? std::string::npos : 0u);
     }
+    // The first screen too, with its mode found from the bytes whatever else is given.
+    zqvt::RunResult piped = RunOnStdin({"--dump", "--size", "70x4", "--header", "5", "-"}, bytes);
+    zqvt::RunResult direct = zqvt::Run({"--dump", "--size", "70x4", "--header", "5", file});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, direct.out);
+    EXPECT_NE(piped.out.find(" 05 06 07 "), std::string::npos) << piped.out;
     // Nothing at all is nothing to print.
     r = RunOnStdin({"--dump", "--all", "-"}, "");
     EXPECT_EQ(r.status, 0);
