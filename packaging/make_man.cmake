@@ -30,3 +30,8 @@ string(REPLACE "@KEYS@\n" "${keys}" page "${page}")
 string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
 string(REPLACE "@DOCDIR@" "${DOCDIR}" page "${page}")
 file(WRITE ${OUT} "${page}")
+# Installed compressed, as manual pages are (gzip -9n: no name or time stamp inside).
+execute_process(COMMAND gzip -9nc ${OUT} OUTPUT_FILE ${OUT}.gz RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gzip of ${OUT} failed")
+endif()

@@ -46,11 +46,13 @@ report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: 
 [ -z "$report" ] || fail "desktop-file-validate says: $report"
 grep -q '^Exec=zqviewer %F$' "$desktop" || fail "the desktop entry's Exec is not 'zqviewer %F'"
 
-page="$root/share/man/man1/zqviewer.1"
-[ -f "$page" ] || fail "no man page"
+[ -f "$root/share/man/man1/zqviewer.1.gz" ] || { echo "FAIL: no man page"; exit 1; }
+page="$tmp/zqviewer.1"
+gzip -dc "$root/share/man/man1/zqviewer.1.gz" >"$page" || fail "the man page is no gzip file"
 warnings=$(groff -ww -man -z "$page" 2>&1)
 [ -z "$warnings" ] || fail "groff -ww: $warnings"
-text=$(MANWIDTH=100 man -l "$page" 2>"$tmp/man.err") || fail "man -l exits $?"
+text=$(MANWIDTH=100 man -l "$root/share/man/man1/zqviewer.1.gz" 2>"$tmp/man.err") \
+    || fail "man -l exits $?"
 [ -s "$tmp/man.err" ] && fail "man -l says: $(cat "$tmp/man.err")"
 for heading in SYNOPSIS OPTIONS KEYS FILES "EXIT STATUS" EXAMPLES; do
     grep -q "^$heading" <<<"$text" || fail "the man page has no $heading section"
