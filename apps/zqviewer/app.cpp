@@ -264,46 +264,48 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     if (!o.extract.empty())
         return RunExtract(o.files[0], o.haveRange ? &o.range : nullptr, o.extract, outFd, errFd);
     if (o.compare) return RunCompareBatch(o.files[0], o.files[1], o.shift, outFd, errFd, o.dump);
-    if (o.findRegex)
-        return RunFindRegexBatch(o.files[0], FILTER_PATTERN{o.pattern, true, o.ignoreCase}, outFd,
-                                 errFd);
-    if (!o.filters.empty()) {
+    if (o.find || o.findRegex || !o.filters.empty() || o.inspect) {
+        // The searches and the inspector read a file: one that is refused ends the run with
+        // its reason, a pipe is read in a copy of all it gives.
+        std::string file = o.files[0], why;
+        const FileKind kind = CheckFile(file, &why);
+        if (kind == FileKind::Refused) {
+            Write(errFd, "zqviewer: " + file + ": " + why + "\n");
+            return kExitCannotOpen;
+        }
+        std::unique_ptr<PipeCopy> copy;
+        if (kind == FileKind::Pipe) {
+            copy = PipeCopy::Start(file, ViewerFolder(), &why);
+            if (!copy) {
+                Write(errFd, "zqviewer: " + PipeName(file) + ": " + why + "\n");
+                return kExitCannotOpen;
+            }
+            copy->Wait();
+            file = copy->Path();
+        }
+        if (o.find)
+            return RunFindBatch(PipeName(o.files[0]), copy ? file : FullPath(file), o.pattern,
+                                o.findHex, o.ignoreCase, outFd, errFd);
+        if (o.findRegex)
+            return RunFindRegexBatch(file, FILTER_PATTERN{o.pattern, true, o.ignoreCase}, outFd,
+                                     errFd);
+        if (o.inspect) {
+            std::vector<InspectRow> rows;
+            if (!InspectFile(file, o.inspectOffset, o.bigEndian, &rows)) {
+                Write(errFd, "zqviewer: " + PipeName(o.files[0]) +
+                                 ": Could not open file for reading\n");
+                return kExitCannotOpen;
+            }
+            Write(outFd, InspectText(rows));
+            return kExitOk;
+        }
         std::vector<FILTER_PATTERN> patterns;
         for (const std::string& f : o.filters)
             patterns.push_back(FILTER_PATTERN{f, o.filterRegex, o.ignoreCase});
         const LINE_FILTER filter(
             patterns, o.anyFilter ? LINE_FILTER::Combine::Any : LINE_FILTER::Combine::All,
             o.invert);
-        return RunFilterBatch(o.files[0], filter, o.lineNumbers, outFd, errFd);
-    }
-    if (o.inspect) {
-        std::vector<InspectRow> rows;
-        if (!InspectFile(o.files[0], o.inspectOffset, o.bigEndian, &rows)) {
-            Write(errFd, "zqviewer: " + o.files[0] + ": Could not open file for reading\n");
-            return kExitCannotOpen;
-        }
-        Write(outFd, InspectText(rows));
-        return kExitOk;
-    }
-    if (o.find) {
-        std::string why;
-        const FileKind kind = CheckFile(o.files[0], &why);
-        if (kind == FileKind::Refused) {
-            Write(errFd, "zqviewer: " + o.files[0] + ": " + why + "\n");
-            return kExitCannotOpen;
-        }
-        if (kind == FileKind::Regular)
-            return RunFindBatch(o.files[0], FullPath(o.files[0]), o.pattern, o.findHex,
-                                o.ignoreCase, outFd, errFd);
-        // A pipe is searched in a copy of all it gives.
-        std::unique_ptr<PipeCopy> copy = PipeCopy::Start(o.files[0], ViewerFolder(), &why);
-        if (!copy) {
-            Write(errFd, "zqviewer: " + PipeName(o.files[0]) + ": " + why + "\n");
-            return kExitCannotOpen;
-        }
-        copy->Wait();
-        return RunFindBatch(PipeName(o.files[0]), copy->Path(), o.pattern, o.findHex,
-                            o.ignoreCase, outFd, errFd);
+        return RunFilterBatch(file, filter, o.lineNumbers, outFd, errFd);
     }
     const std::string layoutsPath = o.layoutsFile.empty() ? DefaultLayoutsPath() : o.layoutsFile;
     LayoutSet layouts = ReadLayouts(layoutsPath, !o.layoutsFile.empty());

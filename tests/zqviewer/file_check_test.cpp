@@ -48,7 +48,9 @@ TEST_F(Refusals, EachIsOneLineAndStatusOneInEveryBatchRun) {
         for (std::vector<std::string> args : {std::vector<std::string>{"--dump"},
                                               {"--dump", "--all"},
                                               {"--snapshot", dir.Path("x.png")},
-                                              {"--find", "x"}}) {
+                                              {"--find", "x"},
+                                              {"--find-regex", "x+"},
+                                              {"--dump", "--all", "--filter", "x"}}) {
             args.push_back(f.path);
             zqvt::RunResult r = zqvt::Run(args);
             EXPECT_EQ(r.status, 1) << args[0] << " " << f.path;

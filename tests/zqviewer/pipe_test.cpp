@@ -99,6 +99,10 @@ TEST_F(Pipes, AFifoIsStreamedAndSearchedAndDumpedAsItsFirstScreen) {
     w.join();
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, std::to_string(Seq(4998).size()) + "\n");
+    w = feed(Seq(5000));
+    r = zqvt::Run({"--dump", "--all", "--filter", "4999", fifo});
+    w.join();
+    EXPECT_EQ(r.out, "4999\n") << r.err;
     w = feed(Seq(100));
     r = zqvt::Run({"--dump", "--size", "20x3", fifo});
     w.join();
