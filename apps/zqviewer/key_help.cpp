@@ -40,6 +40,11 @@ std::vector<KeyHelpSection> KeyHelp() {
     view.rows.push_back({"mouse wheel", std::to_string(kWheelLines) + " lines a notch"});
     help.push_back(view);
 
+    KeyHelpSection pager{"In Text mode, as in a pager", {}};
+    for (size_t i = 0; i < kLessKeyCount; ++i)
+        pager.rows.push_back({kLessKeys[i].keys, kLessKeys[i].action});
+    help.push_back(pager);
+
     KeyHelpSection commands{"Commands", {}};
     for (size_t i = 0; i < kCommandCount; ++i) {
         const CommandEntry& c = kCommands[i];

@@ -28,6 +28,8 @@ bool Listed(const std::string& keys) {
 TEST(KeyHelp, EveryKeyOfTheTablesIsListedOnce) {
     for (size_t i = 0; i < kKeyCount; ++i)
         EXPECT_TRUE(Listed(kKeyTable[i].keys)) << kKeyTable[i].keys;
+    for (size_t i = 0; i < kLessKeyCount; ++i)
+        EXPECT_TRUE(Listed(kLessKeys[i].keys)) << kLessKeys[i].keys;
     size_t accelerators = 0;
     for (size_t i = 0; i < kCommandCount; ++i) {
         if (!kCommands[i].accelFlags) continue;
@@ -39,7 +41,8 @@ TEST(KeyHelp, EveryKeyOfTheTablesIsListedOnce) {
     std::vector<std::string> keys = KeysColumn();
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
-    EXPECT_EQ(keys.size(), kKeyCount + kViewInputCount + 1 + accelerators + 1 + kOtherInputCount);
+    EXPECT_EQ(keys.size(), kKeyCount + kViewInputCount + 1 + kLessKeyCount + accelerators + 1 +
+                               kOtherInputCount);
 }
 
 TEST(KeyHelp, RowsNameTheMenuCommandAndLineUp) {
