@@ -234,7 +234,7 @@ std::string DocClient::StatusText() const {
     if (!view) return "";
     char text[256];
     std::string s = ModeName(mode);
-    if (IsPipe()) s += "   " + shownName;
+    if (IsPipe()) s += "   " + shownName + (frame && frame->PipeEnded(path) ? " (ended)" : "");
     const DISPLAY_SETTINGS& d = settings;
     if (view->fileError) return s + "   Could not open file for reading";
     if (mode == Mode::Bitmap) {

@@ -207,6 +207,12 @@ DocClient* ViewerFrame::OpenPipe(const std::string& file, const FileMemory* forc
     return doc;
 }
 
+bool ViewerFrame::PipeEnded(const std::string& path) const {
+    for (const auto& p : pipes)
+        if (p->Path() == path) return p->Finished();
+    return false;
+}
+
 void ViewerFrame::ReportError(const std::string& text) {
     if (batch) {
         std::string line = "zqviewer: " + text + "\n";

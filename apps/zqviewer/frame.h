@@ -40,6 +40,8 @@ class ViewerFrame : public C_MDI {
     // came, whatever `forced` says.
     DocClient* OpenPipe(const std::string& file, const FileMemory* forced, bool modeGiven = true);
     DocClient* ActiveDocument() const;
+    // Whether the pipe copied into `path` has ended (its writer closed it).
+    bool PipeEnded(const std::string& path) const;
     std::vector<DocClient*> Documents() const;
 
     const LayoutSet& Layouts() const { return layouts; }

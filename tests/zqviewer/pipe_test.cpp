@@ -104,6 +104,10 @@ TEST_F(Pipes, AFifoIsStreamedAndSearchedAndDumpedAsItsFirstScreen) {
     w.join();
     EXPECT_EQ(r.out, "4999\n") << r.err;
     w = feed(Seq(100));
+    r = zqvt::Run({"--snapshot", dir.Path("s.png"), "--size", "20x3", fifo});
+    w.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    w = feed(Seq(100));
     r = zqvt::Run({"--dump", "--size", "20x3", fifo});
     w.join();
     EXPECT_EQ(r.status, 0) << r.err;
@@ -157,6 +161,7 @@ TEST_F(Pipes, AWindowFollowsAPipeThatKeepsWriting) {
         ASSERT_EQ(::write(fd, more.data(), more.size()), ssize_t(more.size()));
         EXPECT_TRUE(waitFor("more 299"));
         EXPECT_EQ(DWORD(d->Settings().currentLine), 300u); // at the end, following
+        EXPECT_EQ(d->StatusText().find("(ended)"), std::string::npos) << d->StatusText();
         // Closing the window ends the copy, while the writer still writes.
         SendMessage(d->parent->hWnd, WM_CLOSE, 0, 0);
         s.Settle();
@@ -167,6 +172,27 @@ TEST_F(Pipes, AWindowFollowsAPipeThatKeepsWriting) {
         ::close(fd);
     }
     EXPECT_EQ(zqvt::ReadFile(zqvt::ProfilePath()).find("pipe-"), std::string::npos);
+}
+
+// A pipe whose writer has gone says so in the status bar; its text stays shown.
+TEST_F(Pipes, AnEndedPipeIsSaidSo) {
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    ASSERT_EQ(::write(p[1], "last words\n", 11), 11);
+    ::close(p[1]);
+    zqvt::Session s;
+    DocClient* d = s.Open("/proc/self/fd/" + std::to_string(p[0]));
+    ASSERT_NE(d, nullptr);
+    for (int i = 0; i < 200 && d->StatusText().find("(ended)") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        zqh::AdvanceTime(600);
+        s.Settle();
+    }
+    EXPECT_NE(d->StatusText().find("/proc/self/fd/" + std::to_string(p[0]) + " (ended)"),
+              std::string::npos)
+        << d->StatusText();
+    EXPECT_EQ(zqvt::Rows(d)[0], "last words\xFA"); // the line end, masked
+    ::close(p[0]);
 }
 
 // A pipe that never writes leaves the copy empty and the viewer free to end.
