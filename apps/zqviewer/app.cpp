@@ -11,6 +11,7 @@
 #include "frame.h"
 #include "harness.h"
 #include "key_help.h"
+#include "keys_window.h"
 #include "layouts.h"
 #include "message.h"
 #include "panels/inspect.h"
@@ -453,6 +454,15 @@ void ViewerDesk::ExecuteAThread() {
         return;
     }
     C_MDIDSK::ExecuteAThread();
+}
+
+SHORT ViewerDesk::MessageTranslated(tagMSG& msg) {
+    if (SHORT r = C_MDIDSK::MessageTranslated(msg)) return r;
+    auto* frame = dynamic_cast<ViewerFrame*>(children);
+    KeysDialog* keys = frame ? frame->KeysWindow() : nullptr;
+    if (!keys || !keys->hWnd || !IsWindow(keys->hWnd)) return 0;
+    if (msg.hwnd != keys->hWnd && !IsChild(keys->hWnd, msg.hwnd)) return 0;
+    return SHORT(IsDialogMessage(keys->hWnd, &msg));
 }
 
 void RegisterViewerClasses(C_DESK* desk) {

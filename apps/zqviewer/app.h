@@ -30,6 +30,8 @@ class ViewerDesk : public C_MDIDSK {
   public:
     explicit ViewerDesk(HINSTANCE hInstance) : C_MDIDSK(kClassCount, hInstance, 0, 1) {}
     void ExecuteAThread() override;
+    // After the accelerators, the Keys window's own keys (Escape, Enter) while it has the focus.
+    SHORT MessageTranslated(tagMSG& msg) override;
     BatchDriver* driver = nullptr;
 };
 

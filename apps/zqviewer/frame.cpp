@@ -416,7 +416,7 @@ LRESULT ViewerFrame::Command(UINT id, UINT control, UINT notification, LONG lPar
             compare->Seek(active, id == IDM_PREVIOUS_DIFFERENCE);
         return 0;
     case IDM_KEYS:
-        RunKeysDialog(this);
+        ShowKeysWindow(this, &keysWindow);
         return 0;
     default:
         break;
@@ -440,6 +440,7 @@ void ViewerFrame::DeleteMe(C_OBJ* child) {
     if (child == status) status = nullptr;
     if (child == speedBar) speedBar = nullptr;
     if (child == inspector) inspector = nullptr;
+    if (child == keysWindow) keysWindow = nullptr;
     C_MDI::DeleteMe(child);
     // A pipe's copy goes with the last window on it, once that has stopped reading it.
     const std::vector<DocClient*> open = Documents();

@@ -23,6 +23,8 @@ enum : WORD {
 
 class InspectorPanel;
 
+class KeysDialog;
+
 class ViewerFrame : public C_MDI {
   public:
     ViewerFrame(C_OBJ* desk, const FramePlacement& placement, LayoutSet layouts, bool batchRun);
@@ -46,6 +48,8 @@ class ViewerFrame : public C_MDI {
 
     const LayoutSet& Layouts() const { return layouts; }
     const ::Settings& Profile() const { return profile; }
+    // Help > Keys, while it is open (null otherwise).
+    KeysDialog* KeysWindow() const { return keysWindow; }
     // A document's state has changed: status line, menu checks, title.
     void DocumentChanged(DocClient* document);
     // The document is going: its memory into the profile.
@@ -94,5 +98,6 @@ class ViewerFrame : public C_MDI {
     InspectorPanel* inspector = nullptr;
     std::vector<std::string> recent;
     std::vector<std::unique_ptr<PipeCopy>> pipes;
-    std::string drawnState; // menu states the speed-bar buttons were last drawn with
+    KeysDialog* keysWindow = nullptr; // Help > Keys while it is open
+    std::string drawnState;           // menu states the speed-bar buttons were last drawn with
 };

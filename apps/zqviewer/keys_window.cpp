@@ -13,7 +13,7 @@ const ZqDialogItem kKeysItems[] = {
     {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 135, 188, 50, 14},
 };
 const ZqDialogTemplate kKeys = {
-    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
     20,
     10,
     320,
@@ -31,7 +31,7 @@ void RegisterKeysDialog(HINSTANCE h) {
     ZqRegisterDialog(h, MAKEINTRESOURCE(IDD_KEYS), &kKeys);
 }
 
-KeysDialog::KeysDialog(C_OBJ* owner) : C_MODAL(owner, IDD_KEYS) {}
+KeysDialog::KeysDialog(C_OBJ* owner) : C_MODLESS(owner, IDD_KEYS) {}
 
 LRESULT KeysDialog::InitDialog(WORD, LONG) {
     HWND list = GetDlgItem(hWnd, IDC_KEYS_LIST);
@@ -82,10 +82,20 @@ LRESULT KeysDialog::InitDialog(WORD, LONG) {
 LRESULT KeysDialog::Destroy() {
     if (font) DeleteObject(font);
     font = 0;
-    return C_MODAL::Destroy();
+    return C_MODLESS::Destroy();
 }
 
-void RunKeysDialog(C_OBJ* frame) {
-    auto* dialog = new KeysDialog(frame);
-    if (dialog->Go() == -1) frame->DeleteMe(dialog);
+void ShowKeysWindow(C_OBJ* frame, KeysDialog** open) {
+    if (*open && (*open)->hWnd && IsWindow((*open)->hWnd)) {
+        SetActiveWindow((*open)->hWnd);
+        ::SetFocus(GetDlgItem((*open)->hWnd, IDC_KEYS_LIST));
+        return;
+    }
+    auto* window = new KeysDialog(frame);
+    // A window that could not be made has taken its object with it, or was never bound.
+    if (window->Go() == 0) {
+        *open = nullptr;
+        return;
+    }
+    *open = window;
 }

@@ -71,52 +71,57 @@ TEST(KeyHelp, RowsNameTheMenuCommandAndLineUp) {
     }());
 }
 
+// F1 opens the window beside the documents: its rows are the list, wide enough for the longest
+// in the font that lines the actions up; F1 again brings the same window forward, the viewer
+// takes its commands meanwhile, and Escape closes it.
 TEST_F(KeyHelpWindow, F1ShowsTheListAndTheOptionPrintsIt) {
     zqvt::Session s;
-    ASSERT_NE(s.Open(dir.Write("x.bin", zqvt::Counting(10))), nullptr);
-    std::string caption;
-    std::vector<std::string> rows;
-    int listWidth = 0, cellWidth = 0;
-    zqh::Script([&]() {
-        HWND box = GetActiveWindow();
-        char text[256] = "";
-        GetWindowText(box, text, sizeof text);
-        caption = text;
-        HWND list = GetDlgItem(box, IDC_KEYS_LIST);
-        const int n = int(SendMessage(list, LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-            std::string row(size_t(SendMessage(list, LB_GETTEXTLEN, WPARAM(i), 0)), '\0');
-            SendMessage(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(row.data()));
-            rows.push_back(row);
-        }
-        RECT r{};
-        GetClientRect(list, &r);
-        listWidth = r.right;
-        HDC dc = GetDC(list);
-        HGDIOBJ old = SelectObject(dc, HFONT(SendMessage(list, WM_GETFONT, 0, 0)));
-        TEXTMETRIC tm{};
-        GetTextMetrics(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(list, dc);
-        cellWidth = tm.tmAveCharWidth;
-        zqh::KeyDown(VK_ESCAPE);
-    });
+    DocClient* d = s.Open(dir.Write("x.bin", zqvt::Counting(10)));
+    ASSERT_NE(d, nullptr);
     s.Key(VK_F1);
-    zqh::ClearScript();
-    EXPECT_EQ(caption, "Keys");
+    KeysDialog* keys = s.Frame()->KeysWindow();
+    ASSERT_NE(keys, nullptr);
+    const HWND box = keys->hWnd;
+    EXPECT_EQ(GetActiveWindow(), box);
+    char text[256] = "";
+    GetWindowText(box, text, sizeof text);
+    EXPECT_STREQ(text, "Keys");
+    HWND list = GetDlgItem(box, IDC_KEYS_LIST);
+    std::vector<std::string> rows;
+    const int n = int(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        std::string row(size_t(SendMessage(list, LB_GETTEXTLEN, WPARAM(i), 0)), '\0');
+        SendMessage(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(row.data()));
+        rows.push_back(row);
+    }
     EXPECT_EQ(rows, KeyHelpLines());
-    // Wide enough for the longest row, in the fixed font that lines the actions up.
+    RECT r{};
+    GetClientRect(list, &r);
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, HFONT(SendMessage(list, WM_GETFONT, 0, 0)));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
     size_t widest = 0;
     for (const std::string& row : rows)
         widest = std::max(widest, row.size());
-    EXPECT_GT(cellWidth, 0);
-    EXPECT_GE(listWidth, int(widest) * cellWidth);
-    EXPECT_EQ(GetActiveWindow(), s.Frame()->hWnd); // Escape closed it
+    EXPECT_GT(tm.tmAveCharWidth, 0);
+    EXPECT_GE(r.right, int(widest) * tm.tmAveCharWidth);
 
-    zqvt::RunResult r = zqvt::Run({"--keys-help"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, KeyHelpText());
-    EXPECT_EQ(r.err, "");
+    s.Key(VK_F1);
+    EXPECT_EQ(s.Frame()->KeysWindow(), keys);
+    s.Key('3', false, true); // Ctrl+3 reaches the viewer from the Keys window
+    EXPECT_EQ(d->CurrentMode(), Mode::Dump);
+    ::SetFocus(list);
+    s.Key(VK_ESCAPE);
+    EXPECT_EQ(s.Frame()->KeysWindow(), nullptr);
+    EXPECT_FALSE(IsWindow(box));
+
+    zqvt::RunResult out = zqvt::Run({"--keys-help"});
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.out, KeyHelpText());
+    EXPECT_EQ(out.err, "");
 }
 
 } // namespace

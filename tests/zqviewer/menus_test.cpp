@@ -234,19 +234,16 @@ TEST_F(Menus, TheKeyboardOpensTheBarFromADocument) {
     char title[128] = "";
     GetWindowText(s.Frame()->hWnd, title, sizeof title);
     EXPECT_STREQ(title, "ZQ Viewer - [x.bin - ASCII Dump]");
-    std::string caption;
-    zqh::Script([&]() {
-        char text[128] = "";
-        GetWindowText(GetActiveWindow(), text, sizeof text);
-        caption = text;
-        zqh::KeyDown(VK_ESCAPE);
-    });
     tap(VK_F10);
     tap(VK_LEFT);
     tap(VK_RETURN);
     s.Settle();
-    zqh::ClearScript();
-    EXPECT_EQ(caption, "Keys");
+    char caption[128] = "";
+    GetWindowText(GetActiveWindow(), caption, sizeof caption);
+    EXPECT_STREQ(caption, "Keys");
+    tap(VK_ESCAPE); // the Keys window goes, the document has the keys again
+    s.Settle();
+    EXPECT_EQ(s.Frame()->KeysWindow(), nullptr);
     EXPECT_EQ(GetMenuItemCount(bar), items);
     char after[128] = "";
     GetWindowText(s.Frame()->hWnd, after, sizeof after);
