@@ -4,6 +4,7 @@
 #include "file_check.h"
 #include "win16.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
