@@ -134,7 +134,7 @@ FileMemory PipeMemory(const Options& o, Mode detected) {
     FileMemory m;
     m.mask = 1;
     m.mode = o.haveMode ? o.mode : detected;
-    if (o.haveRecord) m.record = WORD(o.record);
+    m.record = o.haveRecord ? WORD(o.record) : DefaultRecord(m.mode);
     if (o.haveHeader) m.header = o.header;
     if (!o.layout.empty()) m.layout = o.layout;
     return m;
@@ -293,8 +293,8 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
         if (o.inspect) {
             std::vector<InspectRow> rows;
             if (!InspectFile(file, o.inspectOffset, o.bigEndian, &rows)) {
-                Write(errFd, "zqviewer: " + PipeName(o.files[0]) +
-                                 ": Could not open file for reading\n");
+                Write(errFd,
+                      "zqviewer: " + PipeName(o.files[0]) + ": Could not open file for reading\n");
                 return kExitCannotOpen;
             }
             Write(outFd, InspectText(rows));

@@ -192,8 +192,13 @@ DocClient* ViewerFrame::OpenPipe(const std::string& file, const FileMemory* forc
         setup.memory = FileMemory{};
         setup.memory.mask = 1;
     }
-    if (!forced || !modeGiven)
+    if (!forced || !modeGiven) {
+        // A length nobody picked follows the mode found, as for a new file.
+        const Mode assumed = setup.memory.mode;
         setup.memory.mode = copy->Copied() ? DetectMode(setup.path.c_str()) : Mode::Text;
+        if (!forced || setup.memory.record == DefaultRecord(assumed))
+            setup.memory.record = DefaultRecord(setup.memory.mode);
+    }
     auto* frameWindow = new DocFrame(this, kDocumentClass, kClientClass, setup);
     if (!batch && placement.documentsMaximized && Documents().empty())
         frameWindow->style |= WS_MAXIMIZE;
