@@ -58,6 +58,9 @@ const InputHelp kOtherInputs[] = {
     {"Left, Right (in a menu)", "the menu before, after it on the bar"},
     {"Enter, Escape (in a menu)", "chooses the item, closes the menu"},
     {"Ctrl+F6", "the next document window"},
+    {"F6", "the keys to the inspector panel and back (Escape, Tab too)"},
+    {"Ctrl+C, Ctrl+Shift+C (inspector)", "copies the selected row, every row"},
+    {"E (inspector)", "the other byte order"},
     {"Escape", "cancels a running find or a go-to that waits"},
 };
 const size_t kOtherInputCount = sizeof kOtherInputs / sizeof kOtherInputs[0];
