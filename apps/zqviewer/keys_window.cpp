@@ -63,11 +63,14 @@ LRESULT KeysDialog::InitDialog(WORD, LONG) {
     const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     const int listW = std::min(int(widest) * std::max<int>(1, tm.tmAveCharWidth) + bar + 6,
                                screenW - frameW - 2 * margin);
-    const int rows =
-        std::min<int>(int(lines.size()), std::max(4, (screenH - frameH - 4 * margin - 40) /
-                                                         std::max<int>(1, tm.tmHeight)));
-    const int listH = rows * std::max<int>(1, tm.tmHeight) + 4;
+    // The list's own row height, which may be more than the font's.
+    const int rowH =
+        std::max<int>({1, int(tm.tmHeight), int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0))});
     const int buttonW = button.right - button.left, buttonH = button.bottom - button.top;
+    // As many rows as the screen holds beside the window's frame, its button and margins.
+    const int room = screenH - frameH - buttonH - 3 * margin - 4;
+    const int rows = std::min<int>(int(lines.size()), std::max(4, room / rowH));
+    const int listH = rows * rowH + 4;
     const int clientW = listW + 2 * margin, clientH = listH + buttonH + 3 * margin;
     MoveWindow(list, margin, margin, listW, listH, FALSE);
     MoveWindow(GetDlgItem(hWnd, IDOK), (clientW - buttonW) / 2, listH + 2 * margin, buttonW,
