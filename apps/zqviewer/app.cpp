@@ -210,13 +210,15 @@ int Stream(const Options& o, const LayoutSet& layouts, const Settings& profile, 
     }
     std::string error;
     if (o.haveRange) {
+        // A pipe's length is known at its end only: its range ends where it does.
         struct stat st {};
-        if (stat(file.c_str(), &st) != 0) {
+        if (kind != FileKind::Pipe && stat(file.c_str(), &st) != 0) {
             Write(errFd, "zqviewer: " + file + ": Could not open file for reading\n");
             return kExitCannotOpen;
         }
-        if (!ResolveRange(o.range, (unsigned long long)st.st_size, &r.rangeStart, &r.rangeEnd,
-                          &error)) {
+        const unsigned long long size =
+            kind == FileKind::Pipe ? 0xFFFFFFFFull : (unsigned long long)st.st_size;
+        if (!ResolveRange(o.range, size, &r.rangeStart, &r.rangeEnd, &error)) {
             Write(errFd, "zqviewer: " + file + ": " + error + "\n");
             return kExitUsage;
         }
@@ -262,12 +264,10 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
         Write(outFd, KeyHelpText());
         return kExitOk;
     }
-    if (!o.extract.empty())
-        return RunExtract(o.files[0], o.haveRange ? &o.range : nullptr, o.extract, outFd, errFd);
     if (o.compare) return RunCompareBatch(o.files[0], o.files[1], o.shift, outFd, errFd, o.dump);
-    if (o.find || o.findRegex || !o.filters.empty() || o.inspect) {
-        // The searches and the inspector read a file: one that is refused ends the run with
-        // its reason, a pipe is read in a copy of all it gives.
+    if (o.find || o.findRegex || !o.filters.empty() || o.inspect || !o.extract.empty()) {
+        // The searches, the inspector and the extract read a file: one that is refused ends
+        // the run with its reason, a pipe is read in a copy of all it gives.
         std::string file = o.files[0], why;
         const FileKind kind = CheckFile(file, &why);
         if (kind == FileKind::Refused) {
@@ -284,6 +284,9 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
             copy->Wait();
             file = copy->Path();
         }
+        if (!o.extract.empty())
+            return RunExtract(copy ? file : o.files[0], o.haveRange ? &o.range : nullptr, o.extract,
+                              outFd, errFd);
         if (o.find)
             return RunFindBatch(PipeName(o.files[0]), copy ? file : FullPath(file), o.pattern,
                                 o.findHex, o.ignoreCase, outFd, errFd);

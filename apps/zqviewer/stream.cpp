@@ -263,8 +263,8 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         std::vector<unsigned char> skipped(64 * 1024);
         unsigned long long left = header + skip;
         while (left > 0) {
-            const size_t got = readSome(
-                skipped.data(), size_t(std::min<unsigned long long>(left, skipped.size())));
+            const size_t got = readSome(skipped.data(),
+                                        size_t(std::min<unsigned long long>(left, skipped.size())));
             if (got == 0) break;
             left -= got;
         }

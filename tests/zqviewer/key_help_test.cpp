@@ -58,8 +58,19 @@ TEST(KeyHelp, RowsNameTheMenuCommandAndLineUp) {
     EXPECT_NE(help.find("Help > Keys..."), std::string::npos) << help;
     EXPECT_NE(row("mouse wheel").find(std::to_string(kWheelLines) + " lines a notch"),
               std::string::npos);
-    EXPECT_NE(row("Alt+F, Alt+V, Alt+W, Alt+H").find("(File, View, Window, Help)"),
-              std::string::npos);
+    // One row opens every menu of the bar by its mnemonic.
+    std::string menus;
+    for (const std::string& l : lines)
+        if (l.rfind("  Alt+F, ", 0) == 0) menus = l;
+    for (const char* popup : kPopupNames) {
+        const std::string name = popup;
+        const size_t mark = name.find('&');
+        ASSERT_NE(mark, std::string::npos);
+        EXPECT_NE(menus.find("Alt+" + name.substr(mark + 1, 1)), std::string::npos) << menus;
+        std::string plain = name;
+        plain.erase(mark, 1);
+        EXPECT_NE(menus.find(plain), std::string::npos) << menus;
+    }
     // The actions start in one column.
     EXPECT_EQ(open.find("File"), find.find("View"));
     EXPECT_EQ(lines.front(), "In the view");

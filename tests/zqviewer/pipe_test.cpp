@@ -68,6 +68,24 @@ TEST_F(Pipes, StandardInputStreamsWholeInItsMode) {
         EXPECT_EQ(piped.out, direct.out) << header;
         EXPECT_EQ(piped.out.rfind("0000000000  ", 0), header[0] == '2' ? std::string::npos : 0u);
     }
+    // A range, alone and after a header, and the raw bytes of one.
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--dump", "--all", "--range", "0x10:+40"},
+          {"--dump", "--all", "--header", "3", "--range", "100:200"},
+          {"--extract", "-", "--range", "10:20"}}) {
+        zqvt::RunResult piped = RunOnStdin(
+            [&] {
+                auto a = args;
+                a.push_back("-");
+                return a;
+            }(),
+            bytes);
+        args.push_back(file);
+        zqvt::RunResult direct = zqvt::Run(args);
+        EXPECT_EQ(piped.status, 0) << piped.err;
+        EXPECT_FALSE(piped.out.empty()) << args[0] << " " << args[2];
+        EXPECT_EQ(piped.out, direct.out) << args[0] << " " << args[2];
+    }
     // The first screen too, with its mode found from the bytes whatever else is given.
     zqvt::RunResult piped = RunOnStdin({"--dump", "--size", "70x4", "--header", "5", "-"}, bytes);
     zqvt::RunResult direct = zqvt::Run({"--dump", "--size", "70x4", "--header", "5", file});
