@@ -50,7 +50,9 @@ TEST_F(Refusals, EachIsOneLineAndStatusOneInEveryBatchRun) {
                                               {"--snapshot", dir.Path("x.png")},
                                               {"--find", "x"},
                                               {"--find-regex", "x+"},
-                                              {"--dump", "--all", "--filter", "x"}}) {
+                                              {"--dump", "--all", "--filter", "x"},
+                                              {"--inspect", "0"},
+                                              {"--extract", dir.Path("out.bin")}}) {
             args.push_back(f.path);
             zqvt::RunResult r = zqvt::Run(args);
             EXPECT_EQ(r.status, 1) << args[0] << " " << f.path;
