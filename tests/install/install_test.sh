@@ -21,7 +21,21 @@ viewer="$root/bin/zqviewer"
 
 # Every library of the program is the installed one; none comes from the build tree.
 libs=$(find "$root" -name 'libzq*.so' | wc -l)
-[ "$libs" -eq 6 ] || fail "expected 6 libraries in the installed tree, found $libs"
+built=$(find "$build/lib" -maxdepth 1 -name 'libzq*.so' | wc -l)
+[ "$libs" -ge 6 ] && [ "$libs" -eq "$built" ] \
+    || fail "expected the build's $built libraries and modules in the installed tree, found $libs"
+# The live display module, when there is one, lies beside the platform and finds it there.
+live=$(find "$root" -name libzqlive.so | head -1)
+if [ -f "$build/lib/libzqlive.so" ]; then
+    if [ -z "$live" ]; then
+        fail "no live display module installed"
+    elif [ "$(dirname "$live")" != "$(dirname "$(find "$root" -name libzqplatform.so)")" ]; then
+        fail "the live display module is not beside the platform"
+    else
+        where=$(env -u LD_LIBRARY_PATH ldd "$live" | awk '/libzqplatform/ {print $3}')
+        case "$where" in "$root"/*) ;; *) fail "the live module finds the platform at $where" ;; esac
+    fi
+fi
 resolved=$(env -u LD_LIBRARY_PATH ldd "$viewer")
 grep -q "not found" <<<"$resolved" && fail "unresolved libraries: $resolved"
 while read -r lib; do

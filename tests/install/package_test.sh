@@ -25,7 +25,9 @@ outside=$(echo "$contents" | grep -v '^\./usr/' | grep -v '^\./$')
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 for f in usr/bin/zqviewer usr/share/applications/zqviewer.desktop \
     usr/share/man/man1/zqviewer.1.gz usr/share/icons/hicolor/48x48/apps/zqviewer.png \
-    usr/share/icons/hicolor/scalable/apps/zqviewer.svg usr/share/doc/zqviewer/README.md; do
+    usr/share/icons/hicolor/scalable/apps/zqviewer.svg usr/share/doc/zqviewer/README.md \
+    $([ -f "$build/lib/libzqlive.so" ] && grep -o 'usr/lib/.*libzqplatform.so' <<<"$contents" |
+        sed 's/libzqplatform/libzqlive/'); do
     grep -qx "\./$f" <<<"$contents" || fail "the package lacks /$f"
 done
 
