@@ -59,6 +59,9 @@ void MouseMove(HWND hwnd, int clientX, int clientY);
 void MouseDown(HWND hwnd, int clientX, int clientY, bool right = false);
 void MouseUp(HWND hwnd, int clientX, int clientY, bool right = false);
 void Click(HWND hwnd, int clientX, int clientY);
+// The second press of a double click: WM_NC?BUTTONDBLCLK on the frame, WM_?BUTTONDBLCLK in a
+// client area whose class has CS_DBLCLKS, else a plain press.
+void DoubleClick(HWND hwnd, int clientX, int clientY, bool right = false);
 
 // ---- message boxes (user)
 struct MessageBoxRecord {

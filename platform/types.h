@@ -801,16 +801,26 @@ typedef tagACCEL ACCEL;
 #define HTCLIENT 1
 #define HTCAPTION 2
 #define HTSYSMENU 3
+#define HTSIZE 4
+#define HTGROWBOX HTSIZE
 #define HTMENU 5
 #define HTHSCROLL 6
 #define HTVSCROLL 7
 #define HTMINBUTTON 8
 #define HTMAXBUTTON 9
+#define HTREDUCE HTMINBUTTON
+#define HTZOOM HTMAXBUTTON
 #define HTLEFT 10
 #define HTRIGHT 11
 #define HTTOP 12
+#define HTTOPLEFT 13
+#define HTTOPRIGHT 14
 #define HTBOTTOM 15
+#define HTBOTTOMLEFT 16
+#define HTBOTTOMRIGHT 17
 #define HTBORDER 18
+// The close box of the caption (the later API's number; the 16-bit one had none).
+#define HTCLOSE 20
 
 // WM_MOUSEACTIVATE results
 #define MA_ACTIVATE 1
@@ -1252,6 +1262,9 @@ typedef tagACCEL ACCEL;
 #define SM_CYSIZE 31
 #define SM_CXFRAME 32
 #define SM_CYFRAME 33
+// The size of a minimized child window's slot (the later API's numbers).
+#define SM_CXMINIMIZED 57
+#define SM_CYMINIMIZED 58
 
 // Predefined icons and cursors (resource identifiers)
 #define IDI_APPLICATION MAKEINTRESOURCE(32512)

@@ -413,7 +413,8 @@ LRESULT DocClient::MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void DocClient::Scroll(bool vertical, WORD code, WORD position) {
     if (!view) return;
-    if (code == SB_THUMBPOSITION)
+    // The view follows the box while it is dragged, and takes the place where it is let go.
+    if (code == SB_THUMBPOSITION || code == SB_THUMBTRACK)
         ApplyThumb(view, hWnd, vertical, position);
     else
         ApplyOp(view, hWnd, ScrollOp(vertical, code));

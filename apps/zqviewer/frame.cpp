@@ -431,6 +431,9 @@ LRESULT ViewerFrame::Command(UINT id, UINT control, UINT notification, LONG lPar
         if (i < recent.size()) OpenDocument(std::string(recent[i]));
         return 0;
     }
+    // The system commands on the menu bar (a maximized document's Restore) are the frame
+    // procedure's, which hands them to the document as WM_SYSCOMMAND.
+    if (id >= 0xF000) return MSG_NOT_HANDLED;
     // The document's own commands go to the active document, whose frame hands them to the
     // client that owns the view.
     if (active && MenuIsSelectable(menu, id)) {

@@ -162,21 +162,6 @@ bool CloseTopWindow() {
     return false;
 }
 
-// The second press of a double click (the window system's own time and distance) is a
-// double-click message for windows whose class asks for them, inside their client area.
-bool WantsDoubleClick(HWND h, POINT client) {
-    if (GetCapture() || !(GetClassWord(h, GCW_STYLE) & CS_DBLCLKS)) return false;
-    RECT r;
-    GetClientRect(h, &r);
-    return client.x >= 0 && client.y >= 0 && client.x < r.right && client.y < r.bottom;
-}
-
-void DoubleClick(HWND h, POINT client, bool right) {
-    SetButton(right, true);
-    PostInput(h, right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK, MouseKeyFlags(),
-              MAKELPARAM(client.x, client.y));
-}
-
 // The middle button, in the client area only (the frame has nothing for it).
 void MiddleButton(const SDL_MouseButtonEvent& e) {
     POINT c;
@@ -250,8 +235,9 @@ void Handle(const SDL_Event& e) {
         if (HWND h = MouseTarget(e.button.x, e.button.y, &c)) {
             if (e.type == SDL_MOUSEBUTTONUP)
                 zqh::MouseUp(h, c.x, c.y, right);
-            else if (e.button.clicks % 2 == 0 && WantsDoubleClick(h, c))
-                DoubleClick(h, c, right);
+            else if (e.button.clicks % 2 == 0 && !GetCapture())
+                // The window system's own time and distance make the double click.
+                zqh::DoubleClick(h, c.x, c.y, right);
             else
                 zqh::MouseDown(h, c.x, c.y, right);
         }

@@ -228,6 +228,31 @@ void MouseUp(HWND hwnd, int clientX, int clientY, bool right) {
     PostMouse(hwnd, clientX, clientY, right ? WM_RBUTTONUP : WM_LBUTTONUP, WM_NCMOUSEMOVE);
 }
 
+void DoubleClick(HWND hwnd, int clientX, int clientY, bool right) {
+    if (!IsWindow(hwnd)) return;
+    Window* w = Find(hwnd);
+    int cw = w->client.right - w->client.left, ch = w->client.bottom - w->client.top;
+    bool inClient = clientX >= 0 && clientY >= 0 && clientX < cw && clientY < ch;
+    // The frame takes double clicks whatever the class; the client area only when the class
+    // asks for them, else the second press is a press.
+    if (inClient && !(GetClassWord(hwnd, GCW_STYLE) & CS_DBLCLKS)) {
+        MouseDown(hwnd, clientX, clientY, right);
+        return;
+    }
+    SetButton(right, true);
+    if (inClient) {
+        PostMouse(hwnd, clientX, clientY, right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK,
+                  WM_NCMOUSEMOVE);
+        return;
+    }
+    POINT screen{clientX, clientY};
+    ClientToScreen(hwnd, &screen);
+    SetCursorPosition(screen);
+    int hit = HitAt(hwnd, clientX, clientY);
+    PostInput(hwnd, right ? WM_NCRBUTTONDBLCLK : WM_NCLBUTTONDBLCLK, (WPARAM)hit,
+              MAKELPARAM(screen.x, screen.y));
+}
+
 void Click(HWND hwnd, int clientX, int clientY) {
     MouseDown(hwnd, clientX, clientY);
     MouseUp(hwnd, clientX, clientY);

@@ -4,6 +4,7 @@
 
 #include "gdi/gdi.h"
 #include "internal/menus.h"
+#include "user/dlg_internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,6 +31,22 @@ LRESULT EraseBackground(Window* w, HDC hdc) {
 // The menu bar from the keyboard: key is the mnemonic typed with Alt, or 0 for F10 or a lone
 // Alt. A child hands it to its top-level window, whose bar it is.
 void KeyMenu(Window* w, char key) {
+    // Alt+- is the system menu of the document window the keys are in; Alt+Space that of the
+    // top-level window.
+    if (key == '-') {
+        for (Window* d = w; d && (d->style & WS_CHILD); d = Find(d->parent)) {
+            if (zqd::MdiClientOf(d->handle) && (d->style & WS_SYSMENU)) {
+                TrackSystemMenu(d, true);
+                return;
+            }
+        }
+    }
+    if (key == ' ') {
+        Window* top = TopLevelOf(w);
+        if (top && (top->style & WS_SYSMENU) && (top->style & WS_CAPTION) == WS_CAPTION)
+            TrackSystemMenu(top, true);
+        return;
+    }
     if (w->style & WS_CHILD) {
         if (Window* top = TopLevelOf(w))
             SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, (BYTE)key);
@@ -44,6 +61,9 @@ LRESULT SysCommand(Window* w, WPARAM wParam, LPARAM lParam) {
     switch (wParam & 0xFFF0) {
     case SC_KEYMENU:
         KeyMenu(w, (char)(BYTE)lParam);
+        break;
+    case SC_MOUSEMENU:
+        TrackSystemMenu(w, false);
         break;
     case SC_CLOSE:
         SendMessage(hwnd, WM_CLOSE, 0, 0);
@@ -86,6 +106,19 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_NCLBUTTONDOWN:
         NonClientClick(w, (SHORT)wParam, POINT{(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)});
+        return 0;
+    case WM_NCLBUTTONDBLCLK:
+        // On the caption: maximize, or back from maximized or minimized; on the system box:
+        // close.
+        if (wParam == HTCAPTION && (w->iconic || w->zoomed))
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
+        else if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, lParam);
+        else if (wParam == HTSYSMENU)
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        else if (wParam != HTCAPTION)
+            // Anywhere else a double click is two clicks.
+            NonClientClick(w, (SHORT)wParam, POINT{(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)});
         return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd);
@@ -136,8 +169,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return GetSysColorBrush(COLOR_WINDOW);
     }
     case WM_SYSCHAR:
-        // Alt+Space would be the window menu, which windows here do not have.
-        if (wParam != ' ') KeyMenu(w, (char)(BYTE)wParam);
+        KeyMenu(w, (char)(BYTE)wParam);
         return 0;
     case WM_SYSKEYUP:
         if (wParam == VK_MENU && TakeLoneAlt()) KeyMenu(w, 0);

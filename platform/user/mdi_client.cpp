@@ -477,7 +477,7 @@ void Cascade(HWND client, ClientState* st) {
 
 void ArrangeIcons(HWND client, ClientState* st) {
     RECT area = ClientArea(client);
-    int cx = GetSystemMetrics(SM_CXICON) * 2, cy = GetSystemMetrics(SM_CYICON) * 2;
+    int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
     int x = 0, y = area.bottom - cy;
     for (HWND h : st->children) {
         if (!IsIconic(h)) continue;
@@ -527,7 +527,8 @@ void MdiNoteSize(HWND child, WPARAM sizeType) {
             ShowWindow(old, SW_RESTORE);
         }
         st->maximized = child;
-    } else if (sizeType == SIZE_RESTORED && st->maximized == child) {
+    } else if ((sizeType == SIZE_RESTORED || sizeType == SIZE_MINIMIZED) &&
+               st->maximized == child) {
         st->maximized = 0;
     }
 }

@@ -123,7 +123,7 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return r;
     }
     case WM_SIZE:
-        if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED)
+        if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED || wParam == SIZE_MINIMIZED)
             MdiNoteSize(hwnd, wParam);
         else
             MdiNoteGeometry(hwnd);

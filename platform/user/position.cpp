@@ -39,6 +39,27 @@ void MoveFocusOut(Window* w) {
         SetFocus(0);
 }
 
+// Where a child window goes when it is minimized: the first free slot along the bottom of
+// its parent, from the left, rows going up.
+RECT IconSlot(Window* w) {
+    Window* p = Find(w->parent);
+    SIZE icon = IconSize();
+    int pw = p ? Width(p->client) : icon.cx, ph = p ? Height(p->client) : icon.cy;
+    int perRow = std::max(1, pw / icon.cx);
+    for (int i = 0;; ++i) {
+        int x = (i % perRow) * icon.cx, y = ph - icon.cy - (i / perRow) * icon.cy;
+        RECT slot{x, y, x + icon.cx, y + icon.cy};
+        bool taken = false;
+        for (HWND h : p ? p->children : std::vector<HWND>{}) {
+            Window* s = Find(h);
+            if (s && s != w && s->iconic && (s->style & WS_VISIBLE) && s->rect.left == slot.left &&
+                s->rect.top == slot.top)
+                taken = true;
+        }
+        if (!taken || i > 4096) return slot;
+    }
+}
+
 } // namespace
 
 RECT ClampWindowRect(int x, int y, int width, int height) {
@@ -165,22 +186,29 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     case SW_SHOWMINNOACTIVE:
         if (!w->iconic) {
             NoteWindowArea(w);
+            if (!w->zoomed) w->restoreRect = w->rect;
             w->iconic = true;
             w->zoomed = false;
-            SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+            // A child becomes its caption alone, at the bottom of its parent; a top-level
+            // window only says so (the native window is the desktop's).
+            if (w->style & WS_CHILD)
+                Reposition(w, IconSlot(w), true, true, SIZE_MINIMIZED);
+            else
+                SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
         }
         activate = activate && cmdShow == SW_SHOWMINIMIZED;
         break;
     case SW_SHOWMAXIMIZED: {
         Window* p = Find(w->parent);
         if (!w->zoomed && p) {
+            bool wasIcon = w->iconic && (w->style & WS_CHILD);
             if (!w->iconic) w->restoreRect = w->rect;
             w->zoomed = true;
             w->iconic = false;
             int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
             if (!(w->style & WS_THICKFRAME)) fx = fy = 0;
             RECT full{-fx, -fy, Width(p->client) + fx, Height(p->client) + fy};
-            Reposition(w, full, true, false, SIZE_MAXIMIZED);
+            Reposition(w, full, true, wasIcon, SIZE_MAXIMIZED);
         }
         break;
     }
@@ -191,11 +219,13 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     default: // SW_SHOWNORMAL, SW_SHOW, SW_RESTORE
         if ((cmdShow == SW_SHOWNORMAL || cmdShow == SW_RESTORE) && (w->iconic || w->zoomed)) {
             bool wasZoomed = w->zoomed;
+            bool wasIcon = w->iconic && (w->style & WS_CHILD);
             w->iconic = false;
             w->zoomed = false;
-            // A maximized window goes back to where it was; WM_SIZE tells of the change.
+            // A maximized window or a child's icon goes back to where it was; WM_SIZE tells
+            // of the change.
             RECT before = w->rect;
-            if (wasZoomed) Reposition(w, w->restoreRect, true, false, SIZE_RESTORED);
+            if (wasZoomed || wasIcon) Reposition(w, w->restoreRect, true, wasIcon, SIZE_RESTORED);
             if (!(w = Find(hwnd))) return wasVisible;
             if (!wasZoomed ||
                 (Width(before) == Width(w->rect) && Height(before) == Height(w->rect)))

@@ -271,6 +271,8 @@ BOOL TranslateMessage(const MSG* msg) {
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg) return 0;
+    // A drag of the scroll box, the caption or the frame has the mouse until it ends.
+    if (TakeTrackedMouse(*msg)) return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
         // Only a procedure that a timer was set with is called: a WM_TIMER posted with some
         // other lParam must not become a jump to an arbitrary address.

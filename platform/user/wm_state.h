@@ -40,7 +40,9 @@ struct ScrollBarState {
     int min = 0;
     int max = 0;
     int pos = 0;
-    UINT disabled = 0; // ESB_ flags
+    UINT disabled = 0;     // ESB_ flags
+    bool tracking = false; // the box is being dragged: it is drawn at trackPos
+    int trackPos = 0;
 };
 
 struct Window {
@@ -103,11 +105,37 @@ void ExposeParent(Window* w, const RECT& oldRect, const RECT* newRect);
 Window* TopLevelOf(Window* w);
 
 // ---- non-client area
+// The parts of a window `width` x `height`, in window coordinates; empty rectangles for the
+// parts it does not have.
+struct NcLayout {
+    int border = 0;
+    RECT caption{}, menu{}, vscroll{}, hscroll{}, client{};
+    RECT sysBox{}, minBox{}, maxBox{}, closeBox{}; // the caption's buttons
+};
+NcLayout NonClientLayout(const Window* w, int width, int height);
 RECT NonClientClient(const Window* w, const RECT& windowRect); // the client part of it
+// A scroll bar's box within the bar `barRect` (window coordinates), at the position it is
+// drawn at (the dragged one while it is dragged).
+RECT ThumbRect(const Window* w, int bar, const RECT& barRect);
+int ScrollArrowSize();
+int ScrollTrackLength(int barLength); // pixels the box's top can travel
+// The position for a box whose start lies `offset` pixels into a track of `track` pixels.
+int ThumbPositionAt(const ScrollBarState& s, int offset, int track);
+SIZE IconSize(); // a minimized document window
 void PaintNonClient(Window* w);
 void PaintScrollBarOnly(Window* w, int bar); // SB_HORZ or SB_VERT, when the window shows it
 int HitTest(Window* w, POINT screenPoint);
 void NonClientClick(Window* w, int hit, POINT screenPoint);
+
+// ---- dragging in the non-client area (nc_track.cpp): the scroll box, the caption (moves
+// the window), the sizing frame and the caption buttons. A drag holds the capture; the mouse
+// messages it takes never reach the window procedure, and nothing blocks meanwhile.
+void BeginThumbTrack(Window* w, int bar, int grab); // grab: pixels from the box's start
+void BeginFrameTrack(Window* w, int hit, POINT screen);
+bool TakeTrackedMouse(const MSG& msg); // true when a drag took the message
+int PressedCaptionButton(HWND hwnd);   // HT code of the button held down, or 0
+// The window's system menu (system_menu.cpp); keyboard: opened by a key, first item lit.
+void TrackSystemMenu(Window* w, bool keyboard);
 
 // ---- painting
 void Invalidate(Window* w, const RECT* clientRect, bool erase);

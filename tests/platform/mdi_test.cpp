@@ -386,7 +386,8 @@ TEST_F(MdiTest, OnlyTheActiveDocumentOfTheActiveFrameHasAnActiveCaption) {
     int f = GetSystemMetrics(SM_CXFRAME);
     auto caption = [&](HWND doc) {
         HDC dc = GetWindowDC(doc);
-        COLORREF c = GetPixel(dc, f + 2, f + 2);
+        // Past the system menu's box at the caption's left.
+        COLORREF c = GetPixel(dc, f + GetSystemMetrics(SM_CXSIZE) + 4, f + 2);
         ReleaseDC(doc, dc);
         return c == GetSysColor(COLOR_ACTIVECAPTION)     ? "active"
                : c == GetSysColor(COLOR_INACTIVECAPTION) ? "inactive"

@@ -26,7 +26,8 @@ TEST_F(UserNonClient, CaptionShowsActivationAndScrollBarsTheirTrack) {
     made.push_back(a);
     zqh::RunUntilIdle();
     int f = GetSystemMetrics(SM_CXFRAME);
-    EXPECT_EQ(WindowPixel(a, f + 2, f + 2), GetSysColor(COLOR_ACTIVECAPTION));
+    const int cx = f + GetSystemMetrics(SM_CXSIZE) + 4; // past the system menu's box
+    EXPECT_EQ(WindowPixel(a, cx, f + 2), GetSysColor(COLOR_ACTIVECAPTION));
     RECT rc;
     GetClientRect(a, &rc);
     // Middle of the vertical track, between the arrows and away from the thumb at 0.
@@ -35,7 +36,7 @@ TEST_F(UserNonClient, CaptionShowsActivationAndScrollBarsTheirTrack) {
 
     HWND b = Top(100, 100, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
     zqh::RunUntilIdle();
-    EXPECT_EQ(WindowPixel(a, f + 2, f + 2), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(WindowPixel(a, cx, f + 2), GetSysColor(COLOR_INACTIVECAPTION));
 
     const char* out = getenv("ZQ_TEST_OUTPUT");
     std::string dir = out && *out ? out : ".";
