@@ -196,7 +196,9 @@ bool zqp::GetWindowDrawTarget(HWND hwnd, bool clientOnly, DrawTarget* out, bool 
             r.right += w->client.left;
             r.top += w->client.top;
             r.bottom += w->client.top;
-            out->clip.Subtract(r);
+            // A child shows only inside its parent's client area: over the frame and the
+            // scroll bars the parent still draws.
+            out->clip.Subtract(zqp::RectIntersect(r, w->client));
         }
     }
     return true;

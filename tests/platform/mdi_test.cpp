@@ -3,6 +3,8 @@
 // that follow the documents, a maximized document in the frame, and caption colours.
 #include "dlg_fixture.h"
 
+#include "internal/surface.h"
+
 #include <string>
 #include <tuple>
 
@@ -404,6 +406,35 @@ TEST_F(MdiTest, OnlyTheActiveDocumentOfTheActiveFrameHasAnActiveCaption) {
     EXPECT_STREQ(caption(a), "inactive") << "its frame is no longer active";
     SetActiveWindow(frame);
     EXPECT_STREQ(caption(a), "active");
+}
+
+} // namespace
+
+namespace {
+
+COLORREF WindowPixelOf(HWND hwnd, int x, int y) {
+    zqp::DrawTarget t;
+    if (!zqp::GetWindowDrawTarget(hwnd, false, &t)) return CLR_INVALID;
+    uint32_t p = t.surface->Row(y)[x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+TEST_F(MdiTest, ShrinkingTheFrameOverTiledDocumentsDrawsTheClientsBars) {
+    ScrollingClient();
+    Doc("a");
+    Doc("b");
+    SendMessage(client, WM_MDITILE, 0, 0);
+    zqh::RunUntilIdle();
+    ASSERT_EQ(Bars(), "none");
+    MoveWindow(frame, 0, 0, 400, 300, TRUE);
+    zqh::RunUntilIdle();
+    ASSERT_NE(Bars(), "none") << "the documents reach past the smaller area";
+    RECT cr;
+    GetClientRect(client, &cr);
+    const int sb = GetSystemMetrics(SM_CXVSCROLL);
+    // The face of the vertical bar's first arrow and of the horizontal bar's.
+    EXPECT_EQ(WindowPixelOf(client, cr.right + 2, 2), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(WindowPixelOf(client, 2, cr.bottom + sb / 2), GetSysColor(COLOR_BTNFACE));
 }
 
 } // namespace
