@@ -62,6 +62,9 @@ void Click(HWND hwnd, int clientX, int clientY);
 // The second press of a double click: WM_NC?BUTTONDBLCLK on the frame, WM_?BUTTONDBLCLK in a
 // client area whose class has CS_DBLCLKS, else a plain press.
 void DoubleClick(HWND hwnd, int clientX, int clientY, bool right = false);
+// Files dropped at a screen point, as a file manager drops them: WM_DROPFILES to the window
+// there that accepts files (DragAcceptFiles). False when no window takes them.
+bool DropFiles(const std::vector<std::string>& paths, int screenX, int screenY);
 
 // ---- message boxes (user)
 struct MessageBoxRecord {

@@ -58,6 +58,7 @@ typedef int* LPINT;
 // ---------------------------------------------------------------- handles (16 bits)
 typedef uint16_t HANDLE;
 typedef HANDLE HWND;
+typedef HANDLE HDROP; // files dropped on a window (WM_DROPFILES)
 typedef HANDLE HDC;
 typedef HANDLE HGDIOBJ;
 typedef HANDLE HBRUSH;

@@ -16,6 +16,7 @@
 #include "zqver.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -53,11 +54,39 @@ ViewerFrame::~ViewerFrame() = default;
 
 LRESULT ViewerFrame::Create(tagCREATESTRUCT* create) {
     LRESULT r = C_MDI::Create(create);
+    // Files dropped from a file manager open as documents.
+    DragAcceptFiles(hWnd, TRUE);
     menu = GetMenu(hWnd);
     LoadHighlights(Instance());
     UpdateRecentMenu();
     UpdateMenus();
     return r;
+}
+
+LRESULT ViewerFrame::MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_DROPFILES) {
+        OpenDropped(HDROP(wParam));
+        return 0;
+    }
+    return C_MDI::MessageFunction(msg, wParam, lParam);
+}
+
+void ViewerFrame::OpenDropped(HDROP drop) {
+    std::vector<std::string> files;
+    const UINT count = DragQueryFile(drop, 0xFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::string path(DragQueryFile(drop, i, nullptr, 0) + 1u, '\0');
+        path.resize(DragQueryFile(drop, i, path.data(), UINT(path.size())));
+        if (!path.empty()) files.push_back(path);
+    }
+    DragFinish(drop);
+    for (const std::string& path : files) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            ReportError(path + ": Is a folder; only files can be opened");
+        else
+            OpenDocument(path);
+    }
 }
 
 void ViewerFrame::MakeBars() {

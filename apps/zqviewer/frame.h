@@ -74,6 +74,7 @@ class ViewerFrame : public C_MDI {
     LRESULT InitMenuPopup(UINT menu, SHORT index, SHORT systemMenu) override;
     LRESULT Close() override;
     LRESULT Create(tagCREATESTRUCT* create) override;
+    LRESULT MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // A document that goes takes its commands with it.
     void DeleteMe(C_OBJ* child) override;
 
@@ -81,6 +82,7 @@ class ViewerFrame : public C_MDI {
     void UpdateMenus();
     void UpdateRecentMenu();
     void OpenWithDialog();
+    void OpenDropped(HDROP drop); // every file of it, in order; a folder is refused
     void ShowAbout();
     void SetBar(C_STATUS* bar, bool show);
     void StartCompare();

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace zqu;
 
@@ -48,6 +49,7 @@ struct Live {
     unsigned long long changes = 0; // zqp::ScreenChanges() when the screen was last composed
     bool pumping = false;           // inside the event pump (a handler may peek again)
     std::string title;
+    std::vector<std::string> dropped; // the files of the drop that is arriving
 } g;
 
 std::string ProgramName() {
@@ -189,6 +191,16 @@ void Wheel(const SDL_MouseWheelEvent& e) {
     PostInput(h, WM_MOUSEWHEEL, (WPARAM)(SHORT)delta, MAKELPARAM(p.x, p.y));
 }
 
+// The files of one drop go together to the window under the pointer, where the window
+// system's pointer is (no motion reaches the window during a drag).
+void DropArrived() {
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(g.window, &wx, &wy);
+    zqh::DropFiles(g.dropped, (gx - wx) / g.scale, (gy - wy) / g.scale);
+    g.dropped.clear();
+}
+
 void Handle(const SDL_Event& e) {
     POINT c;
     switch (e.type) {
@@ -245,6 +257,17 @@ void Handle(const SDL_Event& e) {
     }
     case SDL_MOUSEWHEEL:
         Wheel(e.wheel);
+        break;
+    case SDL_DROPBEGIN:
+        g.dropped.clear();
+        break;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+        if (e.type == SDL_DROPFILE && e.drop.file) g.dropped.push_back(e.drop.file);
+        SDL_free(e.drop.file);
+        break;
+    case SDL_DROPCOMPLETE:
+        DropArrived();
         break;
     default:
         return;

@@ -253,6 +253,10 @@ void DoubleClick(HWND hwnd, int clientX, int clientY, bool right) {
               MAKELPARAM(screen.x, screen.y));
 }
 
+bool DropFiles(const std::vector<std::string>& paths, int screenX, int screenY) {
+    return PostDrop(paths, POINT{screenX, screenY});
+}
+
 void Click(HWND hwnd, int clientX, int clientY) {
     MouseDown(hwnd, clientX, clientY);
     MouseUp(hwnd, clientX, clientY);

@@ -173,6 +173,16 @@ int ShowCursor(BOOL show);
 void GetCursorPos(LPPOINT point);
 void SetCursorPos(int x, int y);
 
+// ---------------------------------------------------------------- dropped files (the shell's)
+// A window that accepts files gets WM_DROPFILES (wParam: the drop) when files are dropped on
+// it or on a child of its that does not accept them itself.
+void DragAcceptFiles(HWND hwnd, BOOL accept);
+// index 0xFFFF: the number of files; a null buffer: the length of file `index`; else its
+// path, cut to size - 1 characters and ended with a NUL, and the characters copied.
+UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size);
+BOOL DragQueryPoint(HDROP drop, LPPOINT point); // client coordinates; TRUE inside the client
+void DragFinish(HDROP drop);                    // frees the drop
+
 // ---------------------------------------------------------------- system
 int GetSystemMetrics(int index);
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);

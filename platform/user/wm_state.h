@@ -137,6 +137,10 @@ int PressedCaptionButton(HWND hwnd);   // HT code of the button held down, or 0
 // The window's system menu (system_menu.cpp); keyboard: opened by a key, first item lit.
 void TrackSystemMenu(Window* w, bool keyboard);
 
+// ---- dropped files (drop_files.cpp): WM_DROPFILES posted to the window that takes them at
+// `screen`; false when none does.
+bool PostDrop(const std::vector<std::string>& files, POINT screen);
+
 // ---- painting
 void Invalidate(Window* w, const RECT* clientRect, bool erase);
 void Validate(Window* w, const RECT* clientRect);

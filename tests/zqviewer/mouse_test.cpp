@@ -1,0 +1,217 @@
+// The viewer by mouse through the harness's input (posted as the live display posts it): the
+// scroll box dragged and clicked, document windows moved, sized, maximized, restored,
+// minimized and closed by their caption and its buttons, the menu bar's Restore, and files
+// dropped on the frame.
+#include "commands.h"
+#include "keys.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+class Mouse : public zqvt::ViewerTest {
+  protected:
+    // A file of `records` records in Fixed mode, 16 bytes each.
+    DocClient* OpenRecords(zqvt::Session& s, DWORD records) {
+        FileMemory m;
+        m.mode = Mode::Fixed;
+        m.record = 16;
+        return s.Open(dir.Write("records.bin", std::string(size_t(records) * 16, '\x41')), &m);
+    }
+    static DWORD Record(DocClient* d) { return d->CursorByte() / 16; }
+    // The point of the document's vertical bar at `along` pixels from its top, in the
+    // document's client coordinates (the bar lies right of the client area).
+    static POINT OnBar(DocClient* d, int along) {
+        RECT rc;
+        GetClientRect(d->hWnd, &rc);
+        return POINT{rc.right + GetSystemMetrics(SM_CXVSCROLL) / 2, along};
+    }
+    static int TrackLength(DocClient* d) {
+        RECT rc;
+        GetClientRect(d->hWnd, &rc);
+        return rc.bottom - 3 * GetSystemMetrics(SM_CYVSCROLL);
+    }
+    static RECT InParent(HWND h) {
+        RECT r;
+        GetWindowRect(h, &r);
+        POINT a{r.left, r.top}, b{r.right, r.bottom};
+        ScreenToClient(GetParent(h), &a);
+        ScreenToClient(GetParent(h), &b);
+        return RECT{a.x, a.y, b.x, b.y};
+    }
+    // A point of a window's frame, in its client coordinates, `x`, `y` from its top-left corner
+    // (negative: from the right, bottom edge).
+    static POINT OnFrame(HWND h, int x, int y) {
+        RECT r;
+        GetWindowRect(h, &r);
+        POINT p{x >= 0 ? r.left + x : r.right + x, y >= 0 ? r.top + y : r.bottom + y};
+        ScreenToClient(h, &p);
+        return p;
+    }
+};
+
+TEST_F(Mouse, DraggingTheBoxMovesTheViewLiveAndAClickOnItMovesNothing) {
+    zqvt::Session s;
+    DocClient* d = OpenRecords(s, 100000);
+    ASSERT_NE(d, nullptr);
+    HWND h = d->hWnd;
+    // Near the end, where the 0..10000 scale would round the cursor to another record.
+    s.Key(VK_END, false, true);
+    for (int i = 0; i < 3; ++i)
+        s.Key(VK_UP);
+    const DWORD near = Record(d);
+    ASSERT_EQ(near, 99996u);
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL), track = TrackLength(d);
+    const int boxTop = arrow + track; // the box sits at the end of the track
+    POINT box = OnBar(d, boxTop + arrow / 2);
+    ASSERT_EQ(GetScrollPos(h, SB_VERT), 9999);
+    zqh::MouseDown(h, box.x, box.y);
+    zqh::MouseUp(h, box.x, box.y);
+    s.Settle();
+    EXPECT_EQ(Record(d), near) << "a click on the box is no new position";
+
+    // Grabbed at its middle and taken to the middle of the track.
+    box = OnBar(d, arrow + arrow / 2);
+    s.Key(VK_HOME, false, true);
+    zqh::MouseDown(h, box.x, box.y);
+    s.Settle();
+    for (int y : {box.y + track / 4, box.y + track / 2}) {
+        zqh::MouseMove(h, box.x, y);
+        s.Settle();
+    }
+    EXPECT_NEAR(double(Record(d)), 50000.0, 100000.0 / track + 1) << "while the mouse is held";
+    EXPECT_NEAR(double(GetScrollPos(h, SB_VERT)), 5000.0, 10000.0 / track + 1);
+    // Dragged past the end of the track, the box stops there: the last record.
+    zqh::MouseMove(h, box.x, box.y + 2 * track);
+    s.Settle();
+    EXPECT_EQ(Record(d), 99999u);
+    zqh::MouseMove(h, box.x, box.y + track / 2);
+    zqh::MouseUp(h, box.x, box.y + track / 2);
+    s.Settle();
+    EXPECT_NEAR(double(Record(d)), 50000.0, 100000.0 / track + 1) << "after the release";
+    // The drag is over: the mouse moves nothing any more.
+    const DWORD after = Record(d);
+    zqh::MouseMove(h, box.x, box.y);
+    s.Settle();
+    EXPECT_EQ(Record(d), after);
+}
+
+TEST_F(Mouse, CaptionMovesCornerSizesAndButtonsMaximizeRestoreMinimizeAndClose) {
+    zqvt::Session s;
+    DocClient* a = s.Open(dir.Write("a.txt", "alpha\n"));
+    DocClient* b = s.Open(dir.Write("b.txt", "beta\n"));
+    ASSERT_TRUE(a && b);
+    HWND doc = b->parent->hWnd;
+    const RECT start = InParent(doc);
+    const int f = GetSystemMetrics(SM_CXFRAME), cap = GetSystemMetrics(SM_CYCAPTION);
+
+    // The caption, away from its buttons, dragged 30 right and 20 down.
+    POINT c = OnFrame(doc, 60, f + cap / 2);
+    zqh::MouseDown(doc, c.x, c.y);
+    zqh::MouseMove(doc, c.x + 15, c.y + 10);
+    zqh::MouseMove(doc, c.x + 30, c.y + 20);
+    zqh::MouseUp(doc, c.x + 30, c.y + 20);
+    s.Settle();
+    RECT moved = InParent(doc);
+    EXPECT_EQ(moved.left, start.left + 30);
+    EXPECT_EQ(moved.top, start.top + 20);
+    EXPECT_EQ(moved.right - moved.left, start.right - start.left) << "moved, not sized";
+
+    // The bottom-right corner, dragged 50 left and 40 up.
+    POINT k = OnFrame(doc, -2, -2);
+    zqh::MouseDown(doc, k.x, k.y);
+    zqh::MouseMove(doc, k.x - 50, k.y - 40);
+    zqh::MouseUp(doc, k.x - 50, k.y - 40);
+    s.Settle();
+    RECT sized = InParent(doc);
+    EXPECT_EQ(sized.left, moved.left);
+    EXPECT_EQ(sized.right, moved.right - 50);
+    EXPECT_EQ(sized.bottom, moved.bottom - 40);
+
+    // The buttons from the right: close, maximize, minimize, each a square of SM_CXSIZE.
+    const int button = GetSystemMetrics(SM_CXSIZE);
+    auto press = [&](int fromRight) {
+        POINT p = OnFrame(doc, -(f + 1 + fromRight * button + button / 2), f + cap / 2);
+        zqh::Click(doc, p.x, p.y);
+        s.Settle();
+    };
+    press(1);
+    EXPECT_TRUE(IsZoomed(doc)) << "maximize";
+    // The frame's menu bar now ends with Restore; a click on it restores the document.
+    HWND frame = s.Frame()->hWnd;
+    RECT fr;
+    GetWindowRect(frame, &fr);
+    POINT restore = OnFrame(frame, -(f + 10), f + cap + GetSystemMetrics(SM_CYMENU) / 2);
+    zqh::Click(frame, restore.x, restore.y);
+    s.Settle();
+    EXPECT_FALSE(IsZoomed(doc)) << "Restore on the menu bar";
+    EXPECT_TRUE(EqualRect(&sized, &(const RECT&)InParent(doc)));
+
+    press(2);
+    EXPECT_TRUE(IsIconic(doc)) << "minimize";
+    RECT icon = InParent(doc);
+    EXPECT_EQ(icon.bottom - icon.top, GetSystemMetrics(SM_CYMINIMIZED));
+    RECT area;
+    GetClientRect(GetParent(doc), &area);
+    EXPECT_EQ(icon.bottom, area.bottom) << "icons line the bottom of the work area";
+    // A double click on the icon brings it back where it was.
+    POINT ic = OnFrame(doc, 50, f + cap / 2);
+    zqh::Click(doc, ic.x, ic.y);
+    zqh::DoubleClick(doc, ic.x, ic.y);
+    zqh::MouseUp(doc, ic.x, ic.y);
+    s.Settle();
+    EXPECT_FALSE(IsIconic(doc));
+    EXPECT_TRUE(EqualRect(&sized, &(const RECT&)InParent(doc)));
+
+    // A double click on the caption maximizes, another restores.
+    c = OnFrame(doc, 60, f + cap / 2);
+    zqh::Click(doc, c.x, c.y);
+    zqh::DoubleClick(doc, c.x, c.y);
+    zqh::MouseUp(doc, c.x, c.y);
+    s.Settle();
+    EXPECT_TRUE(IsZoomed(doc));
+    SendMessage(doc, WM_SYSCOMMAND, SC_RESTORE, 0);
+    s.Settle();
+
+    press(0);
+    EXPECT_FALSE(IsWindow(doc)) << "close";
+    EXPECT_EQ(s.Frame()->ActiveDocument(), a);
+}
+
+TEST_F(Mouse, AClickOnAButtonReleasedElsewhereDoesNothing) {
+    zqvt::Session s;
+    DocClient* a = s.Open(dir.Write("a.txt", "alpha\n"));
+    ASSERT_NE(a, nullptr);
+    HWND doc = a->parent->hWnd;
+    const int f = GetSystemMetrics(SM_CXFRAME), cap = GetSystemMetrics(SM_CYCAPTION);
+    const int button = GetSystemMetrics(SM_CXSIZE);
+    RECT before = InParent(doc);
+    POINT close = OnFrame(doc, -(f + 1 + button / 2), f + cap / 2);
+    zqh::MouseDown(doc, close.x, close.y);
+    zqh::MouseMove(doc, close.x - 80, close.y + 40);
+    zqh::MouseUp(doc, close.x - 80, close.y + 40);
+    s.Settle();
+    ASSERT_TRUE(IsWindow(doc));
+    RECT after = InParent(doc);
+    EXPECT_TRUE(EqualRect(&before, &after)) << "a button is no handle to drag the window by";
+}
+
+TEST_F(Mouse, DroppedFilesOpenAsDocumentsAndAFolderIsRefused) {
+    zqvt::Session s;
+    const std::string one = dir.Write("one.txt", "one\n"), two = dir.Write("two.txt", "two\n");
+    RECT r;
+    GetWindowRect(s.Frame()->hWnd, &r);
+    ASSERT_TRUE(
+        zqh::DropFiles({one, two, dir.Path("")}, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    s.Settle();
+    std::vector<std::string> open;
+    for (DocClient* d : s.Frame()->Documents())
+        open.push_back(d->Path());
+    EXPECT_NE(std::find(open.begin(), open.end(), one), open.end());
+    EXPECT_NE(std::find(open.begin(), open.end(), two), open.end());
+    EXPECT_EQ(open.size(), 2u);
+    ASSERT_EQ(zqh::MessageBoxes().size(), 1u);
+    EXPECT_NE(zqh::MessageBoxes()[0].text.find("Is a folder"), std::string::npos)
+        << zqh::MessageBoxes()[0].text;
+}
+
+} // namespace
