@@ -53,6 +53,11 @@ const CommandEntry kCommands[] = {
     {IDM_PREVIOUS_DIFFERENCE, kWindowMenu, "P&revious difference\tShift+F7", FVIRTKEY | FSHIFT,
      VK_F7, nullptr},
     {IDM_COMPARE_END, kWindowMenu, "&End compare", 0, 0, nullptr},
+    {0, kWindowMenu, nullptr, 0, 0, nullptr},
+    // The document windows' own keys (the MDI client's), shown here so that they are found.
+    {IDM_MINIMIZE, kWindowMenu, "Minimi&ze", 0, 0, nullptr},
+    {IDM_MAXIMIZE, kWindowMenu, "Ma&ximize\tCtrl+F10", 0, 0, nullptr},
+    {IDM_RESTORE, kWindowMenu, "Re&store\tCtrl+F5", 0, 0, nullptr},
     {IDM_KEYS, kHelpMenu, "&Keys...\tF1", FVIRTKEY, VK_F1, nullptr},
     {0, kHelpMenu, nullptr, 0, 0, nullptr},
     {IDM_ABOUT, kHelpMenu, "&About ZQ Viewer...", 0, 0, "About ZQ Viewer"},
@@ -64,3 +69,38 @@ const ExtraAccelerator kExtraAccelerators[] = {
     {FVIRTKEY | FCONTROL, VK_INSERT, IDM_COPY},
 };
 const size_t kExtraAcceleratorCount = sizeof kExtraAccelerators / sizeof kExtraAccelerators[0];
+
+namespace {
+
+// Hints of the items that have no speed-bar button.
+const struct {
+    UINT id;
+    const char* hint;
+} kMenuHints[] = {
+    {IDM_CLOSE, "Close the document window"},
+    {IDM_EXIT, "Close every document and end the viewer"},
+    {IDM_FIND, "Find text or hex bytes"},
+    {IDM_FIND_NEXT, "Find the next match of the last pattern"},
+    {IDM_FIND_PREVIOUS, "Find the previous match of the last pattern"},
+    {IDM_GOTO, "Go to an offset, a line or a percentage"},
+    {IDM_FOLLOW, "Keep to the end of a growing file"},
+    {IDM_SPEEDBAR, "Show or hide the speed bar"},
+    {IDM_STATUSBAR, "Show or hide the status bar"},
+    {IDM_CASCADE, "Lay the document windows over each other"},
+    {IDM_TILE, "Lay the document windows side by side"},
+    {IDM_ARRANGE, "Line up the minimized document windows"},
+    {IDM_MINIMIZE, "Make the document window an icon"},
+    {IDM_MAXIMIZE, "Let the document window fill the frame"},
+    {IDM_RESTORE, "Give the document window back its own size"},
+};
+
+} // namespace
+
+const char* MenuHintOf(UINT id) {
+    for (size_t i = 0; i < kCommandCount; ++i)
+        if (kCommands[i].id == id && kCommands[i].hint) return kCommands[i].hint;
+    for (const auto& h : kMenuHints)
+        if (h.id == id) return h.hint;
+    if (id >= IDM_RECENT_FIRST && id <= IDM_RECENT_LAST) return "Open this file again";
+    return "";
+}

@@ -20,6 +20,9 @@ enum : UINT {
     IDM_CASCADE = 2030,
     IDM_TILE = 2031,
     IDM_ARRANGE = 2032,
+    IDM_MINIMIZE = 2033, // the active document window
+    IDM_MAXIMIZE = 2034,
+    IDM_RESTORE = 2035,
     IDM_ABOUT = 2040,
     IDM_KEYS = 2041,
     IDM_FIND = 2050,
@@ -67,6 +70,10 @@ struct ExtraAccelerator {
 };
 extern const ExtraAccelerator kExtraAccelerators[];
 extern const size_t kExtraAcceleratorCount;
+
+// The status-bar hint of a menu item while it is highlighted: the speed-bar button's hint
+// where it has one; "" for none.
+const char* MenuHintOf(UINT id);
 
 // Where the recent files go in the File pop-up: before this command.
 constexpr UINT kRecentBefore = IDM_EXIT;

@@ -267,7 +267,7 @@ void ViewerFrame::DocumentChanged(DocClient* document) {
     // Compared with what the bar shows, not with what it was told: a speed-bar button's hint
     // replaces the text while the button is held, and its release clears it.
     std::string text = document->StatusText();
-    if (status && status->hWnd) {
+    if (status && status->hWnd && !HintShowing()) {
         char shown[256] = "";
         GetDlgItemText(status->hWnd, IDC_STATUS_TEXT, shown, sizeof shown);
         if (text != shown) SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, text.c_str());
@@ -275,6 +275,30 @@ void ViewerFrame::DocumentChanged(DocClient* document) {
     if (auto* f = dynamic_cast<DocFrame*>(document->parent)) f->UpdateTitle();
     if (inspector && inspector->Shown()) inspector->Follow(document);
     UpdateMenus();
+}
+
+bool ViewerFrame::HintShowing() const {
+    if (menuHint) return true;
+    // A speed-bar button holds the mouse while it is pressed, and its hint shows that long.
+    HWND held = GetCapture();
+    return held && speedBar && speedBar->hWnd && IsChild(speedBar->hWnd, held);
+}
+
+LRESULT ViewerFrame::MenuSelect(UINT menuHandle, UINT item, UINT flags) {
+    if (!status || !status->hWnd) return MSG_NOT_HANDLED;
+    if (flags == 0xFFFF && menuHandle == 0) {
+        // The menu closed: the status line comes back.
+        menuHint = false;
+        if (DocClient* d = ActiveDocument())
+            DocumentChanged(d);
+        else
+            SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, "");
+        return MSG_NOT_HANDLED;
+    }
+    menuHint = true;
+    const bool command = !(flags & (MF_POPUP | MF_SEPARATOR));
+    SetDlgItemText(status->hWnd, IDC_STATUS_TEXT, command ? MenuHintOf(item) : "");
+    return MSG_NOT_HANDLED;
 }
 
 void ViewerFrame::DocumentClosing(DocClient* document) {
@@ -317,6 +341,11 @@ void ViewerFrame::UpdateMenus() {
     for (UINT id : {IDM_NEXT_DIFFERENCE, IDM_PREVIOUS_DIFFERENCE})
         MenuEnable(menu, id, compared ? 1 : 0);
     MenuEnable(menu, IDM_COMPARE_END, compare ? 1 : 0);
+    const HWND docWindow = d && d->parent ? d->parent->hWnd : 0;
+    const bool iconic = docWindow && IsIconic(docWindow), zoomed = docWindow && IsZoomed(docWindow);
+    MenuEnable(menu, IDM_MINIMIZE, docWindow && !iconic ? 1 : 0);
+    MenuEnable(menu, IDM_MAXIMIZE, docWindow && !zoomed ? 1 : 0);
+    MenuEnable(menu, IDM_RESTORE, iconic || zoomed ? 1 : 0);
     state += d ? 'E' : 'G';
     // Copy as... and Save selection want a selection; Copy (which the inspector panel takes
     // too, and which says so when nothing is selected) and Select all a document.
@@ -429,6 +458,16 @@ LRESULT ViewerFrame::Command(UINT id, UINT control, UINT notification, LONG lPar
         return 0;
     case IDM_ARRANGE:
         SendMessage(hWndClient, WM_MDIICONARRANGE, 0, 0);
+        return 0;
+    case IDM_MINIMIZE:
+    case IDM_MAXIMIZE:
+    case IDM_RESTORE:
+        if (active) {
+            const UINT sc = id == IDM_MINIMIZE   ? SC_MINIMIZE
+                            : id == IDM_MAXIMIZE ? SC_MAXIMIZE
+                                                 : SC_RESTORE;
+            SendMessage(active->parent->hWnd, WM_SYSCOMMAND, sc, 0);
+        }
         return 0;
     case IDM_ABOUT:
         ShowAbout();

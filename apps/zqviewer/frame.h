@@ -72,6 +72,7 @@ class ViewerFrame : public C_MDI {
 
     LRESULT Command(UINT id, UINT control, UINT notification, LONG lParam) override;
     LRESULT InitMenuPopup(UINT menu, SHORT index, SHORT systemMenu) override;
+    LRESULT MenuSelect(UINT menu, UINT item, UINT flags) override;
     LRESULT Close() override;
     LRESULT Create(tagCREATESTRUCT* create) override;
     LRESULT MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -83,6 +84,10 @@ class ViewerFrame : public C_MDI {
     void UpdateRecentMenu();
     void OpenWithDialog();
     void OpenDropped(HDROP drop); // every file of it, in order; a folder is refused
+    // A menu item's or a held speed-bar button's hint is in the status bar: the document's
+    // status line waits until it goes.
+    bool HintShowing() const;
+    bool menuHint = false;
     void ShowAbout();
     void SetBar(C_STATUS* bar, bool show);
     void StartCompare();

@@ -4,6 +4,7 @@
 // dropped on the frame.
 #include "commands.h"
 #include "keys.h"
+#include "resources/resources.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -212,6 +213,76 @@ TEST_F(Mouse, DroppedFilesOpenAsDocumentsAndAFolderIsRefused) {
     ASSERT_EQ(zqh::MessageBoxes().size(), 1u);
     EXPECT_NE(zqh::MessageBoxes()[0].text.find("Is a folder"), std::string::npos)
         << zqh::MessageBoxes()[0].text;
+}
+
+} // namespace
+
+namespace {
+
+class Hints : public zqvt::ViewerTest {
+  protected:
+    static std::string Status(zqvt::Session& s) {
+        char text[256] = "";
+        GetDlgItemText(s.Frame()->StatusBar()->hWnd, IDC_STATUS_TEXT, text, sizeof text);
+        return text;
+    }
+};
+
+TEST_F(Hints, AMenuItemsHintStaysWhileItIsHighlightedAndTheStatusComesBack) {
+    zqvt::Session s;
+    DocClient* d = s.Open(dir.Write("a.txt", "alpha\n"));
+    ASSERT_NE(d, nullptr);
+    const std::string line = Status(s);
+    ASSERT_NE(line, "");
+    HWND frame = s.Frame()->hWnd;
+    HMENU window = GetSubMenu(GetMenu(frame), kWindowMenu);
+    SendMessage(frame, WM_MENUSELECT, IDM_TILE, MAKELPARAM(MF_MOUSESELECT, window));
+    EXPECT_EQ(Status(s), MenuHintOf(IDM_TILE));
+    // The document's once-a-second look at its file does not take the line back meanwhile.
+    zqh::AdvanceTime(2500);
+    s.Settle();
+    EXPECT_EQ(Status(s), MenuHintOf(IDM_TILE));
+    SendMessage(frame, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
+    EXPECT_EQ(Status(s), line);
+}
+
+TEST_F(Hints, ASpeedBarButtonsHintStaysWhileItIsHeld) {
+    zqvt::Session s;
+    DocClient* d = s.Open(dir.Write("a.bin", std::string(64, '\x01')));
+    ASSERT_NE(d, nullptr);
+    HWND button = GetDlgItem(s.Frame()->SpeedBar()->hWnd, IDM_MODE_FIRST + 1); // Hex
+    ASSERT_TRUE(button);
+    zqh::MouseDown(button, 3, 3);
+    s.Settle();
+    const std::string hint = MenuHintOf(IDM_MODE_FIRST + 1);
+    EXPECT_EQ(Status(s), hint);
+    zqh::AdvanceTime(2500);
+    s.Settle();
+    EXPECT_EQ(Status(s), hint) << "still held";
+    zqh::MouseUp(button, 3, 3);
+    s.Settle();
+    EXPECT_NE(Status(s), hint) << "released";
+}
+
+TEST_F(Hints, WindowMenuItemsShowTheDocumentKeysAndWork) {
+    zqvt::Session s;
+    DocClient* d = s.Open(dir.Write("a.txt", "alpha\n"));
+    ASSERT_NE(d, nullptr);
+    HMENU window = GetSubMenu(GetMenu(s.Frame()->hWnd), kWindowMenu);
+    char text[64] = "";
+    GetMenuString(window, IDM_MAXIMIZE, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "Ma&ximize\tCtrl+F10");
+    GetMenuString(window, IDM_RESTORE, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "Re&store\tCtrl+F5");
+    HWND doc = d->parent->hWnd;
+    s.Command(IDM_MAXIMIZE);
+    EXPECT_TRUE(IsZoomed(doc));
+    s.Command(IDM_RESTORE);
+    EXPECT_FALSE(IsZoomed(doc));
+    s.Command(IDM_MINIMIZE);
+    EXPECT_TRUE(IsIconic(doc));
+    s.Command(IDM_RESTORE);
+    EXPECT_FALSE(IsIconic(doc));
 }
 
 } // namespace
