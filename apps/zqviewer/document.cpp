@@ -11,6 +11,7 @@
 #include "text_index_state.h"
 #include "window/byte_colours.h"
 #include "selection/save_task.h"
+#include "wheel.h"
 #include "zqgrfx.h"
 
 #include <algorithm>
@@ -390,8 +391,9 @@ LRESULT DocClient::MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) {
         SHORT delta = (w >> 16) ? SHORT(w >> 16) : SHORT(w & 0xFFFF);
         int notches = delta / 120;
         if (notches == 0 && delta) notches = delta > 0 ? 1 : -1;
-        for (int i = 0; i < std::abs(notches) * kWheelLines && view; ++i)
-            ApplyOp(view, hWnd, notches > 0 ? ViewOp::Up : ViewOp::Down);
+        // Away from the user is up (Shift: left); the cursor stays on its byte when it can.
+        const bool sideways = GetKeyState(VK_SHIFT) < 0;
+        WheelScroll(view, mode, hWnd, -notches * kWheelLines, sideways);
         UserMoved();
         Changed();
         return 0;

@@ -129,6 +129,8 @@ TEST_F(Keys, ScrollBarsWheelAndClicks) {
     EXPECT_EQ(+d->Settings().cursorByte, 0u);
     SendMessage(d->hWnd, WM_MOUSEWHEEL, WPARAM(WORD(-120)), 0); // one notch towards the user
     s.Settle();
+    // The view moves three lines; the cursor, passed by the window's top edge, comes along.
+    EXPECT_EQ(+d->Settings().topByte, 48u);
     EXPECT_EQ(+d->Settings().cursorByte, 48u);
     // Click on row 2, the third byte's hex digits and then its character.
     const auto* hex = static_cast<const C_HEX*>(d->View());

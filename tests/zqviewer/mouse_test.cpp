@@ -286,3 +286,91 @@ TEST_F(Hints, WindowMenuItemsShowTheDocumentKeysAndWork) {
 }
 
 } // namespace
+
+namespace {
+
+class Wheel : public zqvt::ViewerTest {};
+
+// Line of the cursor and of the window's top, in lines (records) of the view.
+struct Place {
+    long long cursor, top;
+    DWORD byte;
+};
+Place Where(DocClient* d) {
+    const DISPLAY_SETTINGS& s = d->Settings();
+    if (d->CurrentMode() == Mode::Text) return {s.currentLine, s.topLine, s.cursorByte};
+    const DWORD r = std::max<DWORD>(1, s.recordLength);
+    return {s.cursorByte / r, s.topByte / r, s.cursorByte};
+}
+
+void Notches(zqvt::Session& s, DocClient* d, int n, bool shift = false) {
+    if (shift) zqh::KeyDown(VK_SHIFT); // held, not pressed and let go
+    s.Settle();
+    SendMessage(d->hWnd, WM_MOUSEWHEEL, WPARAM(WORD(SHORT(-120 * n))), 0);
+    s.Settle();
+    if (shift) zqh::KeyUp(VK_SHIFT);
+    s.Settle();
+}
+
+TEST_F(Wheel, ScrollsTheViewAndTheCursorKeepsItsByteUntilTheEdgePassesIt) {
+    std::string text;
+    for (int i = 0; i < 400; ++i) {
+        char line[32];
+        snprintf(line, sizeof line, "line %03d abcdefghi\n", i); // 19 bytes
+        text += line;
+    }
+    const std::string file = dir.Write("lines.txt", text);
+    for (Mode mode : {Mode::Text, Mode::Hex, Mode::Dump, Mode::Binary, Mode::Fixed}) {
+        SCOPED_TRACE(ModeIndex(mode));
+        zqvt::Session s;
+        FileMemory m;
+        m.mode = mode;
+        m.record = 19;
+        DocClient* d = s.Open(file, &m);
+        ASSERT_NE(d, nullptr);
+        for (int i = 0; i < 10; ++i)
+            s.Key(VK_DOWN);
+        s.Key(VK_RIGHT);
+        const Place start = Where(d);
+        ASSERT_EQ(start.cursor, 10);
+        ASSERT_EQ(start.top, 0);
+        Notches(s, d, 1);
+        EXPECT_EQ(Where(d).top, 3);
+        EXPECT_EQ(Where(d).byte, start.byte) << "the cursor stays on its byte";
+        Notches(s, d, 3);
+        EXPECT_EQ(Where(d).top, 12);
+        EXPECT_EQ(Where(d).cursor, 12) << "carried along by the top edge";
+        const DWORD carried = Where(d).byte;
+        Notches(s, d, -10);
+        EXPECT_EQ(Where(d).top, 0);
+        EXPECT_EQ(Where(d).byte, carried) << "still in the window";
+        // The wheel stops with the last line in the bottom row.
+        Notches(s, d, 10000);
+        const Place end = Where(d);
+        Notches(s, d, 1);
+        EXPECT_EQ(Where(d).top, end.top);
+        EXPECT_GT(end.top, 12);
+    }
+}
+
+TEST_F(Wheel, ShiftScrollsSidewaysInTheRecordsAndLines) {
+    const std::string file = dir.Write("wide.txt", std::string(2000, 'x') + "\n");
+    for (Mode mode : {Mode::Text, Mode::Fixed}) {
+        SCOPED_TRACE(ModeIndex(mode));
+        zqvt::Session s;
+        FileMemory m;
+        m.mode = mode;
+        m.record = 1000;
+        DocClient* d = s.Open(file, &m);
+        ASSERT_NE(d, nullptr);
+        s.Key(VK_RIGHT);
+        const DWORD byte = d->Settings().cursorByte;
+        Notches(s, d, 1, true);
+        EXPECT_EQ(d->Settings().leftColumn, 3);
+        EXPECT_EQ(+d->Settings().cursorByte, byte + 2) << "carried by the left edge";
+        Notches(s, d, -1, true);
+        EXPECT_EQ(d->Settings().leftColumn, 0);
+    }
+}
+
+} // namespace
