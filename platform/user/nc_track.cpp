@@ -228,7 +228,9 @@ bool TakeTrackedMouse(const MSG& msg) {
         // Only the latest of the moves waiting counts: one step a frame, however fast the
         // mouse goes.
         MSG later;
-        if (PeekMessage(&later, 0, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE)) return true;
+        if (PeekMessage(&later, 0, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE) ||
+            PeekMessage(&later, 0, WM_NCMOUSEMOVE, WM_NCMOUSEMOVE, PM_NOREMOVE))
+            return true;
         if (!(w = Find(g.hwnd))) return true;
         if (g.kind == Kind::Thumb)
             ThumbTo(w, pt);

@@ -131,3 +131,77 @@ TEST_F(UserScrollBar, ClickOnTheBarSendsScrollCodes) {
 }
 
 } // namespace
+
+namespace {
+
+class UserScrollBox : public RecorderTest {};
+
+// The codes and positions of the WM_VSCROLL messages recorded, as "code:pos" words.
+std::string Sequence(const std::vector<Event>& v) {
+    std::string out;
+    for (const Event& e : v)
+        out += (out.empty() ? "" : " ") + std::to_string(e.wParam) + ":" +
+               std::to_string(LOWORD(e.lParam));
+    return out;
+}
+
+TEST_F(UserScrollBox, ADragTracksThenPositionsWhereLetGoAndAClickAloneMovesNothing) {
+    // 200 pixels of bar: two arrows and the box of 16 leave a track of 152 pixels.
+    HWND w = Top(100, 200, WS_POPUP | WS_VISIBLE | WS_VSCROLL);
+    SetScrollRange(w, SB_VERT, 0, 152, FALSE);
+    SetScrollPos(w, SB_VERT, 40, FALSE);
+    RECT rc;
+    GetClientRect(w, &rc);
+    const int x = rc.right + 8, boxTop = 16 + 40;
+    Clear();
+    zqh::MouseDown(w, x, boxTop + 5);
+    zqh::MouseUp(w, x, boxTop + 5);
+    zqh::RunUntilIdle();
+    EXPECT_EQ(Sequence(Of(WM_VSCROLL, w)), std::to_string(SB_ENDSCROLL) + ":0");
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 40);
+
+    Clear();
+    zqh::MouseDown(w, x, boxTop + 5);
+    // Three moves queued before the program looks: only the last one is a step.
+    zqh::MouseMove(w, x, boxTop + 6);
+    zqh::MouseMove(w, x, boxTop + 7);
+    zqh::MouseMove(w, x, boxTop + 15);
+    zqh::RunUntilIdle();
+    zqh::MouseMove(w, x, boxTop + 500); // far past the end: the box stops there
+    zqh::RunUntilIdle();
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 40) << "the program's own position, until it sets one";
+    zqh::MouseMove(w, x, boxTop + 5 - 20);
+    zqh::MouseUp(w, x, boxTop + 5 - 20);
+    zqh::RunUntilIdle();
+    const std::string track = std::to_string(SB_THUMBTRACK) + ":";
+    EXPECT_EQ(Sequence(Of(WM_VSCROLL, w)), track + "50 " + track + "152 " + track + "20 " +
+                                               std::to_string(SB_THUMBPOSITION) + ":20 " +
+                                               std::to_string(SB_ENDSCROLL) + ":0");
+    EXPECT_EQ(GetCapture(), 0) << "the drag let the mouse go";
+    Clear();
+    zqh::MouseMove(w, x, boxTop);
+    zqh::RunUntilIdle();
+    EXPECT_TRUE(Of(WM_VSCROLL, w).empty());
+}
+
+TEST_F(UserScrollBox, TheTrackReachesBothEndsOfAWideRange) {
+    HWND w = Top(100, 200, WS_POPUP | WS_VISIBLE | WS_VSCROLL);
+    SetScrollRange(w, SB_VERT, 0, 2000000000, FALSE);
+    RECT rc;
+    GetClientRect(w, &rc);
+    const int x = rc.right + 8;
+    Clear();
+    zqh::MouseDown(w, x, 16 + 8);
+    zqh::MouseMove(w, x, 16 + 8 + 152);
+    zqh::RunUntilIdle();
+    zqh::MouseMove(w, x, 16 + 8 + 76);
+    zqh::MouseUp(w, x, 16 + 8 + 76);
+    zqh::RunUntilIdle();
+    auto v = Of(WM_VSCROLL, w);
+    ASSERT_EQ(v.size(), 4u);
+    // The message carries the low 16 bits, as the API's does; the bar keeps all 32.
+    EXPECT_EQ(LOWORD(v[0].lParam), LOWORD(2000000000));
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 1000000000);
+}
+
+} // namespace

@@ -374,3 +374,68 @@ TEST_F(Wheel, ShiftScrollsSidewaysInTheRecordsAndLines) {
 }
 
 } // namespace
+
+namespace {
+
+class Thumb : public zqvt::ViewerTest {};
+
+// Where the box's positions on the views' 0..10000 scale take the cursor, for the smallest
+// and the largest files: the ends reach the first and the last line, the middle the middle.
+TEST_F(Thumb, PositionsReachTheFirstTheMiddleAndTheLastLineOfAnyFile) {
+    std::string tenThousand;
+    for (int i = 0; i < 10000; ++i)
+        tenThousand += std::to_string(i) + "\n";
+    const std::string huge = dir.Path("huge.bin");
+    {
+        // 4 GiB - 1 bytes, sparse: nothing is read but the lines shown.
+        int fd = ::open(huge.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 0xFFFFFFFFLL), 0);
+        ::close(fd);
+    }
+    struct Case {
+        const char* name;
+        std::string path;
+        Mode mode;
+        struct {
+            WORD position;
+            long long line;
+        } steps[4];
+    } cases[] = {
+        {"empty", dir.Write("empty.bin", ""), Mode::Hex, {{0, 0}, {1, 0}, {5000, 0}, {10000, 0}}},
+        {"one line",
+         dir.Write("one.txt", "only\n"),
+         Mode::Text,
+         {{0, 0}, {1, 0}, {5000, 0}, {10000, 0}}},
+        {"10 000 lines",
+         dir.Write("many.txt", tenThousand),
+         Mode::Text,
+         {{0, 0}, {1, 1}, {5000, 5000}, {10000, 9999}}},
+        // Records of 16 bytes: 268 435 456 of them, the last one 15 bytes long.
+        {"4 GiB - 1",
+         huge,
+         Mode::Fixed,
+         {{0, 0}, {1, 26843}, {5000, 134217728}, {10000, 268435455}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zqvt::Session s;
+        FileMemory m;
+        m.mode = c.mode;
+        m.record = 16;
+        DocClient* d = s.Open(c.path, &m);
+        ASSERT_NE(d, nullptr);
+        for (int i = 0; i < 400 && c.mode == Mode::Text; ++i)
+            s.Settle(); // the index is built in idle steps
+        for (auto [position, line] : c.steps) {
+            SCOPED_TRACE(position);
+            for (WORD code : {WORD(SB_THUMBTRACK), WORD(SB_THUMBPOSITION)}) {
+                SendMessage(d->hWnd, WM_VSCROLL, code, MAKELPARAM(position, 0));
+                s.Settle();
+                EXPECT_EQ(Where(d).cursor, line);
+            }
+        }
+    }
+}
+
+} // namespace
