@@ -328,6 +328,9 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
     if (!batch) {
         std::string why = NoDisplayReason();
         if (why.empty()) {
+            // The native window opens where it was when the viewer last closed.
+            const FramePlacement last = profile.Placement();
+            if (last.nativeValid) ZqSetLiveWindowPlacement(&last.nativeRect, last.nativeMaximized);
             live = ZqOpenLiveDisplay(FALSE) == ZQ_LIVE_OPEN;
             if (!live) why = std::string("no live display: ") + ZqLiveDisplayError();
         }

@@ -228,6 +228,7 @@ FileMemory DocClient::Memory() const {
     m.mask = settings.maskMode ? 1 : 0;
     m.layout = layoutName;
     m.colours = colourBytes;
+    m.fontSize = fontSize;
     return m;
 }
 

@@ -2,6 +2,8 @@
 #include "frame.h"
 #include "message.h"
 
+#include "display/live.h"
+
 #include "commands.h"
 #include "compare/compare_dialog.h"
 #include "navigate/highlights.h"
@@ -185,6 +187,7 @@ DocClient* ViewerFrame::OpenDocument(const std::string& file, const FileMemory* 
         setup.memory.mask = 1;
         setup.memory.record = DefaultRecord(setup.memory.mode);
     }
+    if (setup.memory.fontSize) setup.fontSize = setup.memory.fontSize;
     auto* frameWindow = new DocFrame(this, kDocumentClass, kClientClass, setup);
     // The first document is shown as the documents were when the frame last closed (a batch
     // run shows it maximized); the others follow the MDI client, which keeps its maximized mode.
@@ -552,6 +555,14 @@ LRESULT ViewerFrame::Close() {
         if (inspector) {
             placement.inspectorWidth = inspector->Width();
             placement.inspectorBig = inspector->BigEndian();
+        }
+        // And the native window on the desktop, when the frame is shown in one.
+        RECT native{};
+        BOOL nativeMaximized = FALSE;
+        if (ZqGetLiveWindowPlacement(&native, &nativeMaximized)) {
+            placement.nativeRect = native;
+            placement.nativeMaximized = nativeMaximized != 0;
+            placement.nativeValid = true;
         }
         profile.SavePlacement(placement);
     }

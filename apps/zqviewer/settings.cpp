@@ -192,9 +192,13 @@ int Settings::FindSlot(const std::string& key, bool* found) const {
 
 bool Settings::Recall(const std::string& fullPath, FileMemory* memory) const {
     bool found = false;
-    FindSlot(MemoryKey(fullPath), &found);
-    if (found) *memory = found_.memory;
-    return found;
+    const int slot = FindSlot(MemoryKey(fullPath), &found);
+    if (!found) return false;
+    *memory = found_.memory;
+    // The font size has a key of its own beside the slot, which older profiles lack.
+    const long size = std::strtol(Get(hInst, kMemory, "Font", SHORT(slot)).c_str(), nullptr, 10);
+    memory->fontSize = size >= 4 && size <= 200 ? WORD(size) : 0;
+    return true;
 }
 
 void Settings::Remember(const std::string& fullPath, const FileMemory& memory) const {
@@ -213,6 +217,9 @@ void Settings::Remember(const std::string& fullPath, const FileMemory& memory) c
     std::string value = key + " " + FormatState(memory, stamp);
     if (!layout.empty()) value += " " + layout;
     WriteProfile(hInst, kMemory, "Slot", value.c_str(), SHORT(slot));
+    const std::string font = memory.fontSize ? std::to_string(memory.fontSize) : "";
+    if (Get(hInst, kMemory, "Font", SHORT(slot)) != font)
+        WriteProfile(hInst, kMemory, "Font", font.c_str(), SHORT(slot));
     // A human can tell the slots apart; the key alone decides.
     std::string shown =
         fullPath.size() <= kValueMax ? fullPath : "..." + fullPath.substr(fullPath.size() - 120);
@@ -259,6 +266,17 @@ FramePlacement Settings::Placement() const {
     p.inspectorWidth = v <= 4096 ? int(v) : 0;
     GetProfile(hInst, kFrame, "InspectorBigEndian", v, WORD(0));
     p.inspectorBig = v == 1;
+    RECT native{};
+    GetProfile(hInst, kFrame, "Window", native, none);
+    // Whether it lies on a screen is the display's to say when it opens.
+    if (native.right - native.left >= 100 && native.bottom - native.top >= 80 &&
+        native.right - native.left <= 16384 && native.bottom - native.top <= 16384 &&
+        std::abs(native.left) < 65536 && std::abs(native.top) < 65536) {
+        p.nativeRect = native;
+        p.nativeValid = true;
+    }
+    GetProfile(hInst, kFrame, "WindowMaximized", v, WORD(0));
+    p.nativeMaximized = v == 1;
     return p;
 }
 
@@ -272,6 +290,10 @@ void Settings::SavePlacement(const FramePlacement& p) const {
     WriteProfile(hInst, kFrame, "Inspector", WORD(p.inspector ? 1 : 0));
     WriteProfile(hInst, kFrame, "InspectorWidth", WORD(std::clamp(p.inspectorWidth, 0, 4096)));
     WriteProfile(hInst, kFrame, "InspectorBigEndian", WORD(p.inspectorBig ? 1 : 0));
+    if (p.nativeValid) {
+        WriteProfile(hInst, kFrame, "Window", p.nativeRect);
+        WriteProfile(hInst, kFrame, "WindowMaximized", WORD(p.nativeMaximized ? 1 : 0));
+    }
 }
 
 int RemoveAbandonedIndexFiles() {

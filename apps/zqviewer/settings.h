@@ -16,6 +16,7 @@ struct FileMemory {
     WORD mask = 1;
     std::string layout;
     bool colours = true; // byte classes in colour (View > Colour bytes)
+    WORD fontSize = 0; // character cell height; 0: the default
 };
 
 // One file's slot in the profile.
@@ -35,6 +36,10 @@ struct FramePlacement {
     bool inspector = false;    // the data inspector panel is shown
     int inspectorWidth = 0;    // its width in pixels; 0: the panel's own default
     bool inspectorBig = false; // it reads the bytes big endian
+    // The native window on the desktop, in the desktop's pixels (the frame lies inside it).
+    RECT nativeRect{};
+    bool nativeValid = false;
+    bool nativeMaximized = false;
 };
 
 class Settings {

@@ -34,6 +34,13 @@ enum ZqLiveResult : int {
 int ZqOpenLiveDisplay(BOOL report = TRUE);
 // Why the last ZqOpenLiveDisplay failed ("" when it succeeded or was never called).
 const char* ZqLiveDisplayError();
+// Where the native window is to open, in the desktop's pixels, and whether maximized: call
+// it before ZqOpenLiveDisplay. A place that shows too little of itself on every screen is
+// ignored, and the window opens where it would without it.
+void ZqSetLiveWindowPlacement(const RECT* rect, BOOL maximized);
+// Where the native window is, in the desktop's pixels: its rectangle when not maximized
+// (the last one it had, while it is) and whether it is maximized. FALSE when it is not open.
+BOOL ZqGetLiveWindowPlacement(RECT* rect, BOOL* maximized);
 // TRUE while the live display is open (it closes when its window's last top-level window
 // has gone after the user closed the native window).
 BOOL ZqLiveDisplayIsOpen();

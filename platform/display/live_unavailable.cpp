@@ -22,6 +22,12 @@ const char* ZqLiveDisplayError() {
     return g_asked ? kWhy : "";
 }
 
+void ZqSetLiveWindowPlacement(const RECT*, BOOL) {}
+
+BOOL ZqGetLiveWindowPlacement(RECT*, BOOL*) {
+    return FALSE;
+}
+
 BOOL ZqLiveDisplayIsOpen() {
     return FALSE;
 }

@@ -50,6 +50,10 @@ struct Live {
     bool pumping = false;           // inside the event pump (a handler may peek again)
     std::string title;
     std::vector<std::string> dropped; // the files of the drop that is arriving
+    bool wantPlace = false;           // ZqSetLiveWindowPlacement asked for a place
+    SDL_Rect want{};
+    bool wantMaximized = false;
+    SDL_Rect normal{}; // the window's place when it was last neither maximized nor minimized
 } g;
 
 std::string ProgramName() {
@@ -191,6 +195,26 @@ void Wheel(const SDL_MouseWheelEvent& e) {
     PostInput(h, WM_MOUSEWHEEL, (WPARAM)(SHORT)delta, MAKELPARAM(p.x, p.y));
 }
 
+void NoteNormalPlace() {
+    Uint32 f = SDL_GetWindowFlags(g.window);
+    if (f & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+    SDL_GetWindowPosition(g.window, &g.normal.x, &g.normal.y);
+    SDL_GetWindowSize(g.window, &g.normal.w, &g.normal.h);
+}
+
+// A remembered place is taken when a good part of its top (where the title bar is) lies on
+// some screen: at least 100 x 40 pixels of it.
+bool PlaceShows(const SDL_Rect& r) {
+    SDL_Rect top{r.x, r.y, r.w, std::min(r.h, 40)};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect screen, common;
+        if (SDL_GetDisplayBounds(i, &screen) != 0) continue;
+        if (SDL_IntersectRect(&top, &screen, &common) && common.w >= 100 && common.h >= 40)
+            return true;
+    }
+    return false;
+}
+
 // The files of one drop go together to the window under the pointer, where the window
 // system's pointer is (no motion reaches the window during a drag).
 void DropArrived() {
@@ -211,6 +235,10 @@ void Handle(const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             Resized(e.window.data1, e.window.data2);
+            NoteNormalPlace();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            NoteNormalPlace();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             zqlive::PresentReset(g.window, g.scale);
@@ -342,9 +370,18 @@ int Open() {
     // At most about 90 % of the usable area, a whole number of screen pixels on each side.
     int w = std::max(usable.w * 9 / 10 / g.scale, 1) * g.scale;
     int h = std::max(usable.h * 9 / 10 / g.scale, 1) * g.scale;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (g.wantPlace && PlaceShows(g.want)) {
+        x = g.want.x;
+        y = g.want.y;
+        // Whole screen pixels a side, as the default.
+        w = std::max(g.want.w / g.scale, 1) * g.scale;
+        h = std::max(g.want.h / g.scale, 1) * g.scale;
+        if (g.wantMaximized) flags |= SDL_WINDOW_MAXIMIZED;
+    }
     g.title = ProgramName();
-    g.window = SDL_CreateWindow(g.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                h, SDL_WINDOW_RESIZABLE);
+    g.window = SDL_CreateWindow(g.title.c_str(), x, y, w, h, flags);
     if (!g.window) {
         std::string why = std::string("the window could not be made: ") + SDL_GetError();
         SDL_Quit();
@@ -356,6 +393,9 @@ int Open() {
     // The window manager may have given another size than asked; the event says which.
     SDL_GetWindowSize(g.window, &w, &h);
     g.open = true;
+    g.normal = SDL_Rect{0, 0, w, h};
+    SDL_GetWindowPosition(g.window, &g.normal.x, &g.normal.y);
+    if (flags & SDL_WINDOW_MAXIMIZED) g.normal = SDL_Rect{x, y, w, h};
     g.lastTicks = g.lastPoll = SDL_GetTicks64();
     Resized(w, h);
     atexit(SDL_Quit);
@@ -375,6 +415,24 @@ int ZqOpenLiveDisplay(BOOL report) {
 
 const char* ZqLiveDisplayError() {
     return g.error.c_str();
+}
+
+void ZqSetLiveWindowPlacement(const RECT* rect, BOOL maximized) {
+    if (!rect || rect->right - rect->left <= 0 || rect->bottom - rect->top <= 0) {
+        g.wantPlace = false;
+        return;
+    }
+    g.wantPlace = true;
+    g.want = SDL_Rect{rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
+    g.wantMaximized = maximized != 0;
+}
+
+BOOL ZqGetLiveWindowPlacement(RECT* rect, BOOL* maximized) {
+    if (!g.open || !g.window) return FALSE;
+    if (rect)
+        *rect = RECT{g.normal.x, g.normal.y, g.normal.x + g.normal.w, g.normal.y + g.normal.h};
+    if (maximized) *maximized = (SDL_GetWindowFlags(g.window) & SDL_WINDOW_MAXIMIZED) != 0;
+    return TRUE;
 }
 
 BOOL ZqLiveDisplayIsOpen() {

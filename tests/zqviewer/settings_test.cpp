@@ -306,3 +306,59 @@ TEST_F(Profile, TheFrameAndItsDocumentsOpenAtAUsableSize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Profile, EachFilesFontSizeIsRememberedAndAStrangeOneIgnored) {
+    const std::string a = dir.Write("a.txt", "alpha\n"), b = dir.Write("b.txt", "beta\n");
+    {
+        zqvt::Session s;
+        DocClient* d = s.Open(a);
+        ASSERT_NE(d, nullptr);
+        d->ApplyOptions(d->RequestedRecord(), 0, 16, 1, 24, d->LayoutName());
+        s.Settle();
+        SendMessage(d->parent->hWnd, WM_CLOSE, 0, 0);
+        s.Settle();
+        DocClient* e = s.Open(b);
+        ASSERT_NE(e, nullptr);
+        SendMessage(e->parent->hWnd, WM_CLOSE, 0, 0);
+        s.Settle();
+    }
+    zqvt::Session s;
+    DocClient* d = s.Open(a);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->FontSize(), 24);
+    DocClient* e = s.Open(b);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->FontSize(), 16) << "the default";
+
+    // A value that no dialog could have given is no font size.
+    const std::string profile = zqvt::ReadFile(zqvt::ProfilePath());
+    const size_t at = profile.find("=24");
+    ASSERT_NE(at, std::string::npos) << profile;
+    std::string damaged = profile;
+    damaged.replace(at, 3, "=99999");
+    std::ofstream(zqvt::ProfilePath(), std::ios::binary) << damaged;
+    FileMemory m;
+    ASSERT_TRUE(::Settings(zqh::AppInstance()).Recall(FullPath(a), &m));
+    EXPECT_EQ(m.fontSize, 0);
+}
+
+TEST_F(Profile, TheNativeWindowsPlaceIsKeptAndAnImplausibleOneDropped) {
+    FramePlacement p;
+    p.nativeRect = RECT{120, 80, 920, 680};
+    p.nativeValid = true;
+    p.nativeMaximized = true;
+    ::Settings(zqh::AppInstance()).SavePlacement(p);
+    FramePlacement back = ::Settings(zqh::AppInstance()).Placement();
+    ASSERT_TRUE(back.nativeValid);
+    EXPECT_TRUE(EqualRect(&back.nativeRect, &p.nativeRect));
+    EXPECT_TRUE(back.nativeMaximized);
+    for (RECT bad : {RECT{0, 0, 10, 10}, RECT{0, 0, 100000, 600}, RECT{900, 0, 100, 600}}) {
+        p.nativeRect = bad;
+        ::Settings(zqh::AppInstance()).SavePlacement(p);
+        EXPECT_FALSE(::Settings(zqh::AppInstance()).Placement().nativeValid);
+    }
+}
+
+} // namespace
