@@ -487,6 +487,14 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
 }
 
 static HWND ChildAt(Window* w, POINT screen) {
+    // Children show only inside the client area: over the frame and the scroll bars the
+    // point is the window's own.
+    if (w->handle != g_desktop) {
+        POINT o = ClientOrigin(w);
+        int cw = w->client.right - w->client.left, ch = w->client.bottom - w->client.top;
+        if (screen.x < o.x || screen.y < o.y || screen.x >= o.x + cw || screen.y >= o.y + ch)
+            return w->handle;
+    }
     for (HWND h : w->children) {
         Window* c = Find(h);
         if (!c || !(c->style & WS_VISIBLE)) continue;

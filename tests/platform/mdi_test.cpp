@@ -435,6 +435,10 @@ TEST_F(MdiTest, ShrinkingTheFrameOverTiledDocumentsDrawsTheClientsBars) {
     // The face of the vertical bar's first arrow and of the horizontal bar's.
     EXPECT_EQ(WindowPixelOf(client, cr.right + 2, 2), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(WindowPixelOf(client, 2, cr.bottom + sb / 2), GetSysColor(COLOR_BTNFACE));
+    // A document reaching under the bar is not what the mouse finds there: the bar is.
+    POINT onBar{cr.right + sb / 2, cr.bottom / 2};
+    ClientToScreen(client, &onBar);
+    EXPECT_EQ(WindowFromPoint(onBar), client);
 }
 
 } // namespace

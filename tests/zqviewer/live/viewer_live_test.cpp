@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -408,6 +410,304 @@ TEST(ViewerLive, CtrlEndOnAFileOf4GiBShowsItsLastReachableLine) {
     EXPECT_TRUE(viewer.Shows(expected, 150000)) << "the last reachable line never showed";
     EXPECT_EQ(viewer.Close(), 0) << viewer.process.Stderr();
     std::filesystem::remove(big, error);
+}
+
+// ---------------------------------------------------------------- the mouse through the server
+
+struct Rgb {
+    int r = -1, g = -1, b = -1;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+Rgb PixelAt(const live::Image& im, int x, int y) {
+    if (x < 0 || y < 0 || x >= im.width || y >= im.height) return {};
+    const uint8_t* p = &im.rgb[(size_t(y) * size_t(im.width) + size_t(x)) * 3];
+    return {p[0], p[1], p[2]};
+}
+const Rgb kCaption{0, 0, 128};       // an active caption
+const Rgb kWorkspace{255, 255, 232}; // the MDI client's background
+const Rgb kFace{192, 192, 192};      // buttons and scroll-bar arrows
+
+// The viewer under the test's X server, with its document's client area from --geometry.
+struct Viewer {
+    live::Process process;
+    std::string window;
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    bool Start(const std::vector<std::string>& files, const std::string& home) {
+        std::vector<std::string> argv{ZQ_VIEWER, "--geometry"};
+        argv.insert(argv.end(), files.begin(), files.end());
+        if (!process.Start(argv, ChildEnv(home))) return false;
+        std::optional<std::string> where = process.WaitLine("document ", 15000);
+        if (!where) return false;
+        std::istringstream(where->substr(9)) >> cx >> cy >> cw >> ch;
+        live::RunResult search = live::Run({"xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                            std::to_string(process.Pid())});
+        window = search.out.substr(0, search.out.find('\n'));
+        if (window.empty()) return false;
+        // Shown first: the keyboard goes to a window that the server has mapped.
+        live::Image first;
+        SteadyCapture(window, &first);
+        live::Run({"xdotool", "windowfocus", "--sync", window});
+        return true;
+    }
+    void Xdo(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        live::Run(args);
+    }
+    void MoveTo(int x, int y) {
+        Xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+    }
+    // A drag in steps, as a hand makes it; the button stays down when `release` is false.
+    void Drag(int x0, int y0, int x1, int y1, bool release = true) {
+        MoveTo(x0, y0);
+        Xdo({"mousedown", "1"});
+        for (int i = 1; i <= 6; ++i) {
+            MoveTo(x0 + (x1 - x0) * i / 6, y0 + (y1 - y0) * i / 6);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        if (release) Xdo({"mouseup", "1"});
+    }
+    void Click(int x, int y, int times = 1) {
+        MoveTo(x, y);
+        Xdo({"click", "--repeat", std::to_string(times), "--delay", "80", "1"});
+    }
+    // Through the server to the window with the keyboard focus, as a person types.
+    void Key(const std::string& key) {
+        Xdo({"windowfocus", "--sync", window});
+        Xdo({"key", "--delay", "50", key});
+    }
+    live::Image Shot() {
+        live::Image im;
+        SteadyCapture(window, &im);
+        return im;
+    }
+    // Alt+F4: the viewer ends and writes its profile.
+    int Quit() {
+        Key("alt+F4");
+        return process.Wait(10000);
+    }
+};
+
+bool LiveReady() {
+    if (!live::XServer::Get().Running()) return false;
+    for (const char* tool : {"xdotool", "import", "convert"})
+        if (!live::OnPath(tool)) return false;
+    return true;
+}
+
+std::string Profile(const std::string& home) {
+    std::ifstream in(home + "/zqviewer.INI");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The cursor that the profile keeps for a file shown in Hex ("<key> 2 <cursor> ...").
+long long HexCursor(const std::string& profile) {
+    size_t at = profile.find(" 2 ");
+    if (at == std::string::npos) return -1;
+    return std::atoll(profile.c_str() + at + 3);
+}
+
+TEST(ViewerLiveMouse, BoxDraggedThroughTheServerMovesTheViewLiveAndTheWheelKeepsTheCursor) {
+    if (!LiveReady()) GTEST_SKIP() << "no X server or tools";
+    Folder home, files;
+    const std::string file = files.path + "/big.bin";
+    const long long size = 100LL << 20; // 100 MiB, all zero: shown in Hex
+    {
+        std::ofstream(file, std::ios::binary).close();
+        std::filesystem::resize_file(file, size);
+    }
+    long long dragged = -1;
+    {
+        Viewer v;
+        ASSERT_TRUE(v.Start({file}, home.path)) << v.process.Stderr();
+        const live::Image before = v.Shot();
+        const int x = v.cx + v.cw + 8, top = v.cy + 16 + 8, track = v.ch - 48;
+        v.Drag(x, top, x, top + track / 2, false);
+        const live::Image held = v.Shot();
+        v.Xdo({"mouseup", "1"});
+        const live::Image after = v.Shot();
+        EXPECT_NE(Crop(held, v.cx, v.cy, v.cw, v.ch), Crop(before, v.cx, v.cy, v.cw, v.ch))
+            << "the view follows the box while the button is held";
+        EXPECT_EQ(Crop(after, v.cx, v.cy, v.cw, v.ch), Crop(held, v.cx, v.cy, v.cw, v.ch))
+            << "and stays where it was let go";
+        ASSERT_EQ(v.Quit(), 0) << v.process.Stderr();
+        dragged = HexCursor(Profile(home.path));
+        // Half the track is half the file, to a pixel's worth of it and a line.
+        EXPECT_NEAR(double(dragged), double(size / 2), double(size) / track + 256);
+    }
+    {
+        // Opened again at that place: a notch of the wheel scrolls, the cursor stays.
+        Viewer v;
+        ASSERT_TRUE(v.Start({file}, home.path)) << v.process.Stderr();
+        const live::Image before = v.Shot();
+        v.MoveTo(v.cx + v.cw / 2, v.cy + v.ch / 2);
+        v.Xdo({"click", "5"});
+        const live::Image after = v.Shot();
+        EXPECT_NE(Crop(after, v.cx, v.cy, v.cw, v.ch), Crop(before, v.cx, v.cy, v.cw, v.ch))
+            << "the wheel scrolled nothing";
+        ASSERT_EQ(v.Quit(), 0);
+        EXPECT_EQ(HexCursor(Profile(home.path)), dragged);
+    }
+}
+
+TEST(ViewerLiveMouse, DocumentWindowsAreMovedSizedMaximizedRestoredAndClosedByMouse) {
+    if (!LiveReady()) GTEST_SKIP() << "no X server or tools";
+    Folder home, files;
+    const std::string a = files.path + "/a.txt", b = files.path + "/b.txt";
+    std::ofstream(a) << "alpha\n";
+    std::ofstream(b) << "beta\n";
+    Viewer v;
+    ASSERT_TRUE(v.Start({a, b}, home.path)) << v.process.Stderr();
+    live::Image shot = v.Shot();
+    const int screenWidth = shot.width;
+    // At its first start the documents are maximized; Restore is at the right of the menu
+    // bar, under the frame's caption.
+    const int menuY = 20 + 9;
+    v.Click(screenWidth - 30, menuY);
+    shot = v.Shot();
+    // b, the active document, goes back to its place: the second of a cascade, 24 pixels in.
+    int left = v.cx + 24, top = v.cy + 24;
+    ASSERT_EQ(PixelAt(shot, left + 60, top + 14), kCaption) << "Restore restored nothing";
+
+    // The caption dragged 100 right and 50 down.
+    v.Drag(left + 60, top + 14, left + 160, top + 64);
+    shot = v.Shot();
+    EXPECT_EQ(PixelAt(shot, left + 160, top + 64), kCaption);
+    EXPECT_NE(PixelAt(shot, left + 60, top + 14), kCaption) << "the caption did not move";
+    left += 100;
+    top += 50;
+
+    // The bottom-right corner, found on the screen as the last pixels before the work area,
+    // dragged 80 left and 60 up.
+    int right = v.cx + v.cw - 1, bottom = v.cy + v.ch - 1;
+    while (right > left && PixelAt(shot, right, top + 14) == kWorkspace)
+        --right;
+    while (bottom > top && PixelAt(shot, left + 60, bottom) == kWorkspace)
+        --bottom;
+    ASSERT_GT(right - left, 200);
+    ASSERT_GT(bottom - top, 150);
+    v.Drag(right - 1, bottom - 1, right - 81, bottom - 61);
+    shot = v.Shot();
+    EXPECT_EQ(PixelAt(shot, right - 10, bottom - 10), kWorkspace) << "the corner did not size";
+    EXPECT_NE(PixelAt(shot, right - 90, bottom - 70), kWorkspace);
+    const int newRight = right - 80 + 1;
+
+    // The maximize button (second from the right), then Restore again, then close (first).
+    v.Click(newRight - 4 - 1 - 18 - 2 - 9, top + 14);
+    shot = v.Shot();
+    EXPECT_NE(PixelAt(shot, left + 160 - 100, top + 14), kCaption) << "not maximized";
+    v.Click(screenWidth - 30, menuY);
+    shot = v.Shot();
+    EXPECT_EQ(PixelAt(shot, left + 60, top + 14), kCaption) << "not restored to its place";
+    v.Click(newRight - 4 - 1 - 9, top + 14);
+    shot = v.Shot();
+    EXPECT_NE(PixelAt(shot, left + 60, top + 14), kCaption) << "not closed";
+
+    // a, left alone, is maximized by a double click on its caption.
+    EXPECT_EQ(PixelAt(shot, v.cx + 60, v.cy + 14), kCaption);
+    v.Click(v.cx + 60, v.cy + 14, 2);
+    shot = v.Shot();
+    EXPECT_NE(PixelAt(shot, v.cx + 60, v.cy + 14), kCaption) << "not maximized";
+    ASSERT_EQ(v.Quit(), 0);
+    const std::string profile = Profile(home.path);
+    EXPECT_NE(profile.find("DocumentsMaximized=1"), std::string::npos) << profile;
+}
+
+TEST(ViewerLiveMouse, WorkAreasBarsShowAndScrollAfterTheWindowShrinksOverTiledDocuments) {
+    if (!LiveReady()) GTEST_SKIP() << "no X server or tools";
+    Folder home, files;
+    const std::string a = files.path + "/a.txt", b = files.path + "/b.txt";
+    std::ofstream(a) << "alpha\n";
+    std::ofstream(b) << "beta\n";
+    Viewer v;
+    ASSERT_TRUE(v.Start({a, b}, home.path)) << v.process.Stderr();
+    v.Key("ctrl+F5");
+    v.Key("shift+F4"); // Window > Tile
+    v.Shot();
+    v.Xdo({"windowsize", "--sync", v.window, "600", "420"});
+    live::Image shot = v.Shot();
+    ASSERT_EQ(shot.width, 600);
+    // The work area's vertical bar along the right edge, from the top of the work area: its
+    // first arrow is a button face.
+    int face = 0;
+    for (int y = v.cy + 3; y < v.cy + 13; ++y)
+        face += PixelAt(shot, 600 - 14, y) == kFace;
+    EXPECT_GE(face, 8) << "no scroll bar drawn at the right of the work area";
+    // Its track below the box pages the documents up.
+    const live::Image before = shot;
+    v.Click(600 - 8, v.cy + 100);
+    shot = v.Shot();
+    EXPECT_NE(Crop(shot, 0, v.cy, 560, 200), Crop(before, 0, v.cy, 560, 200))
+        << "the bar moved nothing";
+    EXPECT_EQ(v.Quit(), 0);
+}
+
+TEST(ViewerLiveMouse, DroppedFilesFromOutsideOpenAsDocuments) {
+    if (!LiveReady()) GTEST_SKIP() << "no X server or tools";
+#ifndef ZQ_XDND_DROP
+    GTEST_SKIP() << "built without Xlib: no drag-and-drop client";
+#else
+    Folder home, files;
+    const std::string a = files.path + "/a.txt", b = files.path + "/b c.txt",
+                      c = files.path + "/c.txt";
+    for (const std::string& f : {a, b, c})
+        std::ofstream(f) << f << "\n";
+    Viewer v;
+    ASSERT_TRUE(v.Start({a}, home.path)) << v.process.Stderr();
+    live::RunResult drop = live::Run(
+        {ZQ_XDND_DROP, v.window, std::to_string(v.cx + 40), std::to_string(v.cy + 40), b, c});
+    EXPECT_EQ(drop.status, 0) << drop.err;
+    v.Shot();
+    ASSERT_EQ(v.Quit(), 0);
+    const std::string profile = Profile(home.path);
+    // The newest first: the two dropped files after the one on the command line.
+    EXPECT_NE(profile.find("File1=" + c), std::string::npos) << profile;
+    EXPECT_NE(profile.find("File2=" + b), std::string::npos) << profile;
+    EXPECT_NE(profile.find("File3=" + a), std::string::npos) << profile;
+#endif
+}
+
+TEST(ViewerLiveMouse, NativeWindowOpensWhereItWasAndNotOffTheScreen) {
+    if (!LiveReady()) GTEST_SKIP() << "no X server or tools";
+    Folder home, files;
+    const std::string a = files.path + "/a.txt";
+    std::ofstream(a) << "alpha\n";
+    auto geometry = [](Viewer& v) {
+        live::RunResult r = live::Run({"xdotool", "getwindowgeometry", v.window});
+        return r.out;
+    };
+    {
+        Viewer v;
+        ASSERT_TRUE(v.Start({a}, home.path)) << v.process.Stderr();
+        v.Xdo({"windowmove", "--sync", v.window, "40", "30"});
+        v.Xdo({"windowsize", "--sync", v.window, "640", "480"});
+        v.Shot();
+        ASSERT_EQ(v.Quit(), 0);
+    }
+    const std::string profile = Profile(home.path);
+    EXPECT_NE(profile.find("Window=40,30,680,510"), std::string::npos) << profile;
+    {
+        Viewer v;
+        ASSERT_TRUE(v.Start({a}, home.path)) << v.process.Stderr();
+        const std::string g = geometry(v);
+        EXPECT_NE(g.find("Position: 40,30"), std::string::npos) << g;
+        EXPECT_NE(g.find("Geometry: 640x480"), std::string::npos) << g;
+        ASSERT_EQ(v.Quit(), 0);
+    }
+    // A place on no screen: the window opens where it would without one.
+    std::string moved = Profile(home.path);
+    const size_t at = moved.find("Window=");
+    ASSERT_NE(at, std::string::npos);
+    moved.replace(at, moved.find('\n', at) - at, "Window=9000,9000,9640,9480");
+    std::ofstream(home.path + "/zqviewer.INI", std::ios::binary) << moved;
+    {
+        Viewer v;
+        ASSERT_TRUE(v.Start({a}, home.path)) << v.process.Stderr();
+        const std::string g = geometry(v);
+        EXPECT_EQ(g.find("Position: 9000"), std::string::npos) << g;
+        ASSERT_EQ(v.Quit(), 0);
+    }
 }
 
 TEST(ViewerLive, ADisplayThatDoesNotAnswerIsSaidAndTheFirstScreenPrinted) {
