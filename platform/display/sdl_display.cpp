@@ -367,6 +367,8 @@ int Open() {
     }
     if (usable.w <= 0 || usable.h <= 0) usable = SDL_Rect{0, 0, 1280, 1024};
     g.scale = ScaleFactor();
+    // Doubled grey edges would show the cursor's inversion as coloured fringes.
+    zqp::SetCrispFixedFonts(g.scale >= 2);
     // At most about 90 % of the usable area, a whole number of screen pixels on each side.
     int w = std::max(usable.w * 9 / 10 / g.scale, 1) * g.scale;
     int h = std::max(usable.h * 9 / 10 / g.scale, 1) * g.scale;

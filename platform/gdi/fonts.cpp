@@ -2,6 +2,7 @@
 // for, and its glyphs are rasterised once each and kept; fixed-pitch fonts also keep whole
 // character cells pre-blended for the colour pairs in use, so drawing text is copying.
 #include "gdi/gdi_internal.h"
+#include "internal/screen.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -247,6 +248,8 @@ uint32_t BlendPixel(uint32_t fg, uint32_t bg, unsigned alpha) {
     return Blend(fg, bg, alpha);
 }
 
+bool g_crispFixed = false; // zqp::SetCrispFixedFonts
+
 const GlyphBitmap& RealFont::Glyph(BYTE ch) {
     GlyphBitmap& g = glyphs[ch];
     if (have[ch]) return g;
@@ -258,12 +261,15 @@ const GlyphBitmap& RealFont::Glyph(BYTE ch) {
     FT_Face ft = im.face;
     FT_UInt gi = FT_Get_Char_Index(ft, u);
     if (!gi) return g; // a character the face lacks draws nothing rather than a box
-    if (FT_Load_Glyph(ft, gi, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
+    const bool crisp = fixed && g_crispFixed;
+    if (FT_Load_Glyph(ft, gi,
+                      (crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT) | FT_LOAD_NO_BITMAP) != 0)
+        return g;
     FT_GlyphSlot slot = ft->glyph;
     if (im.bolden && slot->format == FT_GLYPH_FORMAT_OUTLINE)
         FT_Outline_Embolden(&slot->outline, im.boldStrength);
     if (!fixed) g.advance = std::max(0, (int)((slot->advance.x + 32) >> 6)) + (im.bolden ? 1 : 0);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
+    if (FT_Render_Glyph(slot, crisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return g;
     const FT_Bitmap& bm = slot->bitmap;
     g.width = (int)bm.width;
     g.height = (int)bm.rows;
@@ -432,4 +438,8 @@ BOOL GetCharWidth(HDC hdc, UINT firstChar, UINT lastChar, int* widths) {
     for (UINT c = firstChar; c <= lastChar; ++c)
         widths[c - firstChar] = Advance(*f, (BYTE)c);
     return TRUE;
+}
+
+void zqp::SetCrispFixedFonts(bool crisp) {
+    zqg::g_crispFixed = crisp;
 }

@@ -29,6 +29,12 @@ Region TakeScreenDamage();
 // size already.
 void ComposeScreenRect(Surface* out, const RECT& r);
 
+// gdi: fixed-pitch fonts rasterised without grey edges, as bitmap fonts are. The live
+// display asks for it at whole scales above 1, where the cursor's inversion of a grey edge
+// (an XOR, so that a second one erases it) would show as a coloured fringe. It applies to
+// the glyphs rasterised from then on: call it before any text is drawn.
+void SetCrispFixedFonts(bool crisp);
+
 // display: the screen's pixels only (no tags), into `out`, reusing its memory.
 void ComposeScreenPixels(Surface* out);
 

@@ -2,11 +2,13 @@
 // background modes, DrawText layout and clipping, and bad input.
 #include "gdi_fixture.h"
 
+#include "internal/screen.h"
 #include "internal/surface.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 using gditest::MemDC;
 
@@ -379,6 +381,45 @@ TEST(GdiText, BadInputIsRefused) {
     }
     // Selecting an invalid font keeps the old one.
     EXPECT_EQ(SelectObject(m.dc, (HGDIOBJ)0xFFF1), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The colours of a block of pixels, each once.
+std::set<COLORREF> Colours(const std::vector<COLORREF>& block) {
+    return std::set<COLORREF>(block.begin(), block.end());
+}
+
+// Inverted as the views' cursor inverts (an XOR of RGB(127, 0, 0)), grey glyph edges become
+// colours of their own; crisp fixed-pitch glyphs stay two colours, the inverted pair.
+TEST(GdiText, CrispFixedGlyphsInvertToExactlyTwoColours) {
+    for (bool crisp : {false, true}) {
+        SCOPED_TRACE(crisp);
+        zqp::SetCrispFixedFonts(crisp);
+        // A size of its own, so that its glyphs are rasterised now.
+        HFONT f = CreateFont(crisp ? 19 : 21, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                             FIXED_PITCH | FF_MODERN, "DejaVu Sans Mono");
+        MemDC m(64, 32);
+        SelectObject(m.dc, f);
+        SetTextColor(m.dc, RGB(0, 0, 0));
+        SetBkColor(m.dc, RGB(255, 255, 255));
+        TextOut(m.dc, 0, 0, "sWa@", 4);
+        HBRUSH cursor = CreateSolidBrush(RGB(127, 0, 0));
+        HGDIOBJ old = SelectObject(m.dc, cursor);
+        PatBlt(m.dc, 0, 0, 64, 32, PATINVERT);
+        SelectObject(m.dc, old);
+        DeleteObject(cursor);
+        std::set<COLORREF> seen = Colours(m.Block(0, 0, 40, 20));
+        if (crisp)
+            EXPECT_EQ(seen, (std::set<COLORREF>{RGB(127, 0, 0), RGB(128, 255, 255)}));
+        else
+            EXPECT_GT(seen.size(), 2u) << "grey edges are there to invert";
+        SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(f);
+    }
+    zqp::SetCrispFixedFonts(false);
 }
 
 } // namespace

@@ -439,3 +439,27 @@ TEST_F(Thumb, PositionsReachTheFirstTheMiddleAndTheLastLineOfAnyFile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Mouse, AltMinusOpensTheDocumentsSystemMenu) {
+    zqvt::Session s;
+    DocClient* d = s.Open(dir.Write("a.txt", "alpha\n"));
+    ASSERT_NE(d, nullptr);
+    HWND doc = d->parent->hWnd;
+    // The menu runs modally: the mnemonic of Maximize is typed once it is open.
+    zqh::Script([] { zqh::TypeChar('x'); });
+    PostMessage(d->hWnd, WM_SYSCHAR, '-', LPARAM(1) << 29);
+    s.Settle();
+    EXPECT_TRUE(IsZoomed(doc));
+    zqh::Script([] { zqh::TypeChar('r'); });
+    PostMessage(d->hWnd, WM_SYSCHAR, '-', LPARAM(1) << 29);
+    s.Settle();
+    EXPECT_FALSE(IsZoomed(doc)) << "Restore";
+    zqh::Script([] { zqh::TypeChar('c'); });
+    PostMessage(d->hWnd, WM_SYSCHAR, '-', LPARAM(1) << 29);
+    s.Settle();
+    EXPECT_FALSE(IsWindow(doc)) << "Close";
+}
+
+} // namespace
