@@ -13,8 +13,13 @@
 //   [X] keys with the real API's lParam (scan code, extended, Alt in bit 29, previous state),
 //       characters from the window system's text input (layouts, dead keys), keypad with and
 //       without Num Lock, the wheel as WM_MOUSEWHEEL to the window under the mouse
-//   [X] double clicks (the window system's timing) for classes with CS_DBLCLKS; the middle
-//       button in client areas
+//   [X] double clicks (the window system's timing) for classes with CS_DBLCLKS, and on the
+//       frame of any window; the middle button in client areas
+//   [X] files dropped from other programs (the window system's drag and drop) as WM_DROPFILES
+//       to the window under the pointer that accepts them
+//   [X] the native window's place, size and maximized state, set before it opens and read
+//   [X] at whole scales above 1, fixed-pitch text without grey edges (no fringes where the
+//       cursor inverts it)
 //   [ ] horizontal wheel; one native window per top-level window (one shows the screen)
 #include "types.h"
 
