@@ -366,10 +366,10 @@ TEST_F(Wheel, ShiftScrollsSidewaysInTheRecordsAndLines) {
         s.Key(VK_RIGHT);
         const DWORD byte = d->Settings().cursorByte;
         Notches(s, d, 1, true);
-        EXPECT_EQ(d->Settings().leftColumn, 3);
+        EXPECT_EQ(+d->Settings().leftColumn, 3);
         EXPECT_EQ(+d->Settings().cursorByte, byte + 2) << "carried by the left edge";
         Notches(s, d, -1, true);
-        EXPECT_EQ(d->Settings().leftColumn, 0);
+        EXPECT_EQ(+d->Settings().leftColumn, 0);
     }
 }
 
