@@ -27,6 +27,9 @@ struct ListState {
     HWND notify = 0; // 0: the parent
     bool focus = false;
     bool redraw = true;
+    // Made with WS_VSCROLL: the bar comes and goes with the items (an empty range hides it
+    // and takes the style away, so the style alone cannot tell).
+    bool wantsBar = false;
 };
 
 StateTable<ListState>& States() {
@@ -59,7 +62,7 @@ int Visible(HWND hwnd, const ListState* st) {
 }
 
 void UpdateScroll(HWND hwnd, ListState* st) {
-    if (!(StyleOf(hwnd) & WS_VSCROLL)) return;
+    if (!st->wantsBar) return;
     int maxTop = std::max(0, Count(st) - Visible(hwnd, st));
     SetScrollRange(hwnd, SB_VERT, 0, maxTop, FALSE);
     SetScrollPos(hwnd, SB_VERT, st->top, st->redraw);
@@ -259,6 +262,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     int index = (int16_t)wParam;
     switch (msg) {
     case WM_CREATE:
+        st->wantsBar = (StyleOf(hwnd) & WS_VSCROLL) != 0;
         MeasureItems(hwnd, st);
         UpdateScroll(hwnd, st);
         return 0;
@@ -415,9 +419,13 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             st->top = Count(st);
             break;
         case SB_THUMBPOSITION:
-        case SB_THUMBTRACK:
-            st->top = (int16_t)LOWORD(lParam);
+        case SB_THUMBTRACK: {
+            // The message holds 16 bits; a list may have more items than they count. The
+            // dragged box's whole position is taken when its low bits are the message's.
+            const int whole = ZqGetScrollTrackPos(hwnd, SB_VERT);
+            st->top = WORD(whole) == LOWORD(lParam) ? whole : (int16_t)LOWORD(lParam);
             break;
+        }
         default:
             break;
         }

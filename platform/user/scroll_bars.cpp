@@ -44,6 +44,13 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
     return old;
 }
 
+int ZqGetScrollTrackPos(HWND hwnd, int bar) {
+    Window* w;
+    ScrollBarState* s = BarOf(hwnd, bar, &w);
+    if (!s) return 0;
+    return s->tracking ? s->trackPos : s->pos;
+}
+
 int GetScrollPos(HWND hwnd, int bar) {
     Window* w;
     ScrollBarState* s = BarOf(hwnd, bar, &w);

@@ -149,6 +149,9 @@ BOOL LockWindowUpdate(HWND hwnd);
 // ---------------------------------------------------------------- scroll bars (SB_HORZ, SB_VERT)
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw); // previous position
 int GetScrollPos(HWND hwnd, int bar);
+// The whole position of a box being dragged (SB_THUMBTRACK and SB_THUMBPOSITION carry only
+// its low 16 bits, as the API's messages do); the bar's position when none is.
+int ZqGetScrollTrackPos(HWND hwnd, int bar);
 void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
 void GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos);
 void ShowScrollBar(HWND hwnd, int bar, BOOL show);

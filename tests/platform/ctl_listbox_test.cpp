@@ -152,3 +152,28 @@ TEST_F(DialogTest, StaticTextIsDrawnWithItsAlignment) {
 }
 
 } // namespace
+
+namespace {
+
+// A list made empty gets its bar with its items; with more items than the scroll messages'
+// 16 bits count, the dragged box reaches the last ones.
+TEST_F(ListTest, TheDraggedBoxReachesTheEndOfAListOfSeventyThousand) {
+    Make(WS_VSCROLL);
+    for (int i = 0; i < 70000; ++i)
+        SendMessage(list, LB_ADDSTRING, 0, (LPARAM) "item");
+    Pump();
+    RECT rc;
+    GetClientRect(list, &rc);
+    const int x = rc.right + GetSystemMetrics(SM_CXVSCROLL) / 2, arrow = 16;
+    zqh::MouseDown(list, x, arrow + 8);
+    zqh::MouseMove(list, x, rc.bottom);
+    zqh::MouseUp(list, x, rc.bottom);
+    Pump();
+    const int top = (int)SendMessage(list, LB_GETTOPINDEX, 0, 0);
+    EXPECT_GT(top, 65536) << "cut to 16 bits";
+    // A program's own SB_THUMBPOSITION still means what its 16 bits say.
+    SendMessage(list, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(100, 0));
+    EXPECT_EQ((int)SendMessage(list, LB_GETTOPINDEX, 0, 0), 100);
+}
+
+} // namespace
