@@ -1,6 +1,7 @@
 // Drags that start in the non-client area: the scroll box (SB_THUMBTRACK as it moves, then
-// SB_THUMBPOSITION where it is let go), the caption (moves the window), the sizing frame and
-// its corners, and the caption buttons (a command when released over the button). The drag
+// SB_THUMBPOSITION where it is let go), a held arrow or page part (repeats), the caption
+// (moves the window), the sizing frame and its corners, and the caption buttons (a command
+// when released over the button). The drag
 // holds the capture and takes its mouse messages as they are dispatched, so the window's
 // procedure never sees them and no loop of its own blocks the program: idle tasks go on and
 // the picture follows at the display's pace, one step for the latest of the queued moves.
@@ -14,7 +15,11 @@ namespace zqu {
 
 namespace {
 
-enum class Kind { None, Thumb, Frame, Button };
+enum class Kind { None, Thumb, Frame, Button, Repeat };
+
+// A held arrow or page part repeats after this long, then at this pace (ms).
+constexpr DWORD kRepeatDelay = 400;
+constexpr UINT kRepeatEvery = 50;
 
 struct Drag {
     Kind kind = Kind::None;
@@ -30,6 +35,10 @@ struct Drag {
     POINT start{};
     RECT startRect{};     // parent client coordinates
     bool pressed = false; // the mouse is over the button held
+    // Repeat
+    int code = 0;
+    UINT timer = 0;
+    DWORD since = 0;
 } g;
 
 RECT BarOnScreen(Window* w, int bar) {
@@ -45,6 +54,7 @@ UINT ScrollMessage(int bar) {
 
 void Finish() {
     HWND h = g.hwnd;
+    if (g.timer) KillTimer(0, g.timer);
     g = Drag{};
     if (h && GetCapture() == h) ReleaseCapture();
 }
@@ -160,6 +170,7 @@ void ButtonRelease(Window* w, POINT pt) {
 }
 
 void Cancel() {
+    if (g.timer) KillTimer(0, g.timer);
     if (g.kind == Kind::Thumb)
         if (Window* w = Find(g.hwnd)) {
             w->bars[g.bar].tracking = false;
@@ -170,6 +181,31 @@ void Cancel() {
     g = Drag{};
     if (button)
         if (Window* w = Find(h)) PaintNonClient(w);
+}
+
+// A window-less timer, so that no id of the window's own is taken.
+void RepeatStep(HWND, UINT, UINT id, DWORD) {
+    if (g.kind != Kind::Repeat || id != g.timer) {
+        KillTimer(0, id);
+        return;
+    }
+    Window* w = Find(g.hwnd);
+    if (!w || GetCapture() != g.hwnd) {
+        Cancel();
+        return;
+    }
+    if (Clock() - g.since < kRepeatDelay) return;
+    // Only while the mouse is over the part that was pressed: a page part stops when the box
+    // has come under the mouse.
+    if (ScrollPartAt(w, g.bar, CursorPos()) != g.code) return;
+    SendMessage(w->handle, ScrollMessage(g.bar), (WPARAM)g.code, 0);
+}
+
+void RepeatRelease(Window* w) {
+    HWND h = w->handle;
+    int bar = g.bar;
+    Finish();
+    SendMessage(h, ScrollMessage(bar), SB_ENDSCROLL, 0);
 }
 
 bool IsMouse(UINT m) {
@@ -197,6 +233,14 @@ void BeginThumbTrack(Window* w, int bar, int grab) {
     g.startAlong = (bar == SB_VERT ? t.top - r.top : t.left - r.left) - ScrollArrowSize();
     s.tracking = true;
     s.trackPos = s.pos;
+}
+
+void BeginScrollRepeat(Window* w, int bar, int code) {
+    Begin(w, Kind::Repeat);
+    g.bar = bar;
+    g.code = code;
+    g.since = Clock();
+    g.timer = SetTimer(0, 0, kRepeatEvery, RepeatStep);
 }
 
 void BeginFrameTrack(Window* w, int hit, POINT screen) {
@@ -232,6 +276,7 @@ bool TakeTrackedMouse(const MSG& msg) {
             PeekMessage(&later, 0, WM_NCMOUSEMOVE, WM_NCMOUSEMOVE, PM_NOREMOVE))
             return true;
         if (!(w = Find(g.hwnd))) return true;
+        if (g.kind == Kind::Repeat) return true; // the timer looks where the mouse is
         if (g.kind == Kind::Thumb)
             ThumbTo(w, pt);
         else if (g.kind == Kind::Frame)
@@ -242,7 +287,9 @@ bool TakeTrackedMouse(const MSG& msg) {
     }
     case WM_LBUTTONUP:
     case WM_NCLBUTTONUP:
-        if (g.kind == Kind::Thumb)
+        if (g.kind == Kind::Repeat)
+            RepeatRelease(w);
+        else if (g.kind == Kind::Thumb)
             ThumbRelease(w, pt);
         else if (g.kind == Kind::Frame) {
             FrameTo(w, pt);

@@ -384,28 +384,38 @@ void NonClientClick(Window* w, int hit, POINT screen) {
         return;
     }
     int bar = hit == HTVSCROLL ? SB_VERT : SB_HORZ;
-    const RECT& r = bar == SB_VERT ? l.vscroll : l.hscroll;
     if (w->bars[bar].disabled) return;
+    int code = ScrollPartAt(w, bar, screen);
+    if (code == kOnTheBox) {
+        const RECT& r = bar == SB_VERT ? l.vscroll : l.hscroll;
+        RECT t = ThumbRect(w, bar, r);
+        int tStart = bar == SB_VERT ? t.top - r.top : t.left - r.left;
+        int along = bar == SB_VERT ? y - r.top : x - r.left;
+        // The box follows the mouse until the button comes up; the click alone moves nothing.
+        BeginThumbTrack(w, bar, along - tStart);
+        return;
+    }
+    if (code < 0) return;
+    UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+    SendMessage(hwnd, msg, (WPARAM)code, MAKELPARAM(0, 0));
+    // Held, the part repeats; SB_ENDSCROLL comes with the release.
+    if (Window* still = Find(hwnd)) BeginScrollRepeat(still, bar, code);
+}
+
+int ScrollPartAt(Window* w, int bar, POINT screen) {
+    RECT sr = ScreenRect(w);
+    int x = screen.x - sr.left, y = screen.y - sr.top;
+    NcLayout l = NonClientLayout(w, sr.right - sr.left, sr.bottom - sr.top);
+    const RECT& r = bar == SB_VERT ? l.vscroll : l.hscroll;
+    if (!Inside(r, x, y)) return kOffTheBar;
     int along = bar == SB_VERT ? y - r.top : x - r.left;
     int len = bar == SB_VERT ? r.bottom - r.top : r.right - r.left;
     RECT t = ThumbRect(w, bar, r);
     int tStart = bar == SB_VERT ? t.top - r.top : t.left - r.left;
-    int code;
-    if (along < kScrollSize)
-        code = SB_LINEUP;
-    else if (along >= len - kScrollSize)
-        code = SB_LINEDOWN;
-    else if (!zqp::RectEmpty(t) && along >= tStart && along < tStart + kScrollSize) {
-        // The box follows the mouse until the button comes up; the click alone moves nothing.
-        BeginThumbTrack(w, bar, along - tStart);
-        return;
-    } else if (along < tStart)
-        code = SB_PAGEUP;
-    else
-        code = SB_PAGEDOWN;
-    UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
-    SendMessage(hwnd, msg, (WPARAM)code, MAKELPARAM(0, 0));
-    if (Find(hwnd)) SendMessage(hwnd, msg, SB_ENDSCROLL, 0);
+    if (along < kScrollSize) return SB_LINEUP;
+    if (along >= len - kScrollSize) return SB_LINEDOWN;
+    if (!zqp::RectEmpty(t) && along >= tStart && along < tStart + kScrollSize) return kOnTheBox;
+    return along < tStart ? SB_PAGEUP : SB_PAGEDOWN;
 }
 
 } // namespace zqu

@@ -122,6 +122,10 @@ int ScrollTrackLength(int barLength); // pixels the box's top can travel
 // The position for a box whose start lies `offset` pixels into a track of `track` pixels.
 int ThumbPositionAt(const ScrollBarState& s, int offset, int track);
 SIZE IconSize(); // a minimized document window
+// The part of scroll bar `bar` under a screen point: SB_LINEUP, SB_LINEDOWN, SB_PAGEUP,
+// SB_PAGEDOWN, or one of these.
+constexpr int kOnTheBox = -1, kOffTheBar = -2;
+int ScrollPartAt(Window* w, int bar, POINT screen);
 void PaintNonClient(Window* w);
 void PaintScrollBarOnly(Window* w, int bar); // SB_HORZ or SB_VERT, when the window shows it
 int HitTest(Window* w, POINT screenPoint);
@@ -132,6 +136,8 @@ void NonClientClick(Window* w, int hit, POINT screenPoint);
 // messages it takes never reach the window procedure, and nothing blocks meanwhile.
 void BeginThumbTrack(Window* w, int bar, int grab); // grab: pixels from the box's start
 void BeginFrameTrack(Window* w, int hit, POINT screen);
+// An arrow or a page part pressed (its code sent once): repeats while held over that part.
+void BeginScrollRepeat(Window* w, int bar, int code);
 bool TakeTrackedMouse(const MSG& msg); // true when a drag took the message
 int PressedCaptionButton(HWND hwnd);   // HT code of the button held down, or 0
 // The window's system menu (system_menu.cpp); keyboard: opened by a key, first item lit.

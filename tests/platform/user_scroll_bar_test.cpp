@@ -205,3 +205,55 @@ TEST_F(UserScrollBox, TheTrackReachesBothEndsOfAWideRange) {
 }
 
 } // namespace
+
+namespace {
+
+class UserScrollRepeat : public RecorderTest {};
+
+TEST_F(UserScrollRepeat, AHeldArrowRepeatsUntilReleasedOrLeft) {
+    HWND w = Top(100, 200, WS_POPUP | WS_VISIBLE | WS_VSCROLL);
+    SetScrollRange(w, SB_VERT, 0, 100, FALSE);
+    RECT rc;
+    GetClientRect(w, &rc);
+    const int x = rc.right + 8, down = 200 - 8;
+    Clear();
+    zqh::MouseDown(w, x, down);
+    zqh::RunUntilIdle();
+    auto lines = [&] {
+        int n = 0;
+        for (const Event& e : Of(WM_VSCROLL, w))
+            n += e.wParam == SB_LINEDOWN;
+        return n;
+    };
+    EXPECT_EQ(lines(), 1) << "the press itself";
+    zqh::AdvanceTime(300);
+    zqh::RunUntilIdle();
+    EXPECT_EQ(lines(), 1) << "not yet: a click is not a hold";
+    for (int i = 0; i < 4; ++i) {
+        zqh::AdvanceTime(50);
+        zqh::RunUntilIdle();
+    }
+    const int held = lines();
+    EXPECT_GE(held, 3);
+    // Off the arrow, nothing more; back on it, it goes on.
+    zqh::MouseMove(w, x, 100);
+    zqh::RunUntilIdle();
+    for (int i = 0; i < 4; ++i) {
+        zqh::AdvanceTime(50);
+        zqh::RunUntilIdle();
+    }
+    EXPECT_EQ(lines(), held);
+    zqh::MouseUp(w, x, 100);
+    zqh::RunUntilIdle();
+    auto v = Of(WM_VSCROLL, w);
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v.back().wParam, SB_ENDSCROLL) << "the release ends it";
+    for (int i = 0; i < 4; ++i) {
+        zqh::AdvanceTime(50);
+        zqh::RunUntilIdle();
+    }
+    EXPECT_EQ(lines(), held) << "and nothing repeats after it";
+    EXPECT_EQ(GetCapture(), 0);
+}
+
+} // namespace
