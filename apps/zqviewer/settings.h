@@ -16,7 +16,7 @@ struct FileMemory {
     WORD mask = 1;
     std::string layout;
     bool colours = true; // byte classes in colour (View > Colour bytes)
-    WORD fontSize = 0; // character cell height; 0: the default
+    WORD fontSize = 0;   // character cell height; 0: the default
 };
 
 // One file's slot in the profile.
