@@ -42,6 +42,12 @@ int Fail(int result, const std::string& why, BOOL report) {
 
 } // namespace
 
+namespace {
+bool g_wantPlace = false;
+RECT g_want{};
+BOOL g_wantMaximized = FALSE;
+} // namespace
+
 int ZqOpenLiveDisplay(BOOL report) {
     if (g_backend) return g_backend->open(report);
     if (g_result >= 0) return g_result;
@@ -61,7 +67,23 @@ int ZqOpenLiveDisplay(BOOL report) {
     const ZqLiveBackend* backend = entry ? entry() : nullptr;
     if (!backend) return Fail(ZQ_LIVE_NOT_BUILT, path + " is not the live display module", report);
     g_backend = backend;
+    // A place asked for before the module was there.
+    if (g_wantPlace) g_backend->setPlacement(&g_want, g_wantMaximized);
     return g_backend->open(report);
+}
+
+void ZqSetLiveWindowPlacement(const RECT* rect, BOOL maximized) {
+    if (g_backend) {
+        g_backend->setPlacement(rect, maximized);
+        return;
+    }
+    g_wantPlace = rect != nullptr;
+    if (rect) g_want = *rect;
+    g_wantMaximized = maximized;
+}
+
+BOOL ZqGetLiveWindowPlacement(RECT* rect, BOOL* maximized) {
+    return g_backend ? g_backend->getPlacement(rect, maximized) : FALSE;
 }
 
 const char* ZqLiveDisplayError() {

@@ -15,6 +15,8 @@ struct ZqLiveBackend {
     bool (*keyChars)(const MSG& msg, std::string* chars);
     bool (*clipboardSet)(bool primary, const std::string& text);
     bool (*clipboardGet)(std::string* text);
+    void (*setPlacement)(const RECT* rect, BOOL maximized);
+    BOOL (*getPlacement)(RECT* rect, BOOL* maximized);
 };
 
 // The module's one exported entry; its name is looked up with dlsym.

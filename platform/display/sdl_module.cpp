@@ -6,7 +6,9 @@
 
 extern "C" const ZqLiveBackend* ZqLiveBackendEntry() {
     static const ZqLiveBackend backend{
-        &ZqOpenLiveDisplay, &ZqLiveDisplayError, &ZqLiveDisplayIsOpen,   &zqp::LivePoll,
-        &zqp::LiveWait,     &zqp::LiveKeyChars,  &zqp::LiveClipboardSet, &zqp::LiveClipboardGet};
+        &ZqOpenLiveDisplay,       &ZqLiveDisplayError,    &ZqLiveDisplayIsOpen,
+        &zqp::LivePoll,           &zqp::LiveWait,         &zqp::LiveKeyChars,
+        &zqp::LiveClipboardSet,   &zqp::LiveClipboardGet, &ZqSetLiveWindowPlacement,
+        &ZqGetLiveWindowPlacement};
     return &backend;
 }
