@@ -118,10 +118,13 @@ FileMemory ForcedMemory(const Settings& profile, const Options& o, const std::st
         m.mode = DetectMode(full.c_str());
         m.mask = 1;
         m.record = DefaultRecord(o.haveMode ? o.mode : m.mode);
+        m.charset = DetectFileCharset(full.c_str());
     } else if (o.haveMode && m.record == DefaultRecord(m.mode)) {
         m.record = DefaultRecord(o.mode);
     }
     if (o.haveMode) m.mode = o.mode;
+    if (o.haveCharset) m.charset = o.charset;
+    if (o.haveTabWidth) m.tabWidth = o.tabWidth;
     if (o.haveRecord) m.record = WORD(o.record);
     if (o.haveHeader) m.header = o.header;
     if (!o.layout.empty()) m.layout = o.layout;
@@ -194,6 +197,9 @@ int Stream(const Options& o, const LayoutSet& layouts, const Settings& profile, 
     r.header = m.header;
     r.radix = m.radix;
     r.mask = m.mask;
+    r.text.charset = m.charset;
+    r.text.tabWidth = m.tabWidth;
+    r.text.showLineEnds = m.lineEnds;
     if (r.mode == Mode::User) {
         r.layout = layouts.Find(m.layout);
         if (!r.layout && o.layout.empty() && !layouts.layouts.empty())

@@ -155,6 +155,7 @@ DocClient* ViewerFrame::OpenDocument(const std::string& file, const FileMemory* 
         setup.memory.mode = DetectMode(full.c_str());
         setup.memory.mask = 1;
         setup.memory.record = DefaultRecord(setup.memory.mode);
+        setup.memory.charset = DetectFileCharset(full.c_str());
     }
     auto* frameWindow = new DocFrame(this, kDocumentClass, kClientClass, setup);
     // The first document is shown as the documents were when the frame last closed (a batch
