@@ -30,6 +30,15 @@ TEXT_CHAR Utf16(const BYTE* p, size_t left, bool little) {
     return {u, 2, false};
 }
 
+// A lead byte and continuation bytes that a longer sequence would need to be complete.
+bool CutOff(const BYTE* d, size_t left) {
+    const size_t need = d[0] >= 0xF0 && d[0] <= 0xF4 ? 4 : d[0] >= 0xE0 ? 3 : d[0] >= 0xC2 ? 2 : 0;
+    if (need == 0 || left >= need) return false;
+    for (size_t i = 1; i < left; ++i)
+        if ((d[i] & 0xC0) != 0x80) return false;
+    return true;
+}
+
 } // namespace
 
 TEXT_CHAR DecodeCharacter(const BYTE* data, size_t left, WORD charset) {
@@ -213,7 +222,7 @@ WORD DetectCharset(const BYTE* d, size_t n) {
             ZqNextUtf8(reinterpret_cast<const char*>(d + i), int(left > 4 ? 4 : left), &cp);
         if (got) {
             i += size_t(got);
-        } else if (left < 4 && d[i] >= 0xC2 && d[i] <= 0xF4) {
+        } else if (CutOff(d + i, left)) {
             break; // cut off by the sample's end: give it the benefit
         } else {
             valid = false;
