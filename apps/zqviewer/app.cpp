@@ -295,7 +295,8 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
                               outFd, errFd);
         if (o.find)
             return RunFindBatch(PipeName(o.files[0]), copy ? file : FullPath(file), o.pattern,
-                                o.findHex, o.ignoreCase, outFd, errFd);
+                                o.findHex, o.ignoreCase, outFd, errFd,
+                                ForcedMemory(Settings(hInstance), o, file).charset);
         if (o.findRegex)
             return RunFindRegexBatch(file, FILTER_PATTERN{o.pattern, true, o.ignoreCase}, outFd,
                                      errFd);

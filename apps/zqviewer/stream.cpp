@@ -249,8 +249,12 @@ bool StreamUnicodeText(int in, unsigned long long header, unsigned long long dat
             // The bytes after the line must be in, for a character that runs on past it.
             if (!end && start + n + kSlack > buf.size()) break;
             layout.LayOut(buf.data(), buf.size(), start, start + n, DWORD(base + start), options);
-            out += layout.Text();
-            out += '\n';
+            // A line of nothing but the rest of the line before (the second byte of a UTF-16
+            // LE line feed at the file's end) is no line of the text.
+            if (!layout.units.empty()) {
+                out += layout.Text();
+                out += '\n';
+            }
             start += n;
             if (out.size() >= (1u << 20)) {
                 if (!WriteAll(fd, out.data(), out.size())) return true;

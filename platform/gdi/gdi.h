@@ -128,6 +128,7 @@ WORD ZqCharacterCells(DWORD codePoint);
 // Ours: the simple lower-case form of a code point (Latin, Greek, Cyrillic and the rest of
 // Unicode's simple case mappings); the code point itself where it has none.
 DWORD ZqLowerCase(DWORD codePoint);
+DWORD ZqUpperCase(DWORD codePoint);
 // Ours: the length of the well-formed UTF-8 sequence at text (1 to 4 bytes, *codePoint set), or
 // 0 when the byte there starts none (a stray, overlong, surrogate or cut-off sequence).
 int ZqNextUtf8(LPCSTR text, int bytes, DWORD* codePoint);

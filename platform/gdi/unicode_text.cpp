@@ -30,6 +30,11 @@ DWORD ZqLowerCase(DWORD cp) {
     return (DWORD)utf8proc_tolower((utf8proc_int32_t)cp);
 }
 
+DWORD ZqUpperCase(DWORD cp) {
+    if (cp > 0x10FFFF) return cp;
+    return (DWORD)utf8proc_toupper((utf8proc_int32_t)cp);
+}
+
 int ZqNextUtf8(LPCSTR text, int bytes, DWORD* codePoint) {
     const unsigned char* s = (const unsigned char*)text;
     if (!s || bytes <= 0) return 0;
