@@ -252,6 +252,8 @@ std::string NoDisplayReason() {
 }
 
 int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int outFd, int errFd) {
+    // File names, find patterns and the files' text are UTF-8 on this system: typed text too.
+    ZqUseUtf8Text(TRUE);
     Options o;
     std::string error;
     if (!ParseArguments(args, &o, &error)) {

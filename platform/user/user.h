@@ -173,6 +173,14 @@ int ShowCursor(BOOL show);
 void GetCursorPos(LPPOINT point);
 void SetCursorPos(int x, int y);
 
+// ---------------------------------------------------------------- text as typed
+// Ours: whether typed text and the edit controls' text are UTF-8 (as the user typed it, any
+// character) rather than Windows-1252 (the API's ANSI, characters outside it as '?'). Off by
+// default; a host that wants Unicode turns it on before it makes its windows. Returns the
+// previous setting.
+BOOL ZqUseUtf8Text(BOOL on);
+BOOL ZqUtf8Text();
+
 // ---------------------------------------------------------------- system
 int GetSystemMetrics(int index);
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
