@@ -226,7 +226,11 @@ void DocClient::ApplyTextOptions(const TEXT_LAYOUT_OPTIONS& options) {
     const bool same = o.charset == textOptions.charset && o.tabWidth == textOptions.tabWidth &&
                       o.showLineEnds == textOptions.showLineEnds;
     textOptions = o;
-    if (same || mode != Mode::Text || !hWnd) return;
+    if (same || !hWnd) return;
+    if (mode != Mode::Text) {
+        Changed(); // the status line and the menu say the new set
+        return;
+    }
     // The Unicode view and the text view share nothing but the file: remake it at the byte.
     const DWORD byte = CursorByte();
     DropView();
@@ -549,6 +553,15 @@ LRESULT DocClient::Command(UINT id, UINT, UINT, LONG) {
     }
     if (id == IDM_COLOUR_BYTES) {
         SetColourBytes(!colourBytes);
+        return 0;
+    }
+    if (id >= IDM_CHARSET_FIRST && id <= IDM_LINE_ENDS) {
+        TEXT_LAYOUT_OPTIONS o = textOptions;
+        if (id == IDM_LINE_ENDS)
+            o.showLineEnds = !o.showLineEnds;
+        else
+            o.charset = WORD(id - IDM_CHARSET_FIRST);
+        ApplyTextOptions(o);
         return 0;
     }
     if (NavigatorCommand(id)) return 0;
