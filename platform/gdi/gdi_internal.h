@@ -242,6 +242,7 @@ struct RealFont {
     struct UnicodeCells {
         uint32_t fg = 0, bg = 0;
         unsigned lastUse = 0;
+        unsigned generation = 0; // unique to this set's pictures (unicode_text.cpp)
         std::unordered_map<uint32_t, std::vector<uint32_t>> cells;
     };
     std::vector<UnicodeCells> unicodeSets;

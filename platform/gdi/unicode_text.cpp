@@ -12,6 +12,7 @@
 using namespace zqg;
 
 WORD ZqCharacterCells(DWORD cp) {
+    if (cp >= 0x20 && cp < 0x7F) return 1; // most of any text
     if (cp > 0x10FFFF) return 1;
     // Soft hyphen shows as a hyphen in a viewer: a byte that takes no room is easily missed.
     if (cp == 0xAD) return 1;
@@ -73,15 +74,23 @@ struct Item {
     int cells;
     int x; // left edge, relative to the run's start
     int width;
-    std::vector<uint32_t> marks;
+    uint32_t firstMark, markCount; // in the run's list of marks
 };
+std::vector<uint32_t> g_marks; // one thread draws
 
 // Splits UTF-8 into items: a character and the zero-width marks after it; a mark with nothing
 // before it stands on its own cell, and each byte of a malformed sequence is one U+FFFD.
 void Decode(RealFont& f, const unsigned char* s, int n, std::vector<Item>* out) {
     out->clear();
+    g_marks.clear();
     int x = 0;
     for (int i = 0; i < n;) {
+        if (s[i] >= 0x20 && s[i] < 0x7F && f.fixed) {
+            out->push_back(Item{s[i], 1, x, f.cellWidth, 0, 0});
+            x += f.cellWidth;
+            ++i;
+            continue;
+        }
         DWORD cp = 0xFFFD;
         int len = ZqNextUtf8((const char*)s + i, n - i, &cp);
         if (len == 0) {
@@ -91,34 +100,57 @@ void Decode(RealFont& f, const unsigned char* s, int n, std::vector<Item>* out) 
         i += len;
         int cells = (int)ZqCharacterCells(cp);
         if (cells == 0 && !out->empty() && len > 0 && cp != 0xFFFD) {
-            out->back().marks.push_back(cp);
+            Item& base = out->back();
+            if (base.markCount == 0) base.firstMark = (uint32_t)g_marks.size();
+            // A character's marks lie together: the ones after another character's start anew.
+            if (base.firstMark + base.markCount == g_marks.size()) {
+                g_marks.push_back(cp);
+                ++base.markCount;
+            }
             continue;
         }
         if (cells == 0) cells = 1;
-        Item it{cp, cells, x, 0, {}};
+        Item it{cp, cells, x, 0, 0, 0};
         it.width = f.fixed ? cells * f.cellWidth : UnicodeGlyph(f, cp).advance;
         x += it.width;
-        out->push_back(std::move(it));
+        out->push_back(it);
     }
     // Marks that compose with their character draw as the composed character's own glyph.
     for (Item& it : *out) {
-        if (it.marks.empty()) continue;
+        if (it.markCount == 0) continue;
         std::vector<utf8proc_int32_t> seq{(utf8proc_int32_t)it.cp};
-        for (uint32_t m : it.marks)
-            seq.push_back((utf8proc_int32_t)m);
+        for (uint32_t k = 0; k < it.markCount; ++k)
+            seq.push_back((utf8proc_int32_t)g_marks[it.firstMark + k]);
         utf8proc_ssize_t got = utf8proc_normalize_utf32(seq.data(), (utf8proc_ssize_t)seq.size(),
                                                         (utf8proc_option_t)(UTF8PROC_COMPOSE));
         if (got >= 1 && ZqCharacterCells((DWORD)seq[0]) == (WORD)it.cells) {
             it.cp = (uint32_t)seq[0];
-            it.marks.assign(seq.begin() + 1, seq.begin() + got);
+            for (utf8proc_ssize_t k = 1; k < got; ++k)
+                g_marks[it.firstMark + k - 1] = (uint32_t)seq[k];
+            it.markCount = (uint32_t)(got - 1);
         }
     }
 }
 
 // The pre-blended picture of a character's cells for one colour pair.
 const std::vector<uint32_t>& CellPicture(RealFont& f, RealFont::UnicodeCells& set, const Item& it) {
+    // A small direct-mapped cache in front of the map: a paint asks for the same few hundred
+    // characters over and over. Pictures never move: the map's nodes stay where they are.
+    struct Slot {
+        const RealFont::UnicodeCells* set = nullptr;
+        unsigned generation = 0;
+        uint32_t cp = 0;
+        const std::vector<uint32_t>* picture = nullptr;
+    };
+    static Slot cache[4096];
+    Slot& slot = cache[(it.cp * 2654435761u) >> 20];
+    if (slot.set == &set && slot.generation == set.generation && slot.cp == it.cp && slot.picture)
+        return *slot.picture;
     auto found = set.cells.find(it.cp);
-    if (found != set.cells.end()) return found->second;
+    if (found != set.cells.end()) {
+        slot = Slot{&set, set.generation, it.cp, &found->second};
+        return found->second;
+    }
     const int w = it.width, h = f.tm.tmHeight;
     std::vector<uint32_t>& pic = set.cells[it.cp];
     pic.assign((size_t)w * h, set.bg);
@@ -133,6 +165,7 @@ const std::vector<uint32_t>& CellPicture(RealFont& f, RealFont::UnicodeCells& se
             if (a) pic[(size_t)cy * w + cx] = BlendPixel(set.fg, pic[(size_t)cy * w + cx], a);
         }
     }
+    slot = Slot{&set, set.generation, it.cp, &pic};
     return pic;
 }
 
@@ -154,6 +187,10 @@ RealFont::UnicodeCells& CellsFor(RealFont& f, uint32_t fg, uint32_t bg) {
                                [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
         set->cells.clear();
     }
+    // A number no set had before: the direct cache's slots of any earlier set (this one
+    // before it was emptied, or a set of a font since freed) never match again.
+    static unsigned sets = 0;
+    set->generation = ++sets;
     set->fg = fg;
     set->bg = bg;
     set->lastUse = f.useClock;
@@ -225,17 +262,29 @@ int ZqTextOutUtf8(HDC hdc, int x, int y, LPCSTR text, int bytes) {
         while (i1 > i0 && sx0 + items[i1 - 1].x >= vis.right)
             --i1;
         if (opaque && f.fixed) {
+            // Cells wholly inside vis are copied whole (a copy of a size known here when the
+            // cell is 8 pixels wide); the one or two at its edges in part.
+            const int cw = f.cellWidth;
             for (int yy = vis.top; yy < vis.bottom; ++yy) {
                 uint32_t* row = surf.Row(yy);
                 const int py = yy - sy;
                 for (size_t i = i0; i < i1; ++i) {
                     const Item& it = items[i];
                     const int cx = sx0 + it.x;
+                    const uint32_t* src = pictures[i]->data() + (size_t)py * it.width;
+                    if (cx >= vis.left && cx + it.width <= vis.right) {
+                        if (cw == 8 && it.width == 8)
+                            std::memcpy(row + cx, src, sizeof(uint32_t) * 8);
+                        else if (cw == 8 && it.width == 16)
+                            std::memcpy(row + cx, src, sizeof(uint32_t) * 16);
+                        else
+                            std::memcpy(row + cx, src, sizeof(uint32_t) * (size_t)it.width);
+                        continue;
+                    }
                     const int a = std::max(cx, (int)vis.left);
                     const int b = std::min(cx + it.width, (int)vis.right);
                     if (a < b)
-                        std::memcpy(row + a, pictures[i]->data() + (size_t)py * it.width + (a - cx),
-                                    sizeof(uint32_t) * (size_t)(b - a));
+                        std::memcpy(row + a, src + (a - cx), sizeof(uint32_t) * (size_t)(b - a));
                 }
             }
         } else {
@@ -249,26 +298,29 @@ int ZqTextOutUtf8(HDC hdc, int x, int y, LPCSTR text, int bytes) {
                 BlendGlyph(surf, UnicodeGlyph(f, it.cp), cx, baseline, fg, cell);
             }
         }
+        static std::vector<uint16_t> tags;
+        tags.assign((size_t)(vis.right - vis.left), 0);
         for (size_t i = i0; i < i1; ++i) {
             const Item& it = items[i];
             const int cx = sx0 + it.x;
-            if (!it.marks.empty()) {
+            if (it.markCount) {
                 const RECT cell = zqp::RectIntersect(vis, RECT{cx, sy, cx + it.width, sy + h});
-                for (uint32_t m : it.marks) {
-                    const GlyphBitmap& g = UnicodeGlyph(f, m);
+                for (uint32_t k = 0; k < it.markCount; ++k) {
+                    const GlyphBitmap& g = UnicodeGlyph(f, g_marks[it.firstMark + k]);
                     // Marks made to follow their letter sit left of their own pen position.
                     const int pen = g.left + g.width <= 0 ? cx + it.width : cx;
                     BlendGlyph(surf, g, pen, baseline, fg, cell);
                 }
             }
             const int a = std::max(cx, (int)vis.left), b = std::min(cx + it.width, (int)vis.right);
-            if (a >= b) continue;
-            const uint16_t tag = TagOf(it.cp);
-            for (int yy = vis.top; yy < vis.bottom; ++yy) {
-                uint16_t* t = surf.TagRow(yy);
-                std::fill(t + a, t + b, tag);
-            }
+            if (a < b)
+                std::fill(tags.begin() + (a - vis.left), tags.begin() + (b - vis.left),
+                          TagOf(it.cp));
         }
+        // The tags of one pixel row, made once and copied down.
+        for (int yy = vis.top; yy < vis.bottom; ++yy)
+            std::memcpy(surf.TagRow(yy) + vis.left, tags.data(),
+                        sizeof(uint16_t) * (size_t)(vis.right - vis.left));
     }
     if (f.fixed) {
         int cells = 0;
