@@ -285,9 +285,9 @@ void ViewerFrame::UpdateMenus() {
     MenuEnable(menu, IDM_GUESS_RECORD, d && d->CurrentMode() == Mode::Fixed ? 1 : 0);
     for (UINT id = IDM_CHARSET_FIRST; id <= IDM_LINE_ENDS; ++id) {
         MenuEnable(menu, id, d ? 1 : 0);
-        const bool on = d && (id == IDM_LINE_ENDS
-                                  ? d->TextOptions().showLineEnds
-                                  : d->TextOptions().charset == id - IDM_CHARSET_FIRST);
+        const bool on =
+            d && (id == IDM_LINE_ENDS ? d->TextOptions().showLineEnds
+                                      : d->TextOptions().charset == id - IDM_CHARSET_FIRST);
         CheckMenuItem(menu, id, on ? MF_CHECKED : MF_UNCHECKED);
     }
     MenuEnable(menu, IDM_CLOSE, d ? 1 : 0);

@@ -484,9 +484,18 @@ TEST(ViewerLive, TypedTextIsFoundAsTheFileWritesIt) {
     live::RunResult batch =
         live::Run({ZQ_VIEWER, "--find", "K\xc3\xb6ln", file}, ChildEnv(files.path));
     ASSERT_EQ(batch.out, "25\n");
-    EXPECT_EQ(FindThroughTheServer(file, "K\xc3\xb6ln", true), "25");
+    // xdotool types a letter that has no key of its own by mapping a spare key to it for the
+    // moment, which a busy machine's client can read too late: a run may lose that letter, so
+    // each case has three tries.
+    auto found = [&](const std::string& typed, bool matchCase, const std::string& want) {
+        std::string got;
+        for (int attempt = 0; attempt < 3 && got != want; ++attempt)
+            got = FindThroughTheServer(file, typed, matchCase);
+        return got;
+    };
+    EXPECT_EQ(found("K\xc3\xb6ln", true, "25"), "25");
     // Without regard to case the first of the two is found, whatever case it was typed in.
     // (xdotool types a letter it has no key for, as Ö, in its lower case: the upper case of
     // letters beyond ASCII is shown by the batch find's tests.)
-    EXPECT_EQ(FindThroughTheServer(file, "K\xc3\xb6LN", false), "19");
+    EXPECT_EQ(found("K\xc3\xb6LN", false, "19"), "19");
 }
