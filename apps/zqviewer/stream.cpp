@@ -214,8 +214,9 @@ namespace {
 // byte, a longer one in pieces of 32768 bytes), each laid out as the Unicode text view lays it
 // out and printed as its characters. A few bytes on each side of a line stay in the buffer:
 // a character that runs across a cut belongs to the line it starts in.
-bool StreamUnicodeText(int in, unsigned long long header, unsigned long long data,
-                       const TEXT_LAYOUT_OPTIONS& options, int fd) {
+// Returns the bytes read: fewer than `data` when the file shrank under the stream.
+unsigned long long StreamUnicodeText(int in, unsigned long long header, unsigned long long data,
+                                     const TEXT_LAYOUT_OPTIONS& options, int fd) {
     constexpr size_t kLine = C_TEXT::longestPendingLine, kSlack = 3, kBlock = 256u << 10;
     std::vector<unsigned char> buf;
     size_t start = 0;                 // the next line's first byte in buf
@@ -257,7 +258,7 @@ bool StreamUnicodeText(int in, unsigned long long header, unsigned long long dat
             }
             start += n;
             if (out.size() >= (1u << 20)) {
-                if (!WriteAll(fd, out.data(), out.size())) return true;
+                if (!WriteAll(fd, out.data(), out.size())) return data; // a closed pipe
                 out.clear();
             }
         }
@@ -268,7 +269,7 @@ bool StreamUnicodeText(int in, unsigned long long header, unsigned long long dat
         base += drop;
     }
     WriteAll(fd, out.data(), out.size());
-    return true;
+    return done;
 }
 
 } // namespace
@@ -341,8 +342,13 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
     }
 
     if (r.mode == Mode::Text && r.text.charset != CHARSET_OEM) {
-        StreamUnicodeText(in, header, data, r.text, fd);
+        const unsigned long long read = StreamUnicodeText(in, header, data, r.text, fd);
         ::close(in);
+        if (read < data) {
+            *error = "the file shrank while it was read: the output ends at byte " +
+                     std::to_string(header + read);
+            return 1;
+        }
         return 0;
     }
     // The views do the formatting; their settings stand in for a window's. The record modes
