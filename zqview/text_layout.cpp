@@ -6,7 +6,9 @@
 namespace {
 
 constexpr DWORD kReplacement = 0xFFFD;
-constexpr DWORD kLineFeedSymbol = 0x240A, kReturnSymbol = 0x240D, kTabSymbol = 0x2409;
+// Symbols the usual fonts have (the Control Pictures block is in hardly any): a return arrow
+// for a line feed, an arrow for a tab shown as one cell.
+constexpr DWORD kLineFeedSymbol = 0x21B5, kTabSymbol = 0x2192;
 
 bool IsUtf16(WORD charset) {
     return charset == CHARSET_UTF16LE || charset == CHARSET_UTF16BE;
@@ -19,9 +21,11 @@ bool IsControl(DWORD cp) {
 } // namespace
 
 DWORD ControlSymbol(DWORD cp) {
-    if (cp < 0x20) return 0x2400 + cp;
-    if (cp == 0x7F) return 0x2421;
-    return 0x2426;
+    // Caret notation, as cat -v and less write it: ^[ for ESC, ^? for DEL, and for the C1
+    // controls a tilde before the letter of the C0 control 0x80 below them.
+    if (cp < 0x20) return cp + 0x40;
+    if (cp == 0x7F) return '?';
+    return cp - 0x80 + 0x40;
 }
 
 void TEXT_LINE_LAYOUT::LayOut(const BYTE* data, size_t size, size_t begin, size_t end,
@@ -74,15 +78,19 @@ void TEXT_LINE_LAYOUT::LayOut(const BYTE* data, size_t size, size_t begin, size_
                 u.cells = 0;
                 u.pointCount = 0;
             } else if (c.codePoint == '\r') {
-                u.cells = 2;
-                u.pointCount = 2;
-                points.push_back(kReturnSymbol);
+                u.cells = 3; // ^M and the line feed's arrow
+                u.pointCount = 3;
+                points.push_back('^');
+                points.push_back('M');
                 shown = kLineFeedSymbol;
             } else {
                 shown = kLineFeedSymbol;
             }
         } else if (IsControl(c.codePoint)) {
             u.kind = UNIT_CONTROL;
+            u.cells = 2;
+            u.pointCount = 2;
+            points.push_back(c.codePoint < 0x80 ? '^' : '~');
             shown = ControlSymbol(c.codePoint);
         } else {
             const WORD w = ZqCharacterCells(c.codePoint);

@@ -12,7 +12,7 @@
 enum TEXT_UNIT_KIND : BYTE {
     UNIT_CHARACTER, // a character with the combining marks that follow it
     UNIT_TAB,
-    UNIT_CONTROL,  // a control character, shown as its symbol
+    UNIT_CONTROL,  // a control character, shown in caret notation (^[, ^?) in two cells
     UNIT_INVALID,  // bytes that are no character of the set: one replacement cell
     UNIT_LINE_END, // LF or CR LF ending the line
     UNIT_BOM,      // the byte-order mark at the file's start: never shown
@@ -30,7 +30,7 @@ struct TEXT_UNIT {
 
 struct TEXT_LAYOUT_OPTIONS {
     WORD charset = CHARSET_UTF8;
-    WORD tabWidth = 8; // 0: a tab is one cell, shown as its symbol
+    WORD tabWidth = 8; // 0: a tab is one cell, shown as an arrow
     bool showLineEnds = false;
 };
 
@@ -65,6 +65,6 @@ class TEXT_LINE_LAYOUT {
     std::string Text() const;
 };
 
-// The code point a control character shows as: the Control Pictures for C0 and DEL, a
-// substitute sign for the C1 controls.
+// The letter a control character shows after its caret (or, for the C1 controls, its tilde):
+// '[' for ESC, '?' for DEL.
 DWORD ControlSymbol(DWORD codePoint);

@@ -49,15 +49,14 @@ const Case kCases[] = {
     {"tab after a wide character", "\xe6\x97\xa5\tx", 0, 5, 0, CHARSET_UTF8, 8, false,
      "0:3@0+2 3:1@2+6 4:1@8+1 | \xe6\x97\xa5      x"},
     {"tab width 0 shows the tab", "a\tb", 0, 3, 0, CHARSET_UTF8, 0, false,
-     "0:1@0+1 1:1@1+1 2:1@2+1 | a\xe2\x90\x89"
+     "0:1@0+1 1:1@1+1 2:1@2+1 | a\xe2\x86\x92"
      "b"},
     {"CR LF is one hidden line end", "ab\r\n", 0, 4, 0, CHARSET_UTF8, 8, false,
      "0:1@0+1 1:1@1+1 2:2@2+0$ | ab"},
     {"shown line ends", "ab\r\n", 0, 4, 0, CHARSET_UTF8, 8, true,
-     "0:1@0+1 1:1@1+1 2:2@2+2$ | ab\xe2\x90\x8d\xe2\x90\x8a"},
+     "0:1@0+1 1:1@1+1 2:2@2+3$ | ab^M\xe2\x86\xb5"},
     {"a lone CR is a control", "a\rb", 0, 3, 0, CHARSET_UTF8, 8, false,
-     "0:1@0+1 1:1@1+1 2:1@2+1 | a\xe2\x90\x8d"
-     "b"},
+     "0:1@0+1 1:1@1+2 2:1@3+1 | a^Mb"},
     {"byte-order mark at the file's start", "\xef\xbb\xbfhi", 0, 5, 0, CHARSET_UTF8, 8, false,
      "0:3@0+0bom 3:1@0+1 4:1@1+1 | hi"},
     {"a character cut by the index belongs to the line it starts in", "x\xe6\x97\xa5y", 1, 3, 1,
@@ -81,8 +80,8 @@ const Case kCases[] = {
      8, false, "0:2@0+0bom 2:2@0+1 4:2@1+0$ | A"},
     {"Latin-1", "caf\xe9\x80\x81", 0, 6, 0, CHARSET_LATIN1, 8, false,
      "0:1@0+1 1:1@1+1 2:1@2+1 3:1@3+1 4:1@4+1 5:1@5+1! | caf\xc3\xa9\xe2\x82\xac\xef\xbf\xbd"},
-    {"escape shows as its symbol", "\x1b[1m", 0, 4, 0, CHARSET_UTF8, 8, false,
-     "0:1@0+1 1:1@1+1 2:1@2+1 3:1@3+1 | \xe2\x90\x9b[1m"},
+    {"control characters in caret notation", "\x1b[1m\x7f\xc2\x85", 0, 7, 0, CHARSET_UTF8, 8, false,
+     "0:1@0+2 1:1@2+1 2:1@3+1 3:1@4+1 4:1@5+2 5:2@7+2 | ^[[1m^?~E"},
 };
 
 TEST(TextLayout, BytesToCells) {

@@ -279,8 +279,7 @@ TEST_F(Menus, CharactersTabWidthAndLineEndsAreOptionsOfTheFile) {
     EXPECT_NE(zqh::MessageBoxes()[0].text.find("0 to 32"), std::string::npos);
     EXPECT_EQ(d->TextOptions().tabWidth, 4);
     EXPECT_TRUE(d->TextOptions().showLineEnds);
-    // The line ends' symbols are beyond the read-back's byte: they show as 0x1A.
-    EXPECT_EQ(zqvt::Rows(d)[0], "a   b\x1a\x1a");
+    EXPECT_EQ(zqvt::Rows(d)[0], "a   b^M\x1a"); // the arrow is beyond the read-back byte
     // Latin-1 from the View menu: the two bytes of ö are two characters now.
     s.Command(IDM_CHARSET_FIRST + UINT(CHARSET_LATIN1));
     EXPECT_EQ(d->TextOptions().charset, CHARSET_LATIN1);
