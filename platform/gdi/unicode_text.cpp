@@ -11,8 +11,26 @@
 
 using namespace zqg;
 
+namespace {
+
+WORD CellsFromTables(DWORD cp);
+
+} // namespace
+
 WORD ZqCharacterCells(DWORD cp) {
     if (cp >= 0x20 && cp < 0x7F) return 1; // most of any text
+    // The Basic Multilingual Plane's answers are kept: a paint asks for every character.
+    static uint8_t known[0x10000]; // cells + 1; 0 = not asked yet
+    if (cp < 0x10000) {
+        if (!known[cp]) known[cp] = (uint8_t)(CellsFromTables(cp) + 1);
+        return (WORD)(known[cp] - 1);
+    }
+    return CellsFromTables(cp);
+}
+
+namespace {
+
+WORD CellsFromTables(DWORD cp) {
     if (cp > 0x10FFFF) return 1;
     // Soft hyphen shows as a hyphen in a viewer: a byte that takes no room is easily missed.
     if (cp == 0xAD) return 1;
@@ -25,6 +43,8 @@ WORD ZqCharacterCells(DWORD cp) {
     if (w == 0 && p->category == UTF8PROC_CATEGORY_CF) return 0;
     return 1;
 }
+
+} // namespace
 
 DWORD ZqLowerCase(DWORD cp) {
     if (cp > 0x10FFFF) return cp;
