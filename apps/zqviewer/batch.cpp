@@ -32,7 +32,14 @@ std::string UnicodeClientText(HWND window, HFONT font, C_UTEXT& view, bool marks
     zqh::TextScreen screen = zqh::ReadTextWithFont(window, font);
     std::string out;
     for (size_t r = 0; r < screen.text.size(); ++r) {
-        out += view.RowText(WORD(r));
+        const std::string text = view.RowText(WORD(r));
+        if (!text.empty()) {
+            out += text;
+        } else {
+            // No line of the view: what the window shows there (a message, or blanks).
+            const std::string& row = screen.text[r];
+            AppendCells(out, reinterpret_cast<const unsigned char*>(row.data()), row.size());
+        }
         out += '\n';
         if (marks && r < screen.inverted.size()) {
             std::string mask = screen.inverted[r];
