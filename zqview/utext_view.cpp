@@ -25,7 +25,7 @@ bool C_UTEXT::LayOutLine(DWORD line, TEXT_LINE_LAYOUT* layout, HFILE hFile, LONG
     const bool own = hFile == 0 || hFile == HFILE_ERROR;
     if (own) hFile = OpenViewedFile();
     if (hFile == HFILE_ERROR) return false;
-    const DWORD back = std::min<DWORD>(kSlack, entry.lineOffset);
+    const DWORD back = std::min<DWORD>(kSlack, DWORD(entry.lineOffset)); // a packed field: by value
     const size_t want = size_t(back) + entry.lineLength + kSlack;
     lineBytes.resize(want);
     size_t got = 0;
