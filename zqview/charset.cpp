@@ -135,6 +135,23 @@ bool EncodeCharacter(DWORD c, WORD charset, std::string* out) {
     }
 }
 
+std::string DecodeText(const BYTE* data, size_t length, WORD charset, DWORD offset) {
+    std::string out;
+    size_t i = 0;
+    // Half a UTF-16 unit before the first boundary is no character of its own.
+    if ((charset == CHARSET_UTF16LE || charset == CHARSET_UTF16BE) && (offset & 1) && length) {
+        AppendUtf8(0xFFFD, &out);
+        i = 1;
+    }
+    while (i < length) {
+        const TEXT_CHAR c = DecodeCharacter(data + i, length - i, charset);
+        if (c.length == 0) break;
+        AppendUtf8(c.invalid ? 0xFFFD : c.codePoint, &out);
+        i += c.length;
+    }
+    return out;
+}
+
 bool EncodeText(const std::string& utf8, WORD charset, std::string* out) {
     out->clear();
     const BYTE* p = reinterpret_cast<const BYTE*>(utf8.data());

@@ -33,6 +33,9 @@ bool EncodeCharacter(DWORD codePoint, WORD charset, std::string* out);
 bool EncodeText(const std::string& utf8, WORD charset, std::string* out);
 // Appends the UTF-8 of a code point.
 void AppendUtf8(DWORD codePoint, std::string* out);
+// Bytes of the character set as UTF-8 text; each invalid byte (or UTF-16 unit) is a U+FFFD.
+// `offset` is the file offset of data[0], which gives UTF-16 its unit boundaries.
+std::string DecodeText(const BYTE* data, size_t length, WORD charset, DWORD offset = 0);
 
 // "UTF-8", "Latin-1", "UTF-16 LE", "UTF-16 BE", "OEM bytes".
 const char* CharsetName(WORD charset);

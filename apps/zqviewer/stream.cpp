@@ -342,11 +342,12 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
     }
 
     if (r.mode == Mode::Text && r.text.charset != CHARSET_OEM) {
-        const unsigned long long read = StreamUnicodeText(in, header, data, r.text, fd);
+        // The first byte streamed (header and range skipped) gives UTF-16 its unit boundaries.
+        const unsigned long long read = StreamUnicodeText(in, header + skip, data, r.text, fd);
         ::close(in);
         if (read < data) {
             *error = "the file shrank while it was read: the output ends at byte " +
-                     std::to_string(header + read);
+                     std::to_string(header + skip + read);
             return 1;
         }
         return 0;

@@ -156,3 +156,22 @@ TEST(TextLayout, TypedTextInTheFilesCharacterSet) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextLayout, DecodedTextOfASelection) {
+    const std::string utf8 = "a\xc3\xa9\xff";
+    EXPECT_EQ(DecodeText(reinterpret_cast<const BYTE*>(utf8.data()), utf8.size(), CHARSET_UTF8),
+              "a\xc3\xa9\xef\xbf\xbd");
+    const std::string latin = "caf\xe9\x80";
+    EXPECT_EQ(DecodeText(reinterpret_cast<const BYTE*>(latin.data()), latin.size(), CHARSET_LATIN1),
+              "caf\xc3\xa9\xe2\x82\xac");
+    // A UTF-16 selection that starts on a unit's second byte: that byte is one U+FFFD.
+    const std::string wide("\0a\0b\0", 5);
+    EXPECT_EQ(
+        DecodeText(reinterpret_cast<const BYTE*>(wide.data()), wide.size(), CHARSET_UTF16LE, 3),
+        "\xef\xbf\xbd"
+        "ab");
+}
+
+} // namespace
