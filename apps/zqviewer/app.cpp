@@ -178,6 +178,11 @@ int Stream(const Options& o, const LayoutSet& layouts, const Settings& profile, 
         const bool text =
             LooksLikeText(reinterpret_cast<const unsigned char*>(r.prefix.data()), r.prefix.size());
         m = PipeMemory(o, text ? Mode::Text : Mode::Hex);
+        // The characters as the pipe's first bytes suggest, unless asked for.
+        m.charset = o.haveCharset ? o.charset
+                                  : DetectCharset(reinterpret_cast<const BYTE*>(r.prefix.data()),
+                                                  r.prefix.size());
+        if (o.haveTabWidth) m.tabWidth = o.tabWidth;
     } else if (kind == FileKind::Refused) {
         Write(errFd, "zqviewer: " + file + ": " + why + "\n");
         return kExitCannotOpen;

@@ -215,8 +215,10 @@ namespace {
 // out and printed as its characters. A few bytes on each side of a line stay in the buffer:
 // a character that runs across a cut belongs to the line it starts in.
 // Returns the bytes read: fewer than `data` when the file shrank under the stream.
-unsigned long long StreamUnicodeText(int in, unsigned long long header, unsigned long long data,
-                                     const TEXT_LAYOUT_OPTIONS& options, int fd) {
+template <typename READ>
+unsigned long long StreamUnicodeText(READ readSome, unsigned long long header,
+                                     unsigned long long data, const TEXT_LAYOUT_OPTIONS& options,
+                                     int fd) {
     constexpr size_t kLine = C_TEXT::longestPendingLine, kSlack = 3, kBlock = 256u << 10;
     std::vector<unsigned char> buf;
     size_t start = 0;                 // the next line's first byte in buf
@@ -230,7 +232,7 @@ unsigned long long StreamUnicodeText(int in, unsigned long long header, unsigned
             const size_t want = size_t(std::min<unsigned long long>(kBlock, data - done));
             const size_t old = buf.size();
             buf.resize(old + want);
-            const size_t got = ReadSome(in, buf.data() + old, want);
+            const size_t got = readSome(buf.data() + old, want);
             buf.resize(old + got);
             done += got;
             if (got < want || done >= data) end = true;
@@ -343,9 +345,11 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
 
     if (r.mode == Mode::Text && r.text.charset != CHARSET_OEM) {
         // The first byte streamed (header and range skipped) gives UTF-16 its unit boundaries.
-        const unsigned long long read = StreamUnicodeText(in, header + skip, data, r.text, fd);
-        ::close(in);
-        if (read < data) {
+        const unsigned long long read =
+            StreamUnicodeText(readSome, header + skip, data, r.text, fd);
+        if (!piped) ::close(in);
+        // A pipe ends where it ends; a file that gave less than its length shrank.
+        if (read < data && !piped) {
             *error = "the file shrank while it was read: the output ends at byte " +
                      std::to_string(header + skip + read);
             return 1;
