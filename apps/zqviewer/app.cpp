@@ -140,6 +140,8 @@ FileMemory PipeMemory(const Options& o, Mode detected) {
     m.record = o.haveRecord ? WORD(o.record) : DefaultRecord(m.mode);
     if (o.haveHeader) m.header = o.header;
     if (!o.layout.empty()) m.layout = o.layout;
+    m.charset = o.haveCharset ? o.charset : WORD(CHARSET_UTF8);
+    if (o.haveTabWidth) m.tabWidth = o.tabWidth;
     return m;
 }
 

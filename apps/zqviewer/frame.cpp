@@ -200,6 +200,10 @@ DocClient* ViewerFrame::OpenPipe(const std::string& file, const FileMemory* forc
         if (!forced || setup.memory.record == DefaultRecord(assumed))
             setup.memory.record = DefaultRecord(setup.memory.mode);
     }
+    // The characters as the first bytes suggest (UTF-8 while none came), as for a new file.
+    if (!forced)
+        setup.memory.charset =
+            copy->Copied() ? DetectFileCharset(setup.path.c_str()) : WORD(CHARSET_UTF8);
     auto* frameWindow = new DocFrame(this, kDocumentClass, kClientClass, setup);
     if (!batch && placement.documentsMaximized && Documents().empty())
         frameWindow->style |= WS_MAXIMIZE;
