@@ -77,6 +77,8 @@ class C_TEXT : public C_FIXED {
     // Steps with both files open; `indexEnd` is the index file's length before the first.
     // Runs one step, or with a slice budget the slice's steps; gives whether to repaint.
     bool IndexSteps(HFILE hIndex, HFILE hFile, BYTE* buffer, LONG indexEnd);
+
+  protected:
     // Claims a fresh index file name in the application's folder; leaves indexFileName empty
     // when none can be had.
     void ClaimIndexFile();

@@ -7,6 +7,9 @@
 #if __has_include("text_view.h")
 #include "text_view.h"
 #endif
+#if __has_include("utext_view.h")
+#include "utext_view.h"
+#endif
 #if __has_include("user_view.h")
 #include "user_view.h"
 #endif

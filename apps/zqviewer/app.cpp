@@ -118,10 +118,13 @@ FileMemory ForcedMemory(const Settings& profile, const Options& o, const std::st
         m.mode = DetectMode(full.c_str());
         m.mask = 1;
         m.record = DefaultRecord(o.haveMode ? o.mode : m.mode);
+        m.charset = DetectFileCharset(full.c_str());
     } else if (o.haveMode && m.record == DefaultRecord(m.mode)) {
         m.record = DefaultRecord(o.mode);
     }
     if (o.haveMode) m.mode = o.mode;
+    if (o.haveCharset) m.charset = o.charset;
+    if (o.haveTabWidth) m.tabWidth = o.tabWidth;
     if (o.haveRecord) m.record = WORD(o.record);
     if (o.haveHeader) m.header = o.header;
     if (!o.layout.empty()) m.layout = o.layout;
@@ -137,6 +140,8 @@ FileMemory PipeMemory(const Options& o, Mode detected) {
     m.record = o.haveRecord ? WORD(o.record) : DefaultRecord(m.mode);
     if (o.haveHeader) m.header = o.header;
     if (!o.layout.empty()) m.layout = o.layout;
+    m.charset = o.haveCharset ? o.charset : WORD(CHARSET_UTF8);
+    if (o.haveTabWidth) m.tabWidth = o.tabWidth;
     return m;
 }
 
@@ -175,6 +180,11 @@ int Stream(const Options& o, const LayoutSet& layouts, const Settings& profile, 
         const bool text =
             LooksLikeText(reinterpret_cast<const unsigned char*>(r.prefix.data()), r.prefix.size());
         m = PipeMemory(o, text ? Mode::Text : Mode::Hex);
+        // The characters as the pipe's first bytes suggest, unless asked for.
+        m.charset = o.haveCharset ? o.charset
+                                  : DetectCharset(reinterpret_cast<const BYTE*>(r.prefix.data()),
+                                                  r.prefix.size());
+        if (o.haveTabWidth) m.tabWidth = o.tabWidth;
     } else if (kind == FileKind::Refused) {
         Write(errFd, "zqviewer: " + file + ": " + why + "\n");
         return kExitCannotOpen;
@@ -194,6 +204,9 @@ int Stream(const Options& o, const LayoutSet& layouts, const Settings& profile, 
     r.header = m.header;
     r.radix = m.radix;
     r.mask = m.mask;
+    r.text.charset = m.charset;
+    r.text.tabWidth = m.tabWidth;
+    r.text.showLineEnds = m.lineEnds;
     if (r.mode == Mode::User) {
         r.layout = layouts.Find(m.layout);
         if (!r.layout && o.layout.empty() && !layouts.layouts.empty())
@@ -246,6 +259,8 @@ std::string NoDisplayReason() {
 }
 
 int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int outFd, int errFd) {
+    // File names, find patterns and the files' text are UTF-8 on this system: typed text too.
+    ZqUseUtf8Text(TRUE);
     Options o;
     std::string error;
     if (!ParseArguments(args, &o, &error)) {
@@ -289,7 +304,8 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
                               outFd, errFd);
         if (o.find)
             return RunFindBatch(PipeName(o.files[0]), copy ? file : FullPath(file), o.pattern,
-                                o.findHex, o.ignoreCase, outFd, errFd);
+                                o.findHex, o.ignoreCase, outFd, errFd,
+                                ForcedMemory(Settings(hInstance), o, file).charset);
         if (o.findRegex)
             return RunFindRegexBatch(file, FILTER_PATTERN{o.pattern, true, o.ignoreCase}, outFd,
                                      errFd);

@@ -19,6 +19,7 @@ const char* UsageText() {
            "       zqviewer --compare [--dump] [--shift K] FILE1 FILE2\n"
            "       zqviewer --inspect OFFSET [--big-endian] FILE\n"
            "       zqviewer --extract OUT|- [--range START:END] FILE\n"
+           "Text mode also takes [--charset utf-8|latin-1|utf-16le|utf-16be|oem] [--tab-width N].\n"
            "       zqviewer --help | --version | --keys-help\n"
            "--size also sizes the live window; --geometry prints \"document X Y W H\", where the\n"
            "document's client area is on the screen.\n"
@@ -138,6 +139,25 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
             }
             o->header = DWORD(n);
             o->haveHeader = true;
+        } else if (a == "--charset") {
+            if (!value(&v)) return false;
+            WORD cs = 0;
+            if (!ParseCharset(v, &cs)) {
+                *error =
+                    "--charset wants utf-8, latin-1, utf-16le, utf-16be or oem (\"" + v + "\")";
+                return false;
+            }
+            o->charset = cs;
+            o->haveCharset = true;
+        } else if (a == "--tab-width") {
+            if (!value(&v)) return false;
+            if (!Unsigned(v, kMaxTabWidth, &n)) {
+                *error = "--tab-width wants a number from 0 to " + std::to_string(kMaxTabWidth) +
+                         " (\"" + v + "\")";
+                return false;
+            }
+            o->tabWidth = WORD(n);
+            o->haveTabWidth = true;
         } else if (a == "--find" || a == "--find-hex") {
             if (!value(&o->pattern)) return false;
             o->find = true;

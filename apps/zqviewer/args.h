@@ -42,6 +42,9 @@ struct Options {
     std::string extract;
     bool haveRange = false;
     BYTE_RANGE range;
+    // Text mode's character set (charset.h) and tab width, instead of the remembered ones.
+    bool haveCharset = false, haveTabWidth = false;
+    WORD charset = 0, tabWidth = 8;
 
     bool Batch() const { return dump || !snapshot.empty(); }
 };

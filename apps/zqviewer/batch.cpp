@@ -26,6 +26,31 @@ std::string ClientText(HWND window, HFONT font, bool marks) {
     return out;
 }
 
+std::string UnicodeClientText(HWND window, HFONT font, C_UTEXT& view, bool marks) {
+    // The cells' tags hold no code points beyond Latin-1: the characters come from the view's
+    // own layout of the rows it painted, the inversion from the window.
+    zqh::TextScreen screen = zqh::ReadTextWithFont(window, font);
+    std::string out;
+    for (size_t r = 0; r < screen.text.size(); ++r) {
+        const std::string text = view.RowText(WORD(r));
+        if (!text.empty()) {
+            out += text;
+        } else {
+            // No line of the view: what the window shows there (a message, or blanks).
+            const std::string& row = screen.text[r];
+            AppendCells(out, reinterpret_cast<const unsigned char*>(row.data()), row.size());
+        }
+        out += '\n';
+        if (marks && r < screen.inverted.size()) {
+            std::string mask = screen.inverted[r];
+            while (!mask.empty() && mask.back() == '.')
+                mask.pop_back();
+            out += mask + '\n';
+        }
+    }
+    return out;
+}
+
 BatchDriver::BatchDriver(ViewerFrame* viewer, std::vector<KeyStroke> strokes, bool withMarks,
                          std::string png)
     : frame(viewer), keys(std::move(strokes)), marks(withMarks), snapshot(std::move(png)) {}
@@ -81,7 +106,12 @@ bool BatchDriver::Step() {
 
 void BatchDriver::Capture() {
     DocClient* d = frame->ActiveDocument();
-    if (d && d->hWnd) output = ClientText(d->hWnd, d->Font(), marks);
+    if (d && d->hWnd) {
+        if (auto* unicode = dynamic_cast<C_UTEXT*>(d->View()))
+            output = UnicodeClientText(d->hWnd, d->Font(), *unicode, marks);
+        else
+            output = ClientText(d->hWnd, d->Font(), marks);
+    }
     if (d && d->View() && d->CurrentMode() == Mode::Text && !d->View()->fileError &&
         !static_cast<const C_TEXT*>(d->View())->indexFileName[0])
         noIndex = d->Path();

@@ -50,3 +50,6 @@ class BatchDriver {
 // The rows of a window's client area (character cells of `font`) as UTF-8 text lines; with
 // `marks`, each row is followed by its inversion mask ('#' inverted, '.' not).
 std::string ClientText(HWND window, HFONT font, bool marks);
+// The same for a window of the Unicode text view, whose characters the view itself lays out.
+class C_UTEXT;
+std::string UnicodeClientText(HWND window, HFONT font, C_UTEXT& view, bool marks);

@@ -81,6 +81,14 @@ bool CheckOptions(Mode mode, DWORD fileSize, const std::string& record, const st
     return true;
 }
 
+namespace {
+
+// The Characters list, in the order it shows them.
+const WORD kCharsetOrder[] = {CHARSET_UTF8, CHARSET_LATIN1, CHARSET_UTF16LE, CHARSET_UTF16BE,
+                              CHARSET_OEM};
+
+} // namespace
+
 OptionsDialog::OptionsDialog(C_OBJ* parent, DocClient* doc, const LayoutSet& set)
     : C_MODAL(parent, IDD_OPTIONS), document(doc), layouts(set) {}
 
@@ -111,6 +119,14 @@ LRESULT OptionsDialog::InitDialog(WORD, LONG) {
     }
     SendMessage(combo, CB_SETCURSEL, WPARAM(selected), 0);
     EnableWindow(combo, mode == Mode::User && !layouts.layouts.empty());
+    HWND charsets = GetDlgItem(hWnd, IDC_OPT_CHARSET);
+    const TEXT_LAYOUT_OPTIONS& text = document->TextOptions();
+    for (size_t i = 0; i < std::size(kCharsetOrder); ++i) {
+        SendMessage(charsets, CB_ADDSTRING, 0, (LPARAM)CharsetName(kCharsetOrder[i]));
+        if (kCharsetOrder[i] == text.charset) SendMessage(charsets, CB_SETCURSEL, WPARAM(i), 0);
+    }
+    SetDlgItemLong(hWnd, IDC_OPT_TAB, text.tabWidth, 0);
+    CheckDlgButton(hWnd, IDC_OPT_LINE_ENDS, text.showLineEnds ? 1 : 0);
     ::SetFocus(GetDlgItem(hWnd, records ? IDC_OPT_RECORD : IDC_OPT_HEADER));
     return 0;
 }
@@ -137,6 +153,20 @@ LRESULT OptionsDialog::Command(UINT id, UINT, UINT, LONG) {
     v.layout = document->LayoutName();
     LRESULT at = SendMessage(GetDlgItem(hWnd, IDC_OPT_LAYOUT), CB_GETCURSEL, 0, 0);
     if (at >= 0 && size_t(at) < layouts.layouts.size()) v.layout = layouts.layouts[size_t(at)].name;
+    TEXT_LAYOUT_OPTIONS text = document->TextOptions();
+    unsigned long long tab = 0;
+    if (!Whole(ItemText(hWnd, IDC_OPT_TAB), kMaxTabWidth, &tab)) {
+        ShowMessage(hWnd,
+                    "The tab width must be a number from 0 to " + std::to_string(kMaxTabWidth) +
+                        " (0: a tab is one cell)",
+                    "Options");
+        return 1;
+    }
+    text.tabWidth = WORD(tab);
+    const LRESULT set = SendMessage(GetDlgItem(hWnd, IDC_OPT_CHARSET), CB_GETCURSEL, 0, 0);
+    if (set >= 0 && size_t(set) < std::size(kCharsetOrder)) text.charset = kCharsetOrder[set];
+    text.showLineEnds = IsDlgButtonChecked(hWnd, IDC_OPT_LINE_ENDS) != 0;
+    document->ApplyTextOptions(text);
     document->ApplyOptions(v.record, v.header, v.radix, v.mask, v.fontSize, v.layout);
     EndDialog(hWnd, IDOK);
     return 1;

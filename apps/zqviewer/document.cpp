@@ -60,6 +60,9 @@ DocClient::DocClient(DocFrame* owner, WORD classNumber, ViewerFrame* viewer,
     settings.maskMode = m.mask;
     bitmapByte = m.cursor;
     colourBytes = m.colours;
+    textOptions.charset = m.charset < kCharsetCount ? m.charset : WORD(CHARSET_OEM);
+    textOptions.tabWidth = m.tabWidth <= kMaxTabWidth ? m.tabWidth : 8;
+    textOptions.showLineEnds = m.lineEnds;
 }
 
 DocClient::~DocClient() {
@@ -93,7 +96,7 @@ void DocClient::MakeView() {
     const Layout* layout = mode == Mode::User ? CurrentLayout() : nullptr;
     if (layout) layoutName = layout->name;
     settings.recordLength = mode == Mode::Fixed ? requestedRecord : 0;
-    view = ::MakeView(mode, this, hWnd, font, path.c_str(), &settings, layout);
+    view = MakeTextView(mode, this, hWnd, font, path.c_str(), &settings, layout, textOptions);
     watch.Look(path.c_str());
     if (navigator) navigator->SetView(view);
 }
@@ -215,6 +218,31 @@ void DocClient::SetColourBytes(bool on) {
     if (on == colourBytes) return;
     colourBytes = on;
     if (hWnd && ColoursBytes(mode)) InvalidateRect(hWnd, nullptr, FALSE);
+}
+
+void DocClient::ApplyTextOptions(const TEXT_LAYOUT_OPTIONS& options) {
+    TEXT_LAYOUT_OPTIONS o = options;
+    if (o.charset >= kCharsetCount) o.charset = CHARSET_OEM;
+    if (o.tabWidth > kMaxTabWidth) o.tabWidth = 8;
+    const bool same = o.charset == textOptions.charset && o.tabWidth == textOptions.tabWidth &&
+                      o.showLineEnds == textOptions.showLineEnds;
+    textOptions = o;
+    if (same || !hWnd) return;
+    if (mode != Mode::Text) {
+        Changed(); // the status line and the menu say the new set
+        return;
+    }
+    // The Unicode view and the text view share nothing but the file: remake it at the byte.
+    const DWORD byte = CursorByte();
+    DropView();
+    DISPLAY_SETTINGS fresh{};
+    fresh.headerLength = settings.headerLength;
+    fresh.maskMode = settings.maskMode;
+    fresh.offsetRadix = settings.offsetRadix;
+    fresh.cursorByte = byte;
+    settings = fresh;
+    MakeView();
+    InvalidateRect(hWnd, nullptr, TRUE);
     Changed();
 }
 
@@ -229,6 +257,9 @@ FileMemory DocClient::Memory() const {
     m.layout = layoutName;
     m.colours = colourBytes;
     m.fontSize = fontSize;
+    m.charset = textOptions.charset;
+    m.tabWidth = textOptions.tabWidth;
+    m.lineEnds = textOptions.showLineEnds;
     return m;
 }
 
@@ -249,9 +280,14 @@ std::string DocClient::StatusText() const {
         std::snprintf(text, sizeof text, "   Offset 0x%08llx (%s)", at, Grouped(at).c_str());
         s += text;
         if (mode == Mode::Text) {
-            std::snprintf(text, sizeof text, "   Line %lu, column %u",
-                          (unsigned long)d.currentLine + 1, unsigned(d.currentColumn) + 1);
+            // In a Unicode character set the column is the character's display cell.
+            const auto* unicode = dynamic_cast<const C_UTEXT*>(view);
+            const unsigned long column =
+                unicode ? (unsigned long)unicode->cursorCell + 1 : unsigned(d.currentColumn) + 1ul;
+            std::snprintf(text, sizeof text, "   Line %lu, column %lu",
+                          (unsigned long)d.currentLine + 1, column);
             s += text;
+            s += std::string("   ") + CharsetName(textOptions.charset);
         } else if (mode == Mode::User && d.fieldName[0]) {
             char name[sizeof d.fieldName + 1] = {};
             std::copy(d.fieldName, d.fieldName + sizeof d.fieldName, name);
@@ -348,6 +384,9 @@ bool DocClient::ByteAt(int x, int y, DWORD* position) const {
         break;
     }
     case Mode::Text: {
+        if (auto* unicode = dynamic_cast<C_UTEXT*>(view))
+            return row <= 0xFFFF && col <= 0xFFFF &&
+                   unicode->PositionAtCell(WORD(row), WORD(col), position);
         auto* text = const_cast<C_TEXT*>(static_cast<const C_TEXT*>(view));
         TEXT_FORMAT e{};
         if (!text->GetTxtInfo(DWORD(d.topLine + row), &e, 0) || e.lineLength == 0) return false;
@@ -518,6 +557,15 @@ LRESULT DocClient::Command(UINT id, UINT, UINT, LONG) {
     }
     if (id == IDM_COLOUR_BYTES) {
         SetColourBytes(!colourBytes);
+        return 0;
+    }
+    if (id >= IDM_CHARSET_FIRST && id <= IDM_LINE_ENDS) {
+        TEXT_LAYOUT_OPTIONS o = textOptions;
+        if (id == IDM_LINE_ENDS)
+            o.showLineEnds = !o.showLineEnds;
+        else
+            o.charset = WORD(id - IDM_CHARSET_FIRST);
+        ApplyTextOptions(o);
         return 0;
     }
     if (NavigatorCommand(id)) return 0;

@@ -75,6 +75,9 @@ class DocClient : public C_CLIENT {
     // Applies options that the Options dialog has checked.
     void ApplyOptions(WORD record, DWORD header, WORD radix, WORD mask, WORD newFontSize,
                       const std::string& layoutName);
+    // Text mode's character set, tab width and line ends; remakes a text view that changes.
+    void ApplyTextOptions(const TEXT_LAYOUT_OPTIONS& options);
+    const TEXT_LAYOUT_OPTIONS& TextOptions() const { return textOptions; }
     // Bytes per line the host asks for (0: as many as fit); the fixed mode's record length.
     WORD RequestedRecord() const { return requestedRecord; }
     const std::string& LayoutName() const { return layoutName; }
@@ -208,6 +211,7 @@ class DocClient : public C_CLIENT {
     WORD requestedRecord = 0;
     std::string layoutName;
     bool colourBytes = true;
+    TEXT_LAYOUT_OPTIONS textOptions{CHARSET_OEM, 8, false};
     DWORD bitmapByte = 0; // the cursor's byte while the bitmap (which has none) is shown
     bool bitmapFile = false;
     unsigned long long lastSize = ~0ull; // the file's size when bitmapFile was decided

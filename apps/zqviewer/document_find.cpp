@@ -61,6 +61,7 @@ bool DocClient::NavigatorCommand(UINT id) {
     case IDM_FIND:
         if (RunFindDialog(this, LastFind()) &&
             CheckFindChoices(LastFind(), request, origin, error)) {
+            if (!LastFind().hex) request.charset = textOptions.charset;
             MarkMatches(request);
             navigator->Find(request, origin);
         }
@@ -71,6 +72,7 @@ bool DocClient::NavigatorCommand(UINT id) {
         if (!CheckFindChoices(LastFind(), request, origin, error))
             return NavigatorCommand(IDM_FIND);
         request.backward = id == IDM_FIND_PREVIOUS;
+        if (!LastFind().hex) request.charset = textOptions.charset;
         MarkMatches(request);
         navigator->Find(request, FIND_ORIGIN::Next);
         return true;

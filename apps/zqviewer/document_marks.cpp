@@ -45,15 +45,30 @@ void DocClient::DrawByteMarks(HDC hdc, const std::vector<DIFF_RANGE>& ranges,
     if (mode == Mode::Text) {
         auto* text = static_cast<C_TEXT*>(view);
         HFILE index = text->indexFileName[0] ? _lopen(text->indexFileName, OF_READ) : HFILE_ERROR;
+        auto* unicode = dynamic_cast<C_UTEXT*>(view);
+        TEXT_LINE_LAYOUT layout;
         for (long long r = 0; index != HFILE_ERROR && r < rows; ++r) {
             TEXT_FORMAT e{};
             if (!text->GetTxtInfo(DWORD(d.topLine + r), &e, index) || e.lineLength == 0) break;
+            bool laidOut = false;
             each([&](unsigned long long start, unsigned long long end) {
                 const unsigned long long lo = std::max<unsigned long long>(start, e.lineOffset);
                 const unsigned long long hi = std::min<unsigned long long>(
                     end, (unsigned long long)e.lineOffset + e.lineLength);
-                if (lo < hi)
+                if (lo >= hi) return;
+                if (!unicode) {
                     band((long long)(lo - e.lineOffset) - d.leftColumn, r, (long long)(hi - lo));
+                    return;
+                }
+                // In a Unicode character set the cells of the characters that hold the bytes.
+                if (!laidOut) laidOut = unicode->LayOutLine(DWORD(d.topLine + r), &layout);
+                if (!laidOut || layout.units.empty()) return;
+                const TEXT_UNIT& a =
+                    layout.units[size_t(layout.UnitAtColumn(DWORD(lo - e.lineOffset)))];
+                const TEXT_UNIT& b =
+                    layout.units[size_t(layout.UnitAtColumn(DWORD(hi - 1 - e.lineOffset)))];
+                const long long to = (long long)b.cell + std::max<int>(1, b.cells);
+                band((long long)a.cell - d.leftColumn, r, to - a.cell);
             });
         }
         if (index != HFILE_ERROR) _lclose(index);

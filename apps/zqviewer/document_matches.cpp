@@ -3,6 +3,7 @@
 // drew.
 #include "document.h"
 
+#include "find_folding.h"
 #include "navigate/highlights.h"
 #include "navigate/line_filter.h"
 
@@ -40,13 +41,18 @@ std::vector<DIFF_RANGE> DocClient::ShownMatches() const {
         }
         return found;
     }
-    const BYTE_MATCHER m(matchRequest.pattern, matchRequest.ignoreCase);
+    // The matches Find finds: the text as the file's character set writes it.
+    std::string why;
+    const std::unique_ptr<PATTERN_MATCHER> m =
+        MakeMatcher(matchRequest.pattern, matchRequest.ignoreCase, matchRequest.charset, &why);
+    if (!m) return found;
+    if (m->Length() > reach && !ReadShown(path, start, length + m->Length(), &bytes)) return found;
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     for (size_t pos = 0; pos < length;) {
-        const size_t at = m.First(data + pos, bytes.size() - pos);
-        if (at == BYTE_MATCHER::npos || pos + at >= length) break;
-        found.push_back(DIFF_RANGE{start + pos + at, m.Length()});
-        pos += at + m.Length();
+        const size_t at = m->First(data + pos, bytes.size() - pos);
+        if (at == PATTERN_MATCHER::npos || pos + at >= length) break;
+        found.push_back(DIFF_RANGE{start + pos + at, m->Length()});
+        pos += at + m->Length();
     }
     return found;
 }

@@ -316,6 +316,7 @@ bool DocClient::SelectionText(int format, std::string* text, std::string* error)
         r.radix = settings.offsetRadix;
         r.mask = settings.maskMode;
         r.record = mode == Mode::Text ? 0 : settings.recordLength;
+        r.text = textOptions;
         if (mode == Mode::User) r.layout = CurrentLayout();
         unsigned long long from = selection.start, to = selection.end;
         if (mode == Mode::Text) {
@@ -355,7 +356,10 @@ bool DocClient::SelectionText(int format, std::string* text, std::string* error)
         *text = RawText(b, bytes.size());
         break;
     default:
-        *text = mode == Mode::Text ? OemText(b, bytes.size()) : HexBytesText(b, bytes.size());
+        if (mode == Mode::Text && textOptions.charset != CHARSET_OEM)
+            *text = DecodeText(b, bytes.size(), textOptions.charset, DWORD(selection.start));
+        else
+            *text = mode == Mode::Text ? OemText(b, bytes.size()) : HexBytesText(b, bytes.size());
         break;
     }
     return true;

@@ -37,7 +37,7 @@ bool PastTheLastOffset(const std::string& path) {
 }
 
 int RunFindBatch(const std::string& name, const std::string& path, const std::string& pattern,
-                 bool hex, bool ignoreCase, int outFd, int errFd) {
+                 bool hex, bool ignoreCase, int outFd, int errFd, WORD charset) {
     FIND_REQUEST request;
     std::string error;
     if (hex) {
@@ -52,6 +52,7 @@ int RunFindBatch(const std::string& name, const std::string& path, const std::st
         }
         request.pattern = pattern;
         request.ignoreCase = ignoreCase;
+        request.charset = charset;
     }
     // The views show no more of a file than 4 GiB - 1 bytes, and the search finds no more.
     if (PastTheLastOffset(path))

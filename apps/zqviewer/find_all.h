@@ -19,6 +19,7 @@ bool PastTheLastOffset(const std::string& path);
 // `zqviewer --find TEXT FILE` and `--find-hex HEX FILE`: the decimal offset of each match,
 // one a line, on outFd. Exit status 0 when found, 1 when not or when the file cannot be read
 // ("zqviewer: FILE: ..." on errFd), 2 for hex that does not parse. `name` is the file as the
-// user gave it, for messages; `path` is its full path, which is opened.
+// user gave it, for messages; `path` is its full path, which is opened. `charset` is the
+// file's character set (charset.h) a text pattern is encoded in.
 int RunFindBatch(const std::string& name, const std::string& path, const std::string& pattern,
-                 bool hex, bool ignoreCase, int outFd, int errFd);
+                 bool hex, bool ignoreCase, int outFd, int errFd, WORD charset = 0);

@@ -19,19 +19,28 @@ bool ParseHexBytes(const std::string& text, std::string& bytes, std::string& err
 // Checks a text pattern the same way (empty or too long); true when it can be searched for.
 bool CheckTextPattern(const std::string& text, std::string& error);
 
-// Finds one pattern in blocks of memory. With ignoreCase the letters A-Z and a-z match each
-// other; every other byte matches only itself (files are bytes, of no known code page).
-class BYTE_MATCHER {
+// What a search asks of a matcher: the longest match, and the first and last match in a block.
+class PATTERN_MATCHER {
   public:
     static constexpr size_t npos = size_t(-1);
+    virtual ~PATTERN_MATCHER() = default;
+    // The most bytes a match takes; blocks overlap by one less.
+    virtual size_t Length() const = 0;
+    // The first match that starts in data[0 .. n - Length()], or npos.
+    virtual size_t First(const uint8_t* data, size_t n) const = 0;
+    // The last match that starts in data[0 .. n - Length()], or npos.
+    virtual size_t Last(const uint8_t* data, size_t n) const = 0;
+};
 
+// Finds one pattern in blocks of memory. With ignoreCase the letters A-Z and a-z match each
+// other; every other byte matches only itself (files are bytes, of no known code page).
+class BYTE_MATCHER : public PATTERN_MATCHER {
+  public:
     BYTE_MATCHER(const std::string& pattern, bool ignoreCase);
 
-    size_t Length() const { return length_; }
-    // The first match that starts in data[0 .. n - Length()], or npos.
-    size_t First(const uint8_t* data, size_t n) const;
-    // The last match that starts in data[0 .. n - Length()], or npos.
-    size_t Last(const uint8_t* data, size_t n) const;
+    size_t Length() const override { return length_; }
+    size_t First(const uint8_t* data, size_t n) const override;
+    size_t Last(const uint8_t* data, size_t n) const override;
 
   private:
     bool Equal(const uint8_t* at) const;

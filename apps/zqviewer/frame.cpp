@@ -186,6 +186,7 @@ DocClient* ViewerFrame::OpenDocument(const std::string& file, const FileMemory* 
         setup.memory.mode = DetectMode(full.c_str());
         setup.memory.mask = 1;
         setup.memory.record = DefaultRecord(setup.memory.mode);
+        setup.memory.charset = DetectFileCharset(full.c_str());
     }
     if (setup.memory.fontSize) setup.fontSize = setup.memory.fontSize;
     auto* frameWindow = new DocFrame(this, kDocumentClass, kClientClass, setup);
@@ -231,6 +232,10 @@ DocClient* ViewerFrame::OpenPipe(const std::string& file, const FileMemory* forc
         if (!forced || setup.memory.record == DefaultRecord(assumed))
             setup.memory.record = DefaultRecord(setup.memory.mode);
     }
+    // The characters as the first bytes suggest (UTF-8 while none came), as for a new file.
+    if (!forced)
+        setup.memory.charset =
+            copy->Copied() ? DetectFileCharset(setup.path.c_str()) : WORD(CHARSET_UTF8);
     auto* frameWindow = new DocFrame(this, kDocumentClass, kClientClass, setup);
     if (!batch && placement.documentsMaximized && Documents().empty())
         frameWindow->style |= WS_MAXIMIZE;
@@ -338,6 +343,13 @@ void ViewerFrame::UpdateMenus() {
     MenuEnable(menu, IDM_COLOUR_BYTES, d && ColoursBytes(d->CurrentMode()) ? 1 : 0);
     CheckMenuItem(menu, IDM_COLOUR_BYTES, d && d->ColourBytes() ? MF_CHECKED : MF_UNCHECKED);
     MenuEnable(menu, IDM_GUESS_RECORD, d && d->CurrentMode() == Mode::Fixed ? 1 : 0);
+    for (UINT id = IDM_CHARSET_FIRST; id <= IDM_LINE_ENDS; ++id) {
+        MenuEnable(menu, id, d ? 1 : 0);
+        const bool on =
+            d && (id == IDM_LINE_ENDS ? d->TextOptions().showLineEnds
+                                      : d->TextOptions().charset == id - IDM_CHARSET_FIRST);
+        CheckMenuItem(menu, id, on ? MF_CHECKED : MF_UNCHECKED);
+    }
     MenuEnable(menu, IDM_CLOSE, d ? 1 : 0);
     MenuEnable(menu, IDM_COMPARE, Documents().size() >= 2 ? 1 : 0);
     const bool compared = compare && d && compare->Has(d);

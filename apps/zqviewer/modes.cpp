@@ -116,24 +116,45 @@ bool LooksLikeText(const unsigned char* bytes, size_t length) {
     return odd * 100 <= length * 2;
 }
 
-Mode DetectMode(const char* path) {
-    if (IsBitmapFile(path)) return Mode::Bitmap;
+namespace {
+
+// The file's first 64 KiB into `sample`; false when it cannot be read.
+bool ReadSample(const char* path, unsigned char* sample, size_t* got) {
+    *got = 0;
     HFILE file = _lopen(path, OF_READ | OF_SHARE_DENY_NONE);
-    if (file == HFILE_ERROR) return Mode::Hex;
+    if (file == HFILE_ERROR) return false;
     // 64 KiB in reads of 32 KiB: a read's count is a 16-bit value.
-    static unsigned char sample[64 * 1024];
-    size_t got = 0;
     for (int i = 0; i < 2; ++i) {
-        UINT n = _lread(file, sample + got, 32 * 1024);
+        UINT n = _lread(file, sample + *got, 32 * 1024);
         if (n == UINT(HFILE_ERROR)) {
             _lclose(file);
-            return Mode::Hex;
+            return false;
         }
-        got += n;
+        *got += n;
         if (n < 32 * 1024) break;
     }
     _lclose(file);
+    return true;
+}
+
+unsigned char sample[64 * 1024];
+
+} // namespace
+
+Mode DetectMode(const char* path) {
+    if (IsBitmapFile(path)) return Mode::Bitmap;
+    size_t got = 0;
+    if (!ReadSample(path, sample, &got)) return Mode::Hex;
+    // UTF-16 text is full of NUL bytes, which no other text has.
+    const WORD charset = DetectCharset(sample, got);
+    if ((charset == CHARSET_UTF16LE || charset == CHARSET_UTF16BE) && got >= 2) return Mode::Text;
     return LooksLikeText(sample, got) ? Mode::Text : Mode::Hex;
+}
+
+WORD DetectFileCharset(const char* path) {
+    size_t got = 0;
+    if (!ReadSample(path, sample, &got)) return CHARSET_UTF8;
+    return DetectCharset(sample, got);
 }
 
 C_DISPLAY* MakeView(Mode mode, C_OBJ* owner, HWND hWindow, HFONT hFont, const char* path,
@@ -164,4 +185,12 @@ C_DISPLAY* MakeView(Mode mode, C_OBJ* owner, HWND hWindow, HFONT hFont, const ch
         return new C_BMP(hWindow, path, settings, kBitmapBand, 0);
     }
     return nullptr;
+}
+
+C_DISPLAY* MakeTextView(Mode mode, C_OBJ* owner, HWND hWindow, HFONT hFont, const char* path,
+                        DISPLAY_SETTINGS* settings, const Layout* layout,
+                        const TEXT_LAYOUT_OPTIONS& text) {
+    if (mode == Mode::Text && text.charset != CHARSET_OEM)
+        return new C_UTEXT(owner, hWindow, hFont, path, settings, text);
+    return MakeView(mode, owner, hWindow, hFont, path, settings, layout);
 }

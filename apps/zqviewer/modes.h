@@ -33,6 +33,12 @@ bool LooksLikeText(const unsigned char* bytes, size_t length);
 // Bitmap when the bitmap view accepts it, Text when its first 64 KiB look like text, else Hex.
 Mode DetectMode(const char* path);
 
+// The character set a file is read in the first time it is opened (charset.h), from its
+// first 64 KiB.
+WORD DetectFileCharset(const char* path);
+// The widest tab the Options dialog accepts.
+constexpr WORD kMaxTabWidth = 32;
+
 // Fixed-mode records when the host has no length of its own for the file.
 constexpr WORD kDefaultFixedRecord = 80;
 // The record length (bytes a line) a file gets in a mode before the user picks one: 16 for Hex,
@@ -48,3 +54,8 @@ constexpr unsigned kIndexSliceMicroseconds = 500;
 // (null gives a view with nothing to show). The settings must be filled as a host fills them.
 C_DISPLAY* MakeView(Mode mode, C_OBJ* owner, HWND hWindow, HFONT hFont, const char* path,
                     DISPLAY_SETTINGS* settings, const Layout* layout);
+// Text mode in a Unicode character set: the Unicode text view (a C_TEXT on the same index);
+// other modes and CHARSET_OEM as above.
+C_DISPLAY* MakeTextView(Mode mode, C_OBJ* owner, HWND hWindow, HFONT hFont, const char* path,
+                        DISPLAY_SETTINGS* settings, const Layout* layout,
+                        const TEXT_LAYOUT_OPTIONS& text);

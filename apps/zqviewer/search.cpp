@@ -5,6 +5,7 @@
 
 #include "file_watch.h"
 #include "navigate/line_filter.h"
+#include "find_folding.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,7 +40,15 @@ bool FILE_SEARCH::Begin(const char* path, const FIND_REQUEST& request, DWORD ran
         End(FIND_STATE::Ended, "Nothing to find");
         return false;
     }
-    matcher_ = std::make_unique<BYTE_MATCHER>(request.pattern, request.ignoreCase);
+    std::string why;
+    if (request.regex)
+        matcher_ = std::make_unique<BYTE_MATCHER>(request.pattern, request.ignoreCase);
+    else
+        matcher_ = MakeMatcher(request.pattern, request.ignoreCase, request.charset, &why);
+    if (!matcher_) {
+        End(FIND_STATE::Ended, why.c_str());
+        return false;
+    }
     std::string error;
     if (request.regex && !PrepareRegex(&error)) {
         message_ = "Not a regular expression: " + error;

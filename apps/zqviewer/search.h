@@ -15,6 +15,9 @@ struct FIND_REQUEST {
     std::string pattern; // the bytes to find, or a regular expression
     bool ignoreCase = false;
     bool regex = false;
+    // A text pattern typed in UTF-8 is looked for as the file's character set writes it (and
+    // its case folded as Unicode folds it); CHARSET_OEM looks for the bytes as they stand.
+    WORD charset = 0;
     bool backward = false;
 };
 
@@ -93,7 +96,7 @@ class FILE_SEARCH {
 
     std::string path_;
     FIND_REQUEST request_;
-    std::unique_ptr<BYTE_MATCHER> matcher_;
+    std::unique_ptr<PATTERN_MATCHER> matcher_;
     std::unique_ptr<LINE_PATTERN> regex_;
     std::string regexText_, regexScratch_;
     uint64_t regexLineStart_ = ~0ull;   // an offset known to start a line

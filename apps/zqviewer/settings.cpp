@@ -98,6 +98,24 @@ bool ParseState(const std::string& text, FileMemory* m, DWORD* stamp) {
     return true;
 }
 
+std::string FormatTextOptions(const FileMemory& m) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%u %u %u", unsigned(m.charset), unsigned(m.tabWidth),
+                  m.lineEnds ? 1u : 0u);
+    return text;
+}
+
+bool ParseTextOptions(const std::string& text, FileMemory* m) {
+    unsigned charset = 0, tab = 0, ends = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%u %u %u %c", &charset, &tab, &ends, &extra) != 3) return false;
+    if (charset >= kCharsetCount || tab > kMaxTabWidth || ends > 1) return false;
+    m->charset = WORD(charset);
+    m->tabWidth = WORD(tab);
+    m->lineEnds = ends == 1;
+    return true;
+}
+
 std::vector<std::string> Settings::RecentFiles() const {
     std::vector<std::string> files;
     for (SHORT i = 1; i <= SHORT(kRecentCount); ++i) {
@@ -198,6 +216,9 @@ bool Settings::Recall(const std::string& fullPath, FileMemory* memory) const {
     // The font size has a key of its own beside the slot, which older profiles lack.
     const long size = std::strtol(Get(hInst, kMemory, "Font", SHORT(slot)).c_str(), nullptr, 10);
     memory->fontSize = size >= 4 && size <= 200 ? WORD(size) : 0;
+    // Files remembered before the text options were kept read as they were shown then.
+    memory->charset = CHARSET_OEM;
+    ParseTextOptions(Get(hInst, kMemory, "Text", SHORT(slot)), memory);
     return true;
 }
 
@@ -220,6 +241,7 @@ void Settings::Remember(const std::string& fullPath, const FileMemory& memory) c
     const std::string font = memory.fontSize ? std::to_string(memory.fontSize) : "";
     if (Get(hInst, kMemory, "Font", SHORT(slot)) != font)
         WriteProfile(hInst, kMemory, "Font", font.c_str(), SHORT(slot));
+    WriteProfile(hInst, kMemory, "Text", FormatTextOptions(memory).c_str(), SHORT(slot));
     // A human can tell the slots apart; the key alone decides.
     std::string shown =
         fullPath.size() <= kValueMax ? fullPath : "..." + fullPath.substr(fullPath.size() - 120);

@@ -17,6 +17,11 @@ struct FileMemory {
     std::string layout;
     bool colours = true; // byte classes in colour (View > Colour bytes)
     WORD fontSize = 0;   // character cell height; 0: the default
+    // Text mode's characters: the character set (CHARSET_*), the tab width (0: a tab is one
+    // cell) and whether line ends are shown.
+    WORD charset = 0;
+    WORD tabWidth = 8;
+    bool lineEnds = false;
 };
 
 // One file's slot in the profile.
@@ -88,3 +93,8 @@ bool ParseState(const std::string& text, FileMemory* memory, DWORD* stamp);
 // Removes the text views' index files ("%08u.tmp" in the viewer's folder) that no running
 // viewer holds: those of viewers that were killed. The count removed.
 int RemoveAbandonedIndexFiles();
+
+// The text options of a file's memory ("<charset> <tab width> <line ends>") and their
+// reading; false, with nothing changed, for a malformed value.
+std::string FormatTextOptions(const FileMemory& memory);
+bool ParseTextOptions(const std::string& text, FileMemory* memory);

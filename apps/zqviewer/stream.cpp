@@ -208,6 +208,74 @@ void GrowPipe(int fd) {
 
 } // namespace
 
+namespace {
+
+// Text mode in a Unicode character set: the lines as the text view cuts them (at a line feed
+// byte, a longer one in pieces of 32768 bytes), each laid out as the Unicode text view lays it
+// out and printed as its characters. A few bytes on each side of a line stay in the buffer:
+// a character that runs across a cut belongs to the line it starts in.
+// Returns the bytes read: fewer than `data` when the file shrank under the stream.
+template <typename READ>
+unsigned long long StreamUnicodeText(READ readSome, unsigned long long header,
+                                     unsigned long long data, const TEXT_LAYOUT_OPTIONS& options,
+                                     int fd) {
+    constexpr size_t kLine = C_TEXT::longestPendingLine, kSlack = 3, kBlock = 256u << 10;
+    std::vector<unsigned char> buf;
+    size_t start = 0;                 // the next line's first byte in buf
+    unsigned long long base = header; // file offset of buf[0]
+    unsigned long long done = 0;
+    bool end = data == 0;
+    TEXT_LINE_LAYOUT layout;
+    std::string out;
+    for (;;) {
+        if (!end) {
+            const size_t want = size_t(std::min<unsigned long long>(kBlock, data - done));
+            const size_t old = buf.size();
+            buf.resize(old + want);
+            const size_t got = readSome(buf.data() + old, want);
+            buf.resize(old + got);
+            done += got;
+            if (got < want || done >= data) end = true;
+        }
+        for (;;) {
+            const size_t left = buf.size() - start;
+            if (left == 0) break;
+            const size_t look = std::min(left, kLine);
+            const void* lf = std::memchr(buf.data() + start, '\n', look);
+            size_t n;
+            if (lf)
+                n = size_t(static_cast<const unsigned char*>(lf) - (buf.data() + start)) + 1;
+            else if (look == kLine || end)
+                n = look;
+            else
+                break;
+            // The bytes after the line must be in, for a character that runs on past it.
+            if (!end && start + n + kSlack > buf.size()) break;
+            layout.LayOut(buf.data(), buf.size(), start, start + n, DWORD(base + start), options);
+            // A line of nothing but the rest of the line before (the second byte of a UTF-16
+            // LE line feed at the file's end) is no line of the text.
+            if (!layout.units.empty()) {
+                out += layout.Text();
+                out += '\n';
+            }
+            start += n;
+            if (out.size() >= (1u << 20)) {
+                if (!WriteAll(fd, out.data(), out.size())) return data; // a closed pipe
+                out.clear();
+            }
+        }
+        if (end && start >= buf.size()) break;
+        const size_t drop = start > kSlack ? start - kSlack : 0;
+        buf.erase(buf.begin(), buf.begin() + long(drop));
+        start -= drop;
+        base += drop;
+    }
+    WriteAll(fd, out.data(), out.size());
+    return done;
+}
+
+} // namespace
+
 int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncated) {
     *truncated = false;
     if (r.mode == Mode::Bitmap) {
@@ -275,6 +343,19 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         return 1;
     }
 
+    if (r.mode == Mode::Text && r.text.charset != CHARSET_OEM) {
+        // The first byte streamed (header and range skipped) gives UTF-16 its unit boundaries.
+        const unsigned long long read =
+            StreamUnicodeText(readSome, header + skip, data, r.text, fd);
+        if (!piped) ::close(in);
+        // A pipe ends where it ends; a file that gave less than its length shrank.
+        if (read < data && !piped) {
+            *error = "the file shrank while it was read: the output ends at byte " +
+                     std::to_string(header + skip + read);
+            return 1;
+        }
+        return 0;
+    }
     // The views do the formatting; their settings stand in for a window's. The record modes
     // format blocks on several threads (each with a view of its own: formatting a line calls
     // nothing of the platform), and the blocks are written in their order.

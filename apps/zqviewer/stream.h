@@ -24,6 +24,9 @@ struct StreamRequest {
     // up to 4 GiB - 1 bytes, after the bytes already taken from it (`prefix`). Not closed.
     int fd = -1;
     std::string prefix;
+    // Text mode: lines decoded in a Unicode character set, tabs expanded, printed in UTF-8;
+    // CHARSET_OEM prints the bytes as the OEM font draws them.
+    TEXT_LAYOUT_OPTIONS text{CHARSET_OEM, 8, false};
 };
 
 // 0 when done; 1 when the file cannot be opened or shrank while it was read, so that the

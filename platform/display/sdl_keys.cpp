@@ -355,7 +355,14 @@ void HandleKey(const SDL_KeyboardEvent& e) {
 void HandleText(const SDL_TextInputEvent& e) {
     // Ctrl with a key types nothing (Ctrl+Alt is AltGr, which does).
     if (GetAsyncKeyState(VK_CONTROL) < 0 && GetAsyncKeyState(VK_MENU) >= 0) return;
-    std::string chars = ToAnsi(e.text);
+    std::string chars;
+    if (ZqUtf8Text()) {
+        // As typed: the UTF-8 bytes, one character message each, less control characters.
+        for (const char* p = e.text; *p; ++p)
+            if ((unsigned char)*p >= 0x20 && *p != 0x7F) chars += *p;
+    } else {
+        chars = ToAnsi(e.text);
+    }
     if (chars.empty()) return;
     if (g_textOpen && !g_pending.empty()) {
         g_pending.back().chars += chars;

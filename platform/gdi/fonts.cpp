@@ -17,6 +17,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace zqg {
 
@@ -29,7 +31,19 @@ struct RealFont::Impl {
     bool bolden = false;
     FT_Pos boldStrength = 0;
     int fallbackAdvance = 8;
+    double em = 0, emX = 0; // the size the face is set to, in pixels
+    // Unicode text: glyphs by code point, and the fallback faces they came from (opened at
+    // this font's size), by font file.
+    std::unordered_map<uint32_t, GlyphBitmap> unicode;
+    struct Fallback {
+        std::string file;
+        int index = 0;
+        FT_Face face = nullptr;
+    };
+    std::vector<Fallback> fallbacks;
     ~Impl() {
+        for (Fallback& f : fallbacks)
+            if (f.face) FT_Done_Face(f.face);
         if (face) FT_Done_Face(face);
     }
 };
@@ -173,6 +187,8 @@ std::shared_ptr<RealFont> Build(const LOGFONT& lf) {
             emX = std::min(4096.0, lf.lfWidth * upem / refAdvance);
         FT_Set_Char_Size(ft, (FT_F26Dot6)std::lround(emX * 64), (FT_F26Dot6)std::lround(em * 64),
                          72, 72);
+        im.em = em;
+        im.emX = emX;
         double scaleX = emX / upem;
         int natural =
             refAdvance > 0 ? std::max(1, Round(refAdvance * scaleX)) : std::max(1, cellH / 2);
@@ -250,26 +266,23 @@ uint32_t BlendPixel(uint32_t fg, uint32_t bg, unsigned alpha) {
 
 bool g_crispFixed = false; // zqp::SetCrispFixedFonts
 
-const GlyphBitmap& RealFont::Glyph(BYTE ch) {
-    GlyphBitmap& g = glyphs[ch];
-    if (have[ch]) return g;
-    have[ch] = true;
-    Impl& im = *impl;
-    g.advance = fixed ? cellWidth : im.fallbackAdvance;
-    uint16_t u = im.codePage[ch];
-    if (!u || !im.face) return g;
-    FT_Face ft = im.face;
-    FT_UInt gi = FT_Get_Char_Index(ft, u);
-    if (!gi) return g; // a character the face lacks draws nothing rather than a box
-    const bool crisp = fixed && g_crispFixed;
+namespace {
+
+// Renders glyph gi of a face into g (its advance too, for proportional use); false when the
+// face cannot load or render it. Crisp glyphs have no grey edges (at whole scales an inverted
+// cell then has exactly two colours).
+bool RenderGlyph(FT_Face ft, FT_UInt gi, bool bolden, FT_Pos strength, bool crisp,
+                 GlyphBitmap* out) {
     if (FT_Load_Glyph(ft, gi,
                       (crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT) | FT_LOAD_NO_BITMAP) != 0)
-        return g;
+        return false;
     FT_GlyphSlot slot = ft->glyph;
-    if (im.bolden && slot->format == FT_GLYPH_FORMAT_OUTLINE)
-        FT_Outline_Embolden(&slot->outline, im.boldStrength);
-    if (!fixed) g.advance = std::max(0, (int)((slot->advance.x + 32) >> 6)) + (im.bolden ? 1 : 0);
-    if (FT_Render_Glyph(slot, crisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return g;
+    if (bolden && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+        FT_Outline_Embolden(&slot->outline, strength);
+    GlyphBitmap& g = *out;
+    g.advance = std::max(0, (int)((slot->advance.x + 32) >> 6)) + (bolden ? 1 : 0);
+    if (FT_Render_Glyph(slot, crisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+        return false;
     const FT_Bitmap& bm = slot->bitmap;
     g.width = (int)bm.width;
     g.height = (int)bm.rows;
@@ -284,6 +297,131 @@ const GlyphBitmap& RealFont::Glyph(BYTE ch) {
                              : row[x];
             g.coverage[(size_t)y * g.width + x] = (uint8_t)a;
         }
+    }
+    return true;
+}
+
+// The font file that fontconfig offers for a character the main face lacks, preferring
+// monospaced faces; false when no installed font has it.
+bool FindFallback(uint32_t cp, bool wantFixed, std::string* file, int* index) {
+    static bool ready = FcInit() == FcTrue;
+    if (!ready) return false;
+    FcPattern* pat = FcPatternCreate();
+    FcCharSet* want = FcCharSetCreate();
+    if (!pat || !want) {
+        if (pat) FcPatternDestroy(pat);
+        if (want) FcCharSetDestroy(want);
+        return false;
+    }
+    FcCharSetAddChar(want, cp);
+    FcPatternAddString(pat, FC_FAMILY, (const FcChar8*)(wantFixed ? "monospace" : "sans-serif"));
+    FcPatternAddCharSet(pat, FC_CHARSET, want);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* m = FcFontMatch(nullptr, pat, &res);
+    FcPatternDestroy(pat);
+    FcCharSetDestroy(want);
+    if (!m) return false;
+    bool ok = false;
+    FcCharSet* has = nullptr;
+    FcChar8* path = nullptr;
+    if (FcPatternGetCharSet(m, FC_CHARSET, 0, &has) == FcResultMatch && has &&
+        FcCharSetHasChar(has, cp) && FcPatternGetString(m, FC_FILE, 0, &path) == FcResultMatch &&
+        path) {
+        *file = (const char*)path;
+        *index = 0;
+        FcPatternGetInteger(m, FC_INDEX, 0, index);
+        ok = true;
+    }
+    FcPatternDestroy(m);
+    return ok;
+}
+
+// A hollow box the size of a capital letter, for a character that no font has.
+void BoxGlyph(const RealFont& f, int cells, GlyphBitmap* g) {
+    const int cw = f.fixed ? f.cellWidth : std::max(1, f.tm.tmAveCharWidth);
+    const int w = std::max(3, cw * std::max(1, cells) - 2);
+    const int h = std::max(3, f.tm.tmAscent - 1);
+    g->width = w;
+    g->height = h;
+    g->left = 1;
+    g->top = -h;
+    g->advance = w + 2;
+    g->coverage.assign((size_t)w * h, 0);
+    for (int x = 0; x < w; ++x)
+        g->coverage[x] = g->coverage[(size_t)(h - 1) * w + x] = 255;
+    for (int y = 0; y < h; ++y)
+        g->coverage[(size_t)y * w] = g->coverage[(size_t)y * w + w - 1] = 255;
+}
+
+} // namespace
+
+const GlyphBitmap& RealFont::Glyph(BYTE ch) {
+    GlyphBitmap& g = glyphs[ch];
+    if (have[ch]) return g;
+    have[ch] = true;
+    Impl& im = *impl;
+    g.advance = fixed ? cellWidth : im.fallbackAdvance;
+    uint16_t u = im.codePage[ch];
+    if (!u || !im.face) return g;
+    FT_UInt gi = FT_Get_Char_Index(im.face, u);
+    if (!gi) return g; // a character the face lacks draws nothing rather than a box
+    GlyphBitmap made;
+    if (!RenderGlyph(im.face, gi, im.bolden, im.boldStrength, fixed && g_crispFixed, &made)) {
+        g = GlyphBitmap{};
+        g.advance = fixed ? cellWidth : im.fallbackAdvance;
+        return g;
+    }
+    if (fixed) made.advance = cellWidth;
+    g = std::move(made);
+    return g;
+}
+
+const GlyphBitmap& UnicodeGlyph(RealFont& f, uint32_t cp) {
+    RealFont::Impl& im = *f.impl;
+    auto it = im.unicode.find(cp);
+    if (it != im.unicode.end()) return it->second;
+    GlyphBitmap& g = im.unicode[cp];
+    const int cells = (int)ZqCharacterCells(cp);
+    FT_UInt gi = im.face ? FT_Get_Char_Index(im.face, cp) : 0;
+    const bool crisp = f.fixed && g_crispFixed;
+    bool made = gi && RenderGlyph(im.face, gi, im.bolden, im.boldStrength, crisp, &g);
+    if (!made && im.face && im.em > 0) {
+        std::string file;
+        int index = 0;
+        if (FindFallback(cp, f.fixed, &file, &index)) {
+            RealFont::Impl::Fallback* fb = nullptr;
+            for (auto& c : im.fallbacks)
+                if (c.file == file && c.index == index) fb = &c;
+            if (!fb && im.fallbacks.size() < 16) {
+                FT_Face face = nullptr;
+                if (Library() && FT_New_Face(Library(), file.c_str(), index, &face) == 0) {
+                    FT_Set_Char_Size(face, (FT_F26Dot6)std::lround(im.em * 64),
+                                     (FT_F26Dot6)std::lround(im.em * 64), 72, 72);
+                    im.fallbacks.push_back({file, index, face});
+                    fb = &im.fallbacks.back();
+                }
+            }
+            if (fb) {
+                FT_UInt fgi = FT_Get_Char_Index(fb->face, cp);
+                made = fgi && RenderGlyph(fb->face, fgi, im.bolden, im.boldStrength, crisp, &g);
+            }
+        }
+    }
+    if (!made) {
+        g = GlyphBitmap{};
+        BoxGlyph(f, cells, &g);
+    }
+    if (f.fixed && cells > 0) {
+        // Centred in its cells: a fallback face's advance is not the main face's cell.
+        const int room = cells * f.cellWidth;
+        const int shift = (room - g.advance) / 2;
+        if (made && shift != 0) g.left += shift;
+        g.advance = room;
+    } else if (f.fixed) {
+        g.advance = 0;
     }
     return g;
 }

@@ -122,6 +122,24 @@ BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size);
 // picture characters), 0 where they draw nothing (byte 0). Hosts that print what a window
 // shows as text use it to print the same characters.
 UINT ZqOemCharacter(BYTE byte);
+// Ours, for Unicode text. The character cells a code point takes in a fixed-pitch font: 2 for
+// wide East Asian characters, 0 for combining marks and other zero-width characters, else 1.
+WORD ZqCharacterCells(DWORD codePoint);
+// Ours: the simple lower-case form of a code point (Latin, Greek, Cyrillic and the rest of
+// Unicode's simple case mappings); the code point itself where it has none.
+DWORD ZqLowerCase(DWORD codePoint);
+DWORD ZqUpperCase(DWORD codePoint);
+// Ours: the length of the well-formed UTF-8 sequence at text (1 to 4 bytes, *codePoint set), or
+// 0 when the byte there starts none (a stray, overlong, surrogate or cut-off sequence).
+int ZqNextUtf8(LPCSTR text, int bytes, DWORD* codePoint);
+// Ours: draws UTF-8 text at (x, y) in the DC's font, like TextOut. In a fixed-pitch font every
+// character takes ZqCharacterCells cells and a combining mark is drawn on the character before
+// it; characters the font lacks come from a fallback font found through fontconfig, and where
+// no font has one a box is drawn. Each byte of a malformed sequence draws one U+FFFD. Returns
+// the cells (fixed pitch) or pixels (proportional) the text took, -1 on failure.
+int ZqTextOutUtf8(HDC hdc, int x, int y, LPCSTR text, int bytes);
+// Ours: the width in pixels of UTF-8 text in the DC's font, as ZqTextOutUtf8 would draw it.
+int ZqTextWidthUtf8(HDC hdc, LPCSTR text, int bytes);
 
 // ---------------------------------------------------------------- bitmaps
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);

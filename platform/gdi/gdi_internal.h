@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace zqg {
@@ -236,6 +237,15 @@ struct RealFont {
     };
     std::vector<CellSet> cellSets;
     unsigned useClock = 0;
+    // Unicode text's pre-blended cells (fixed pitch only): one picture of its cells per code
+    // point, cellWidth x cells wide and tmHeight tall, for one colour pair.
+    struct UnicodeCells {
+        uint32_t fg = 0, bg = 0;
+        unsigned lastUse = 0;
+        unsigned generation = 0; // unique to this set's pictures (unicode_text.cpp)
+        std::unordered_map<uint32_t, std::vector<uint32_t>> cells;
+    };
+    std::vector<UnicodeCells> unicodeSets;
     // The set for a colour pair; it stays valid until another pair is asked for.
     CellSet& OpaqueCells(uint32_t fg, uint32_t bg);
     void MakeCell(CellSet& set, BYTE ch); // rasterises a cell not yet in the set
@@ -246,6 +256,9 @@ struct RealFont {
 std::shared_ptr<RealFont> Realize(HFONT font); // never null: falls back to the system font
 std::shared_ptr<RealFont> DcFont(Dc* dc);
 int Advance(RealFont& f, BYTE ch);
+// The glyph of a code point: the font's own, else a fallback font's, else a box (fonts.cpp).
+// In a fixed-pitch font its advance is its cells and it is centred in them.
+const GlyphBitmap& UnicodeGlyph(RealFont& f, uint32_t codePoint);
 uint32_t BlendPixel(uint32_t fg, uint32_t bg, unsigned alpha); // alpha 0..255
 
 } // namespace zqg

@@ -15,6 +15,25 @@ namespace zqd {
 namespace {
 
 constexpr size_t kDefaultLimit = 30000;
+
+// In UTF-8 text the caret and deletions step over whole characters.
+bool Continuation(const std::string& s, size_t pos) {
+    return ZqUtf8Text() && pos < s.size() && ((unsigned char)s[pos] & 0xC0) == 0x80;
+}
+size_t NextChar(const std::string& s, size_t pos) {
+    if (pos >= s.size()) return s.size();
+    ++pos;
+    while (Continuation(s, pos))
+        ++pos;
+    return pos;
+}
+size_t PrevChar(const std::string& s, size_t pos) {
+    if (pos == 0) return 0;
+    --pos;
+    while (pos > 0 && Continuation(s, pos))
+        --pos;
+    return pos;
+}
 constexpr int kMargin = 1;
 
 struct EditState {
@@ -78,12 +97,25 @@ std::string Selected(const EditState* st) {
 }
 
 std::string Shown(HWND hwnd, const EditState* st) {
-    if (StyleOf(hwnd) & ES_PASSWORD) return std::string(st->text.size(), '*');
+    if (StyleOf(hwnd) & ES_PASSWORD) {
+        // One star a character, which in UTF-8 text keeps the byte positions apart: the
+        // stars are measured in place of the text, byte for byte.
+        std::string stars;
+        for (size_t i = 0; i < st->text.size(); ++i)
+            stars += Continuation(st->text, i) ? '\x80' : '*';
+        return stars;
+    }
     return st->text;
 }
 
 int TextWidth(HDC hdc, const std::string& s, size_t from, size_t to) {
     if (to <= from) return 0;
+    if (ZqUtf8Text()) {
+        std::string part = s.substr(from, to - from);
+        // Stars standing for a character's bytes take the width of the one star.
+        part.erase(std::remove(part.begin(), part.end(), '\x80'), part.end());
+        return ZqTextWidthUtf8(hdc, part.data(), (int)part.size());
+    }
     SIZE size{};
     GetTextExtentPoint(hdc, s.c_str() + from, (int)(to - from), &size);
     return size.cx;
@@ -110,7 +142,7 @@ void KeepCaretVisible(HWND hwnd, EditState* st) {
     HGDIOBJ old;
     HDC hdc = MeasureDC(hwnd, st, &old);
     while (st->first < st->caret && TextWidth(hdc, shown, st->first, st->caret) > width - 1)
-        ++st->first;
+        st->first = NextChar(st->text, st->first);
     EndMeasure(hwnd, hdc, old);
 }
 
@@ -151,6 +183,15 @@ bool ReplaceSelection(HWND hwnd, EditState* st, std::string s, bool notify) {
         size_t room = st->limit > keep ? st->limit - keep : 0;
         full = s.size() > room;
         s.resize(room);
+        // Never half a character.
+        if (ZqUtf8Text() && !s.empty()) {
+            size_t lead = s.size() - 1;
+            while (lead > 0 && Continuation(s, lead))
+                --lead;
+            const unsigned char c = (unsigned char)s[lead];
+            const size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            if (s.size() - lead < need) s.resize(lead);
+        }
     }
     if (s.empty() && a == b) {
         if (full) NotifyParent(hwnd, EN_MAXTEXT);
@@ -170,7 +211,8 @@ size_t PositionFromX(HWND hwnd, EditState* st, int x) {
     HDC hdc = MeasureDC(hwnd, st, &old);
     size_t best = st->first;
     int prev = 0;
-    for (size_t i = st->first + 1; i <= shown.size(); ++i) {
+    for (size_t i = NextChar(st->text, st->first); i <= shown.size() && i > best;
+         i = NextChar(st->text, i)) {
         int w = TextWidth(hdc, shown, st->first, i);
         if (x - kMargin < (prev + w) / 2) break;
         best = i;
@@ -194,8 +236,13 @@ void Paint(HWND hwnd, EditState* st) {
     std::string shown = Shown(hwnd, st);
     int h = FontHeight(st->font);
     int top = std::max(0, (rc.bottom - h) / 2);
-    if (st->first < shown.size())
+    if (st->first < shown.size() && ZqUtf8Text()) {
+        std::string part = shown.substr(st->first);
+        part.erase(std::remove(part.begin(), part.end(), '\x80'), part.end());
+        ZqTextOutUtf8(hdc, kMargin, top, part.data(), (int)part.size());
+    } else if (st->first < shown.size()) {
         TextOut(hdc, kMargin, top, shown.c_str() + st->first, (int)(shown.size() - st->first));
+    }
     bool showSel = st->focus || (StyleOf(hwnd) & ES_NOHIDESEL);
     size_t a = std::max(SelStart(st), st->first), b = SelEnd(st);
     if (showSel && b > a) {
@@ -235,13 +282,15 @@ void KeyDown(HWND hwnd, EditState* st, WPARAM vk) {
         if (!shift && SelStart(st) != SelEnd(st))
             MoveCaret(hwnd, st, SelStart(st), false);
         else if (st->caret > 0)
-            MoveCaret(hwnd, st, ctrl ? WordLeft(st->text, st->caret) : st->caret - 1, shift);
+            MoveCaret(hwnd, st,
+                      ctrl ? WordLeft(st->text, st->caret) : PrevChar(st->text, st->caret), shift);
         break;
     case VK_RIGHT:
         if (!shift && SelStart(st) != SelEnd(st))
             MoveCaret(hwnd, st, SelEnd(st), false);
         else
-            MoveCaret(hwnd, st, ctrl ? WordRight(st->text, st->caret) : st->caret + 1, shift);
+            MoveCaret(hwnd, st,
+                      ctrl ? WordRight(st->text, st->caret) : NextChar(st->text, st->caret), shift);
         break;
     case VK_HOME:
         MoveCaret(hwnd, st, 0, shift);
@@ -253,7 +302,7 @@ void KeyDown(HWND hwnd, EditState* st, WPARAM vk) {
         if (st->readOnly) break;
         if (SelStart(st) == SelEnd(st)) {
             if (st->caret >= st->text.size()) break;
-            st->anchor = st->caret + 1;
+            st->anchor = NextChar(st->text, st->caret);
         }
         if (shift && !(StyleOf(hwnd) & ES_PASSWORD)) PutClip(hwnd, Selected(st));
         ReplaceSelection(hwnd, st, "", true);
@@ -283,7 +332,7 @@ void Char(HWND hwnd, EditState* st, WPARAM ch) {
     if (ch == VK_BACK) {
         if (SelStart(st) == SelEnd(st)) {
             if (st->caret == 0) return;
-            st->anchor = st->caret - 1;
+            st->anchor = PrevChar(st->text, st->caret);
         }
         ReplaceSelection(hwnd, st, "", true);
         return;

@@ -186,6 +186,14 @@ UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size);
 BOOL DragQueryPoint(HDROP drop, LPPOINT point); // client coordinates; TRUE inside the client
 void DragFinish(HDROP drop);                    // frees the drop
 
+// ---------------------------------------------------------------- text as typed
+// Ours: whether typed text and the edit controls' text are UTF-8 (as the user typed it, any
+// character) rather than Windows-1252 (the API's ANSI, characters outside it as '?'). Off by
+// default; a host that wants Unicode turns it on before it makes its windows. Returns the
+// previous setting.
+BOOL ZqUseUtf8Text(BOOL on);
+BOOL ZqUtf8Text();
+
 // ---------------------------------------------------------------- system
 int GetSystemMetrics(int index);
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);

@@ -59,7 +59,8 @@ TEST_F(Batch, WithoutADisplayTheFirstScreenIsPrinted) {
     if (!oldW.empty()) setenv("WAYLAND_DISPLAY", oldW.c_str(), 1);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out.rfind("first\u00b7\nsecond\u00b7\n", 0), 0u) << r.out;
+    // A new text file is read as UTF-8: its line ends take no cell.
+    EXPECT_EQ(r.out.rfind("first\nsecond\n", 0), 0u) << r.out;
     // 25 rows of 80 columns.
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 25);
 }

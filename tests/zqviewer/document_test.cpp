@@ -27,7 +27,7 @@ TEST_F(Documents, EveryModeShowsTheFile) {
     DocClient* t = s.Open(text);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->CurrentMode(), Mode::Text);
-    EXPECT_EQ(zqvt::Rows(t)[0], "first line\xfa"); // the line feed's cell, masked
+    EXPECT_EQ(zqvt::Rows(t)[0], "first line"); // read as UTF-8: the line end takes no cell
     EXPECT_EQ(zqvt::Rows(t)[1].substr(0, 6), "second");
 
     DocClient* b = s.Open(bin);

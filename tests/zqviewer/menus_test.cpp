@@ -252,3 +252,52 @@ TEST_F(Menus, TheKeyboardOpensTheBarFromADocument) {
 }
 
 } // namespace
+
+TEST_F(Menus, CharactersTabWidthAndLineEndsAreOptionsOfTheFile) {
+    zqvt::Session s;
+    const std::string f = dir.Write("w.txt", "a\tb\r\nK\xc3\xb6ln\n");
+    DocClient* d = s.Open(f);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->TextOptions().charset, CHARSET_UTF8); // guessed from the bytes
+    EXPECT_NE(d->StatusText().find("UTF-8"), std::string::npos) << d->StatusText();
+    EXPECT_EQ(zqvt::Rows(d)[0], "a       b");
+    // Tab width 4 and line ends shown, from the Options dialog; a tab width of 99 is refused.
+    auto set = [](WORD item, const char* text) { SetDlgItemText(GetActiveWindow(), item, text); };
+    auto ok = []() { SendMessage(GetActiveWindow(), WM_COMMAND, IDOK, 0); };
+    zqh::Script([&]() {
+        set(IDC_OPT_TAB, "99");
+        ok();
+    });
+    zqh::Script([&]() {
+        set(IDC_OPT_TAB, "4");
+        CheckDlgButton(GetActiveWindow(), IDC_OPT_LINE_ENDS, 1);
+        ok();
+    });
+    s.Command(IDM_OPTIONS);
+    zqh::ClearScript();
+    ASSERT_EQ(zqh::MessageBoxes().size(), 1u);
+    EXPECT_NE(zqh::MessageBoxes()[0].text.find("0 to 32"), std::string::npos);
+    EXPECT_EQ(d->TextOptions().tabWidth, 4);
+    EXPECT_TRUE(d->TextOptions().showLineEnds);
+    EXPECT_EQ(zqvt::Rows(d)[0], "a   b^M\x1a"); // the arrow is beyond the read-back byte
+    // Latin-1 from the View menu: the two bytes of ö are two characters now.
+    s.Command(IDM_CHARSET_FIRST + UINT(CHARSET_LATIN1));
+    EXPECT_EQ(d->TextOptions().charset, CHARSET_LATIN1);
+    EXPECT_EQ(zqvt::Rows(d)[1], "K\xc3\xb6ln\x1a"); // Ã and ¶ as Latin-1 tags
+    EXPECT_NE(d->StatusText().find("Latin-1"), std::string::npos);
+    // OEM bytes: the text view as it always was, one byte a cell, masked.
+    s.Command(IDM_CHARSET_FIRST + UINT(CHARSET_OEM));
+    EXPECT_EQ(zqvt::Rows(d)[0], "a\xfa"
+                                "b\xfa\xfa");
+    // Remembered with the file.
+    FileMemory m = d->Memory();
+    EXPECT_EQ(m.charset, CHARSET_OEM);
+    EXPECT_EQ(m.tabWidth, 4);
+    EXPECT_TRUE(m.lineEnds);
+    FileMemory back;
+    ASSERT_TRUE(ParseTextOptions(FormatTextOptions(m), &back));
+    EXPECT_EQ(back.charset, m.charset);
+    EXPECT_EQ(back.tabWidth, 4);
+    EXPECT_FALSE(ParseTextOptions("9 8 0", &back)); // no such set
+    EXPECT_FALSE(ParseTextOptions("1 8", &back));
+}

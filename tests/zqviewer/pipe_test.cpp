@@ -129,7 +129,7 @@ TEST_F(Pipes, AFifoIsStreamedAndSearchedAndDumpedAsItsFirstScreen) {
     r = zqvt::Run({"--dump", "--size", "20x3", fifo});
     w.join();
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "1\u00b7\n2\u00b7\n3\u00b7\n");
+    EXPECT_EQ(r.out, "1\n2\n3\n"); // read as UTF-8: the line ends take no cell
     EXPECT_EQ(Copies(), 0);
 }
 
@@ -209,7 +209,7 @@ TEST_F(Pipes, AnEndedPipeIsSaidSo) {
     EXPECT_NE(d->StatusText().find("/proc/self/fd/" + std::to_string(p[0]) + " (ended)"),
               std::string::npos)
         << d->StatusText();
-    EXPECT_EQ(zqvt::Rows(d)[0], "last words\xFA"); // the line end, masked
+    EXPECT_EQ(zqvt::Rows(d)[0], "last words"); // read as UTF-8: the line end takes no cell
     ::close(p[0]);
 }
 

@@ -39,10 +39,14 @@ TEST_F(Stream, EveryRecordModeAndText) {
     // view's longest is cut where the view cuts it, and a last line needs no line feed.
     std::string longLine(40000, 'x');
     const std::string txt = dir.Write("t.txt", "one\r\ntwo\tthree\n\n" + longLine + "\nend");
-    zqvt::RunResult t = zqvt::Run({"--dump", "--all", "--mode", "text", txt});
+    zqvt::RunResult t = zqvt::Run({"--dump", "--all", "--mode", "text", "--charset", "oem", txt});
     const std::string cut = std::string(32768, 'x');
     EXPECT_EQ(t.out,
               "one\ntwo\u00b7three\n\n" + cut + "\n" + std::string(40000 - 32768, 'x') + "\nend\n");
+    // Read as UTF-8 (the guess for this file) the tab expands to its stop; lines cut alike.
+    zqvt::RunResult u = zqvt::Run({"--dump", "--all", "--mode", "text", txt});
+    EXPECT_EQ(u.out,
+              "one\ntwo     three\n\n" + cut + "\n" + std::string(40000 - 32768, 'x') + "\nend\n");
 }
 
 TEST_F(Stream, UserRecordsThroughTheLayout) {

@@ -25,6 +25,9 @@ enum : WORD {
     IDC_OPT_FONT = 306,
     IDC_OPT_LAYOUT = 307,
     IDC_OPT_RECORD_NOTE = 308,
+    IDC_OPT_CHARSET = 309,
+    IDC_OPT_TAB = 310,
+    IDC_OPT_LINE_ENDS = 311,
 };
 
 // Strings of the About box and the messages.

@@ -724,3 +724,78 @@ TEST(ViewerLive, ADisplayThatDoesNotAnswerIsSaidAndTheFirstScreenPrinted) {
 }
 
 } // namespace
+
+// Runs the viewer on a file, types a search into the Find dialog through the server, closes
+// the program and returns the cursor offset it remembered ("" when it did not get there).
+std::string FindThroughTheServer(const std::string& file, const std::string& typed,
+                                 bool matchCase) {
+    Folder home;
+    live::Process viewer;
+    if (!viewer.Start({ZQ_VIEWER, "--size", "60x12", "--geometry", file}, ChildEnv(home.path)))
+        return "not started";
+    if (!viewer.WaitLine("document ", 15000)) return "no window: " + viewer.Stderr();
+    live::RunResult search = live::Run(
+        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(viewer.Pid())});
+    const std::string window = search.out.substr(0, search.out.find('\n'));
+    if (window.empty()) return "no window found";
+    live::Image shown;
+    SteadyCapture(window, &shown);
+    live::Run({"xdotool", "windowfocus", "--sync", window});
+    live::Run({"xdotool", "key", "--delay", "100", "ctrl+f"});
+    // Typing waits for the dialog's own window.
+    live::RunResult dialog = live::Run({"xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                        std::to_string(viewer.Pid()), "--name", "^Find$"});
+    if (dialog.out.empty()) return "no Find dialog";
+    const std::string box = dialog.out.substr(0, dialog.out.find('\n'));
+    live::Run({"xdotool", "windowfocus", "--sync", box});
+    live::Run({"xdotool", "type", "--delay", "100", typed});
+    if (matchCase) live::Run({"xdotool", "key", "--delay", "100", "alt+c"});
+    live::Run({"xdotool", "key", "--delay", "100", "Return"});
+    SteadyCapture(window, &shown);
+    live::Run({"xdotool", "key", "--window", window, "alt+F4"});
+    int status = viewer.Wait(3000);
+    if (status != 0) {
+        // Alt let go after the search may open the menu bar instead: File > Exit from there.
+        live::Run({"xdotool", "key", "--delay", "200", "Escape", "Escape", "alt+f", "x"});
+        status = viewer.Wait(10000);
+    }
+    if (status != 0) {
+        viewer.Kill();
+        return "exit " + std::to_string(status) + ": " + viewer.Stderr();
+    }
+    std::ifstream profile(home.path + "/zqviewer.INI");
+    std::stringstream text;
+    text << profile.rdbuf();
+    // The slot's state: the mode (1, Text), then the cursor.
+    const std::string s = text.str();
+    const size_t at = s.find(" 1 ");
+    if (at == std::string::npos) return "profile: " + s;
+    return s.substr(at + 3, s.find(' ', at + 3) - at - 3);
+}
+
+TEST(ViewerLive, TypedTextIsFoundAsTheFileWritesIt) {
+    live::XServer& x = live::XServer::Get();
+    if (!x.Running()) GTEST_SKIP() << x.Why();
+    if (!live::OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    Folder files;
+    const std::string file = files.path + "/words.txt";
+    std::ofstream(file) << "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\nhello k\xc3\xb6ln K\xc3\xb6ln\n";
+    // What --find says, and what the dialog finds when the same word is typed.
+    live::RunResult batch =
+        live::Run({ZQ_VIEWER, "--find", "K\xc3\xb6ln", file}, ChildEnv(files.path));
+    ASSERT_EQ(batch.out, "25\n");
+    // xdotool types a letter that has no key of its own by mapping a spare key to it for the
+    // moment, which a busy machine's client can read too late: a run may lose that letter, so
+    // each case has three tries.
+    auto found = [&](const std::string& typed, bool matchCase, const std::string& want) {
+        std::string got;
+        for (int attempt = 0; attempt < 3 && got != want; ++attempt)
+            got = FindThroughTheServer(file, typed, matchCase);
+        return got;
+    };
+    EXPECT_EQ(found("K\xc3\xb6ln", true, "25"), "25");
+    // Without regard to case the first of the two is found, whatever case it was typed in.
+    // (xdotool types a letter it has no key for, as Ö, in its lower case: the upper case of
+    // letters beyond ASCII is shown by the batch find's tests.)
+    EXPECT_EQ(found("K\xc3\xb6LN", false, "19"), "19");
+}
