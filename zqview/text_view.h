@@ -97,4 +97,8 @@ class C_TEXT : public C_FIXED {
     // With the whole file indexed, a header still not mapped lies beyond the file's end and is
     // refused as SetHeader refuses one; the cursor is then placed on its byte within the file.
     void RefuseUnreachableHeader(HWND hWindow);
+    // The start of every paint: says why nothing can be shown (the file or the index cannot be
+    // opened), or shows nothing while the cursor is located or the header not mapped; else
+    // opens the index (hIndexFile) and gives the viewed file's handle. HFILE_ERROR: no lines.
+    HFILE OpenForDisplay(HDC hDC, HWND hWindow);
 };

@@ -13,30 +13,36 @@ const COLORREF kCursorColour = RGB(127, 0, 0);
 
 } // namespace
 
-void C_TEXT::Display(HDC hDC, HWND hWindow, tagRECT* paint, SHORT scrollBars,
-                     WORD /*requestedLength*/) {
+HFILE C_TEXT::OpenForDisplay(HDC hDC, HWND hWindow) {
     // NOTE: the error comes first: a view made on a file that cannot be opened never finds its
     // cursor (no step can read the file), and would otherwise stay blank without a word.
     if (fileError) {
         TextOut(hDC, 0, 0, kNoFile, (int)std::strlen(kNoFile));
-        return;
+        return HFILE_ERROR;
     }
-    if (locatingCursor) return;
+    if (locatingCursor) return HFILE_ERROR;
     RefuseUnreachableHeader(hWindow);
     // Nothing before the header is shown: the lines after it are not known yet.
-    if (HeaderPending()) return;
+    if (HeaderPending()) return HFILE_ERROR;
     HFILE hFile = OpenViewedFile();
     if (hFile == HFILE_ERROR) {
         TextOut(hDC, 0, 0, kNoFile, (int)std::strlen(kNoFile));
         fileError = 1;
-        return;
+        return HFILE_ERROR;
     }
     hIndexFile = indexFileName[0] ? _lopen(indexFileName, OF_READ) : HFILE_ERROR;
     if (hIndexFile == HFILE_ERROR) {
         TextOut(hDC, 0, 0, kNoIndex, (int)std::strlen(kNoIndex));
         _lclose(hFile);
-        return;
+        return HFILE_ERROR;
     }
+    return hFile;
+}
+
+void C_TEXT::Display(HDC hDC, HWND hWindow, tagRECT* paint, SHORT scrollBars,
+                     WORD /*requestedLength*/) {
+    const HFILE hFile = OpenForDisplay(hDC, hWindow);
+    if (hFile == HFILE_ERROR) return;
     TEXTMETRIC tm;
     std::memset(&tm, 0, sizeof tm);
     GetTextMetrics(hDC, &tm);

@@ -8,33 +8,14 @@
 
 namespace {
 
-const char kNoFile[] = "Could not open file for reading";
-const char kNoIndex[] = "Could not open index file";
 const COLORREF kCursorColour = RGB(127, 0, 0);
 
 } // namespace
 
 void C_UTEXT::Display(HDC hDC, HWND hWindow, tagRECT* paint, SHORT scrollBars,
                       WORD /*requestedLength*/) {
-    if (fileError) {
-        TextOut(hDC, 0, 0, kNoFile, (int)std::strlen(kNoFile));
-        return;
-    }
-    if (locatingCursor) return;
-    RefuseUnreachableHeader(hWindow);
-    if (HeaderPending()) return;
-    HFILE hFile = OpenViewedFile();
-    if (hFile == HFILE_ERROR) {
-        TextOut(hDC, 0, 0, kNoFile, (int)std::strlen(kNoFile));
-        fileError = 1;
-        return;
-    }
-    hIndexFile = indexFileName[0] ? _lopen(indexFileName, OF_READ) : HFILE_ERROR;
-    if (hIndexFile == HFILE_ERROR) {
-        TextOut(hDC, 0, 0, kNoIndex, (int)std::strlen(kNoIndex));
-        _lclose(hFile);
-        return;
-    }
+    const HFILE hFile = OpenForDisplay(hDC, hWindow);
+    if (hFile == HFILE_ERROR) return;
     TEXTMETRIC tm;
     std::memset(&tm, 0, sizeof tm);
     GetTextMetrics(hDC, &tm);
