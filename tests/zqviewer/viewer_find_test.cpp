@@ -122,6 +122,10 @@ TEST_F(ViewerFind, WhileATextViewStillIndexesTheMatchWaitsForItsLine) {
     RunUntil([&] { return !Searching(); });
     Open("log.txt", content, Mode::Text, false);
     ASSERT_TRUE(Contains(Status(), "Indexing:")) << Status();
+    // One index step of 10 240 bytes a turn, so the search's turns (each a read of 60 KiB at
+    // least) always reach the match first, however loaded the machine is.
+    ASSERT_NE(Text(), nullptr);
+    Text()->SetIndexSlice(0);
     Press(VK_F3);
     RunUntil([&] { return !Searching(); });
     EXPECT_TRUE(Waiting());
