@@ -1,6 +1,7 @@
 // The Find and Go to dialogs.
 #include "find_dialogs.h"
 #include "message.h"
+#include "modal.h"
 #include "navigate/line_filter.h"
 
 namespace {
@@ -77,16 +78,6 @@ void Refuse(HWND dlg, int field, const char* caption, const std::string& error) 
     HWND edit = GetDlgItem(dlg, field);
     ::SetFocus(edit);
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
-}
-
-template <typename Dialog> bool Run(C_OBJ* parent, Dialog* dialog) {
-    const LONG result = dialog->Go();
-    // A dialog that could not be made was never bound, so nothing deleted it.
-    if (result == -1) {
-        parent->DeleteMe(dialog);
-        return false;
-    }
-    return result == IDOK;
 }
 
 } // namespace
@@ -220,10 +211,10 @@ LRESULT GOTODIALOG::Command(UINT id, UINT, UINT, LONG) {
 }
 
 bool RunFindDialog(C_OBJ* parent, FIND_CHOICES& choices) {
-    return Run(parent, new FINDDIALOG(parent, choices));
+    return RunModal(new FINDDIALOG(parent, choices));
 }
 
 bool RunGotoDialog(C_OBJ* parent, GOTO_KIND& kind, std::string& text, const GOTO_CONTEXT& context,
                    JUMP_TARGET& target) {
-    return Run(parent, new GOTODIALOG(parent, kind, text, context, target));
+    return RunModal(new GOTODIALOG(parent, kind, text, context, target));
 }

@@ -3,6 +3,7 @@
 
 #include "document.h"
 #include "message.h"
+#include "modal.h"
 #include "task_start.h"
 
 #include <chrono>
@@ -188,11 +189,5 @@ bool RunRecordGuessDialog(DocClient* document, const std::vector<RecordScore>& g
                     "Guess record length");
         return false;
     }
-    auto* dialog = new RecordGuessDialog(document, document, guesses);
-    const LONG result = dialog->Go();
-    if (result == -1) {
-        document->DeleteMe(dialog);
-        return false;
-    }
-    return result == IDOK;
+    return RunModal(new RecordGuessDialog(document, document, guesses));
 }

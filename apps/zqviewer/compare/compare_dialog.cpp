@@ -1,6 +1,7 @@
 #include "compare/compare_dialog.h"
 
 #include "message.h"
+#include "modal.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -118,11 +119,5 @@ bool ParseShift(const std::string& text, int64_t* shift) {
 
 bool RunCompareDialog(C_OBJ* parent, const std::vector<std::string>& names, int* first, int* second,
                       int64_t* shift) {
-    auto* dialog = new COMPAREDIALOG(parent, names, first, second, shift);
-    const LONG result = dialog->Go();
-    if (result == -1) {
-        parent->DeleteMe(dialog);
-        return false;
-    }
-    return result == IDOK;
+    return RunModal(new COMPAREDIALOG(parent, names, first, second, shift));
 }

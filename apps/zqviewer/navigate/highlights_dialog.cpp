@@ -1,6 +1,7 @@
 #include "navigate/highlights_dialog.h"
 
 #include "message.h"
+#include "modal.h"
 #include "navigate/highlights.h"
 #include "navigate/line_filter.h"
 
@@ -111,11 +112,5 @@ void RegisterHighlightsDialog(HINSTANCE h) {
 }
 
 bool RunHighlightsDialog(C_OBJ* parent, HINSTANCE h) {
-    auto* dialog = new HIGHLIGHTSDIALOG(parent, h);
-    const LONG result = dialog->Go();
-    if (result == -1) {
-        parent->DeleteMe(dialog);
-        return false;
-    }
-    return result == IDOK;
+    return RunModal(new HIGHLIGHTSDIALOG(parent, h));
 }

@@ -2,6 +2,7 @@
 #include "selection/save_dialog.h"
 
 #include "message.h"
+#include "modal.h"
 #include "selection/save_job.h"
 
 #include <vector>
@@ -85,11 +86,5 @@ LRESULT SAVEDIALOG::Command(UINT id, UINT, UINT, LONG) {
 
 bool RunSaveDialog(C_OBJ* parent, const std::string& viewed, const std::string& what,
                    std::string& target) {
-    auto* dialog = new SAVEDIALOG(parent, viewed, what, target);
-    const LONG result = dialog->Go();
-    if (result == -1) {
-        parent->DeleteMe(dialog);
-        return false;
-    }
-    return result == IDOK;
+    return RunModal(new SAVEDIALOG(parent, viewed, what, target));
 }

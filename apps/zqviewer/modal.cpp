@@ -1,0 +1,12 @@
+#include "modal.h"
+
+bool RunModal(C_MODAL* dialog) {
+    // Nothing of the dialog may be touched once it has run: its owner is taken first.
+    C_OBJ* owner = dialog->parent;
+    const LONG result = dialog->Go();
+    if (result == -1) {
+        owner->DeleteMe(dialog);
+        return false;
+    }
+    return result == IDOK;
+}
