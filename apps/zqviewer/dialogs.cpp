@@ -1,6 +1,7 @@
 // The Options dialog.
 #include "dialogs.h"
 #include "message.h"
+#include "modal.h"
 
 #include "document.h"
 #include "resources/resources.h"
@@ -174,7 +175,5 @@ LRESULT OptionsDialog::Command(UINT id, UINT, UINT, LONG) {
 
 void RunOptionsDialog(DocClient* document, const LayoutSet& layouts) {
     // The dialog belongs to the document, and goes with it when it closes.
-    auto* dialog = new OptionsDialog(document, document, layouts);
-    // A dialog that could not be made was never bound, so nothing deleted it.
-    if (dialog->Go() == -1) document->DeleteMe(dialog);
+    RunModal(new OptionsDialog(document, document, layouts));
 }

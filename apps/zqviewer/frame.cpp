@@ -1,6 +1,7 @@
 // The MDI frame and its commands.
 #include "frame.h"
 #include "message.h"
+#include "modal.h"
 
 #include "display/live.h"
 
@@ -424,8 +425,7 @@ void ViewerFrame::OpenWithDialog() {
 }
 
 void ViewerFrame::ShowAbout() {
-    auto* about = new ABOUTDLG(this, kProductName, kVersion, kYears, SHORT(IDI_VIEWER));
-    if (about->Go() == -1) DeleteMe(about);
+    RunModal(new ABOUTDLG(this, kProductName, kVersion, kYears, SHORT(IDI_VIEWER)));
 }
 
 LRESULT ViewerFrame::Command(UINT id, UINT control, UINT notification, LONG lParam) {
