@@ -2,7 +2,7 @@
 // appear as the writer writes them (the window follows), the client area then equals batch
 // mode's snapshot of the same lines at their end, F1 opens the Keys window, and the copy
 // leaves nothing in the viewer's folder.
-#include "live_session.h"
+#include "viewer_live.h"
 
 #include <gtest/gtest.h>
 
@@ -17,45 +17,11 @@
 
 namespace {
 
-struct Folder {
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zqpipe-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
-live::Env ChildEnv(const std::string& home) {
-    return {{"ZQ_HOME", home},
-            {"ZQ_DISPLAY", std::nullopt},
-            {"LSAN_OPTIONS", std::string("suppressions=") + ZQ_LIVE_SUPPRESSIONS}};
-}
-
-std::vector<uint8_t> Crop(const live::Image& image, int x, int y, int w, int h) {
-    std::vector<uint8_t> out;
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > image.width || y + h > image.height)
-        return out;
-    for (int row = y; row < y + h; ++row) {
-        auto start = image.rgb.begin() + (size_t(row) * size_t(image.width) + size_t(x)) * 3;
-        out.insert(out.end(), start, start + size_t(w) * 3);
-    }
-    return out;
-}
-
-// Screenshots until the client area is the one wanted, or 10 s have passed.
-bool WaitForClient(const std::string& window, int x, int y, int w, int h,
-                   const std::vector<uint8_t>& wanted) {
-    for (int i = 0; i < 100; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        live::Image now;
-        if (live::Capture(window, &now) && Crop(now, x, y, w, h) == wanted) return true;
-    }
-    return false;
-}
+using viewer_live::ChildEnv;
+using viewer_live::Crop;
+using viewer_live::Folder;
+using viewer_live::LiveViewer;
+using viewer_live::ReadPng;
 
 std::string Lines(int from, int to) {
     std::string s;
@@ -81,18 +47,11 @@ TEST(ViewerLivePipe, AFifoIsFollowedAndF1ShowsTheKeys) {
     const std::string fifo = files.path + "/log.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
-    live::Process viewer;
-    ASSERT_TRUE(
-        viewer.Start({ZQ_VIEWER, "--size", "40x10", "--geometry", fifo}, ChildEnv(home.path)));
     // The window opens with no writer on the pipe yet.
-    std::optional<std::string> where = viewer.WaitLine("document ", 15000);
-    ASSERT_TRUE(where) << viewer.Stderr();
-    int cx = 0, cy = 0, cw = 0, ch = 0;
-    std::istringstream(where->substr(9)) >> cx >> cy >> cw >> ch;
-    live::RunResult search = live::Run(
-        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(viewer.Pid())});
-    const std::string window = search.out.substr(0, search.out.find('\n'));
-    ASSERT_FALSE(window.empty()) << search.err;
+    LiveViewer v;
+    ASSERT_TRUE(v.Start({"--size", "40x10", fifo}, home.path)) << v.why;
+    live::Process& viewer = v.process;
+    const std::string window = v.window;
 
     // Batch mode's picture of the same lines at their end.
     const std::string content = Lines(1, 30) + Lines(31, 60);
@@ -102,10 +61,9 @@ TEST(ViewerLivePipe, AFifoIsFollowedAndF1ShowsTheKeys) {
                                        "Ctrl+End", "--mode", "text", same},
                                       ChildEnv(files.path));
     ASSERT_EQ(batch.status, 0) << batch.err;
-    live::RunResult ppm = live::Run({"convert", png, "-depth", "8", "ppm:-"});
     live::Image snapshot;
-    ASSERT_TRUE(live::ParsePpm(ppm.out, &snapshot));
-    const std::vector<uint8_t> wanted = Crop(snapshot, cx, cy, cw, ch);
+    ASSERT_TRUE(ReadPng(png, &snapshot));
+    const std::vector<uint8_t> wanted = Crop(snapshot, v.cx, v.cy, v.cw, v.ch);
     ASSERT_FALSE(wanted.empty());
 
     // Written in two parts, the second while the window shows the first. A reader that went
@@ -118,7 +76,7 @@ TEST(ViewerLivePipe, AFifoIsFollowedAndF1ShowsTheKeys) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_EQ(::write(writer, second.data(), second.size()), ssize_t(second.size()))
         << "the viewer stopped reading: " << viewer.Stderr();
-    EXPECT_TRUE(WaitForClient(window, cx, cy, cw, ch, wanted))
+    EXPECT_TRUE(v.Shows(wanted, 10000))
         << "the live window did not come to show the pipe's last lines";
     // Nothing in the viewer's folder holds the copy by name.
     for (const auto& e : std::filesystem::directory_iterator(home.path))

@@ -2,7 +2,7 @@
 // server move the cursor, and the document's client area on the screen is, pixel for pixel,
 // what batch mode's --snapshot shows after the same keys. Without a display that answers, the
 // program says why and prints its first screen.
-#include "live_session.h"
+#include "viewer_live.h"
 
 #include <gtest/gtest.h>
 
@@ -16,56 +16,12 @@
 
 namespace {
 
-struct Folder {
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zqlive-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
-// The pixels of a rectangle of an image, row by row; empty when it does not lie inside.
-std::vector<uint8_t> Crop(const live::Image& image, int x, int y, int w, int h) {
-    std::vector<uint8_t> out;
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > image.width || y + h > image.height)
-        return out;
-    for (int row = y; row < y + h; ++row) {
-        auto start = image.rgb.begin() + (size_t(row) * size_t(image.width) + size_t(x)) * 3;
-        out.insert(out.end(), start, start + size_t(w) * 3);
-    }
-    return out;
-}
-
-live::Env ChildEnv(const std::string& home) {
-    return {{"ZQ_HOME", home},
-            {"ZQ_DISPLAY", std::nullopt},
-            {"LSAN_OPTIONS", std::string("suppressions=") + ZQ_LIVE_SUPPRESSIONS}};
-}
-
-bool ReadPng(const std::string& path, live::Image* image) {
-    live::RunResult r = live::Run({"convert", path, "-depth", "8", "ppm:-"});
-    return r.status == 0 && live::ParsePpm(r.out, image);
-}
-
-// Screenshots of the window until two in a row agree: the live display presents at its pace.
-bool SteadyCapture(const std::string& window, live::Image* out) {
-    live::Image last;
-    for (int i = 0; i < 40; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        live::Image now;
-        if (!live::Capture(window, &now)) continue;
-        if (i > 0 && now.rgb == last.rgb) {
-            *out = now;
-            return true;
-        }
-        last = now;
-    }
-    return false;
-}
+using viewer_live::ChildEnv;
+using viewer_live::Crop;
+using viewer_live::Folder;
+using viewer_live::LiveViewer;
+using viewer_live::ReadPng;
+using viewer_live::SteadyCapture;
 
 TEST(ViewerLive, KeysThroughTheServerShowWhatBatchModeShows) {
     live::XServer& x = live::XServer::Get();
@@ -81,22 +37,13 @@ TEST(ViewerLive, KeysThroughTheServerShowWhatBatchModeShows) {
     }
     const std::string keys = "Down Down Right Tab Next";
 
-    live::Process viewer;
-    ASSERT_TRUE(
-        viewer.Start({ZQ_VIEWER, "--size", "60x20", "--geometry", file}, ChildEnv(home.path)));
-    std::optional<std::string> where = viewer.WaitLine("document ", 15000);
-    ASSERT_TRUE(where) << viewer.Stderr();
-    int cx = 0, cy = 0, cw = 0, ch = 0;
-    std::istringstream(where->substr(9)) >> cx >> cy >> cw >> ch;
-    ASSERT_GT(cw, 0);
-    live::RunResult search = live::Run(
-        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(viewer.Pid())});
-    std::string window = search.out.substr(0, search.out.find('\n'));
-    ASSERT_FALSE(window.empty()) << search.err;
+    LiveViewer viewer;
+    ASSERT_TRUE(viewer.Start({"--size", "60x20", file}, home.path)) << viewer.why;
+    const int cx = viewer.cx, cy = viewer.cy, cw = viewer.cw, ch = viewer.ch;
+    const std::string window = viewer.window;
     live::Image before;
-    ASSERT_TRUE(SteadyCapture(window, &before));
+    ASSERT_TRUE(viewer.Settle(&before));
 
-    live::Run({"xdotool", "windowfocus", "--sync", window});
     std::vector<std::string> press = {"xdotool", "key", "--window", window, "--delay", "50"};
     std::istringstream words(keys);
     for (std::string w; words >> w;)
@@ -113,7 +60,7 @@ TEST(ViewerLive, KeysThroughTheServerShowWhatBatchModeShows) {
         {ZQ_VIEWER, "--snapshot", png, "--size", "60x20", "--keys", keys, "--geometry", file},
         ChildEnv(files.path));
     ASSERT_EQ(batch.status, 0) << batch.err;
-    EXPECT_EQ(batch.out, *where + "\n"); // the same place on the screen
+    EXPECT_EQ(batch.out, viewer.where + "\n"); // the same place on the screen
     live::Image snapshot;
     ASSERT_TRUE(ReadPng(png, &snapshot));
     EXPECT_FALSE(Crop(after, cx, cy, cw, ch).empty());
@@ -121,8 +68,7 @@ TEST(ViewerLive, KeysThroughTheServerShowWhatBatchModeShows) {
         << "the live client area differs from the snapshot's";
 
     // Alt+F4 is File > Exit: the program ends well and remembers where the cursor was.
-    live::Run({"xdotool", "key", "--window", window, "alt+F4"});
-    EXPECT_EQ(viewer.Wait(10000), 0) << viewer.Stderr();
+    EXPECT_EQ(viewer.Close(), 0) << viewer.process.Stderr();
     std::ifstream profile(home.path + "/zqviewer.INI");
     std::stringstream text;
     text << profile.rdbuf();
@@ -147,19 +93,12 @@ TEST(ViewerLive, BytesRewrittenInPlaceAreMarkedWithinASecondAndAHalf) {
         for (int i = 0; i < 4096; ++i)
             out.put('.');
     }
-    live::Process viewer;
-    ASSERT_TRUE(viewer.Start({ZQ_VIEWER, "--mode", "hex", "--size", "80x20", "--geometry", file},
-                             ChildEnv(home.path)));
-    std::optional<std::string> where = viewer.WaitLine("document ", 15000);
-    ASSERT_TRUE(where) << viewer.Stderr();
-    int cx = 0, cy = 0, cw = 0, ch = 0;
-    std::istringstream(where->substr(9)) >> cx >> cy >> cw >> ch;
-    live::RunResult search = live::Run(
-        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(viewer.Pid())});
-    std::string window = search.out.substr(0, search.out.find('\n'));
-    ASSERT_FALSE(window.empty()) << search.err;
+    LiveViewer viewer;
+    ASSERT_TRUE(viewer.Start({"--mode", "hex", "--size", "80x20", file}, home.path)) << viewer.why;
+    const int cx = viewer.cx, cy = viewer.cy, cw = viewer.cw, ch = viewer.ch;
+    const std::string window = viewer.window;
     live::Image before;
-    ASSERT_TRUE(SteadyCapture(window, &before));
+    ASSERT_TRUE(viewer.Settle(&before));
     // Row 2 holds bytes 32 to 47; the hex digits of byte 34 begin at column 12 + 3 * 2.
     const int cellW = cw / 80, cellH = ch / 20;
     const int px = cx + (12 + 3 * 2) * cellW + 1, py = cy + 2 * cellH + 1;
@@ -184,8 +123,7 @@ TEST(ViewerLive, BytesRewrittenInPlaceAreMarkedWithinASecondAndAHalf) {
         if (!marked) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_TRUE(marked) << "the rewritten bytes were not tinted within 1.5 s";
-    live::Run({"xdotool", "key", "--window", window, "alt+F4"});
-    EXPECT_EQ(viewer.Wait(10000), 0) << viewer.Stderr();
+    EXPECT_EQ(viewer.Close(), 0) << viewer.process.Stderr();
 }
 
 // A drag over a word and Ctrl+C put it on the desktop's clipboard (and the drag on PRIMARY),
@@ -200,24 +138,19 @@ TEST(ViewerLiveClipboard, TheMouseSelectsCopyGoesToTheDesktopAndPasteComesFromIt
     Folder home, files;
     const std::string file = files.path + "/words.txt";
     std::ofstream(file) << "alpha beta gamma delta\nsecond line\n";
-    live::Process viewer;
-    ASSERT_TRUE(
-        viewer.Start({ZQ_VIEWER, "--size", "60x20", "--geometry", file}, ChildEnv(home.path)));
-    std::optional<std::string> where = viewer.WaitLine("document ", 15000);
-    ASSERT_TRUE(where) << viewer.Stderr();
-    int cx = 0, cy = 0, cw = 0, ch = 0;
-    std::istringstream(where->substr(9)) >> cx >> cy >> cw >> ch;
-    ASSERT_GT(cw, 0);
+    LiveViewer viewer;
+    ASSERT_TRUE(viewer.Start({"--size", "60x20", file}, home.path)) << viewer.why;
+    const int cx = viewer.cx, cy = viewer.cy, cw = viewer.cw, ch = viewer.ch;
+    live::Image shown;
+    ASSERT_TRUE(viewer.Settle(&shown));
     // The window as the server knows it now, focused.
     auto window = [&] {
         live::RunResult r = live::Run({"xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                                       std::to_string(viewer.Pid())});
+                                       std::to_string(viewer.process.Pid())});
         std::string id = r.out.substr(0, r.out.find('\n'));
         if (!id.empty()) live::Run({"xdotool", "windowfocus", "--sync", id});
         return id;
     };
-    live::Image shown;
-    ASSERT_TRUE(SteadyCapture(window(), &shown));
     const int cell = cw / 60, line = ch / 20;
     auto move = [&](const std::string& id, int column) {
         live::Run({"xdotool", "mousemove", "--window", id,
@@ -242,7 +175,7 @@ TEST(ViewerLiveClipboard, TheMouseSelectsCopyGoesToTheDesktopAndPasteComesFromIt
             copied = clipboard("clipboard");
         }
     }
-    EXPECT_EQ(copied, "beta") << viewer.Stderr();
+    EXPECT_EQ(copied, "beta") << viewer.process.Stderr();
     EXPECT_EQ(clipboard("primary"), "beta");
 
     // Another program's text, pasted into Find with Ctrl+V and found: the cursor goes to it.
@@ -254,61 +187,13 @@ TEST(ViewerLiveClipboard, TheMouseSelectsCopyGoesToTheDesktopAndPasteComesFromIt
     live::Run({"xdotool", "key", "--delay", "200", "ctrl+v", "Return"});
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     live::Run({"xdotool", "key", "--window", window(), "alt+F4"});
-    EXPECT_EQ(viewer.Wait(10000), 0) << viewer.Stderr();
+    EXPECT_EQ(viewer.process.Wait(10000), 0) << viewer.process.Stderr();
     std::ifstream profile(home.path + "/zqviewer.INI");
     std::stringstream text;
     text << profile.rdbuf();
     // Text mode (1), the cursor on "delta" at 17.
     EXPECT_NE(text.str().find(" 1 17 "), std::string::npos) << text.str();
 }
-
-// The viewer started live on `file` with `options`, its document's place on the screen and
-// its X window; keys go to it through the server.
-struct LiveViewer {
-    live::Process process;
-    int x = 0, y = 0, w = 0, h = 0;
-    std::string window;
-
-    bool Start(const std::vector<std::string>& options, const std::string& file,
-               const std::string& home) {
-        std::vector<std::string> argv = {ZQ_VIEWER, "--size", "60x20", "--geometry"};
-        argv.insert(argv.end(), options.begin(), options.end());
-        argv.push_back(file);
-        if (!process.Start(argv, ChildEnv(home))) return false;
-        std::optional<std::string> where = process.WaitLine("document ", 15000);
-        if (!where) return false;
-        std::istringstream(where->substr(9)) >> x >> y >> w >> h;
-        live::RunResult search = live::Run({"xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                                            std::to_string(process.Pid())});
-        window = search.out.substr(0, search.out.find('\n'));
-        return !window.empty() && w > 0;
-    }
-    // Through the server's test extension to the focused window, as a keyboard types them:
-    // events sent to a window by name carry no modifier state of their own.
-    void Keys(const std::string& keys) {
-        live::Run({"xdotool", "windowfocus", "--sync", window});
-        std::vector<std::string> press = {"xdotool", "key", "--delay", "30"};
-        std::istringstream words(keys);
-        for (std::string word; words >> word;)
-            press.push_back(word);
-        live::Run(press);
-    }
-    // Screenshots until the document shows `expected` (the same crop of another picture).
-    bool Shows(const std::vector<uint8_t>& expected, int timeoutMs) {
-        const auto start = live::Clock::now();
-        while (live::MsSince(start) < timeoutMs) {
-            live::Image now;
-            if (live::Capture(window, &now) && Crop(now, x, y, w, h) == expected) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        return false;
-    }
-    // Alt+F4 is File > Exit.
-    int Close() {
-        live::Run({"xdotool", "key", "--window", window, "alt+F4"});
-        return process.Wait(10000);
-    }
-};
 
 // The client area that batch mode's --snapshot shows of `file` after `keys`.
 std::vector<uint8_t> BatchPicture(const std::vector<std::string>& options, const std::string& file,
@@ -358,7 +243,7 @@ TEST(ViewerLive, CtrlEndAtOnceOnABigLogShowsItsLastLineOnceIndexed) {
     ASSERT_FALSE(expected.empty());
 
     LiveViewer viewer;
-    ASSERT_TRUE(viewer.Start({}, file, home.path)) << viewer.process.Stderr();
+    ASSERT_TRUE(viewer.Start({"--size", "60x20", file}, home.path)) << viewer.why;
     // The first screen comes while the index runs; the keys go once it is there.
     ASSERT_TRUE(viewer.Shows(first, 15000));
     viewer.Keys(keys);
@@ -405,7 +290,7 @@ TEST(ViewerLive, CtrlEndOnAFileOf4GiBShowsItsLastReachableLine) {
     ASSERT_FALSE(expected.empty());
 
     LiveViewer viewer;
-    ASSERT_TRUE(viewer.Start({"--mode", "text"}, big, home.path)) << viewer.process.Stderr();
+    ASSERT_TRUE(viewer.Start({"--size", "60x20", "--mode", "text", big}, home.path)) << viewer.why;
     viewer.Keys("ctrl+End");
     EXPECT_TRUE(viewer.Shows(expected, 150000)) << "the last reachable line never showed";
     EXPECT_EQ(viewer.Close(), 0) << viewer.process.Stderr();
@@ -427,26 +312,12 @@ const Rgb kCaption{0, 0, 128};       // an active caption
 const Rgb kWorkspace{255, 255, 232}; // the MDI client's background
 const Rgb kFace{192, 192, 192};      // buttons and scroll-bar arrows
 
-// The viewer under the test's X server, with its document's client area from --geometry.
-struct Viewer {
-    live::Process process;
-    std::string window;
-    int cx = 0, cy = 0, cw = 0, ch = 0;
+// The viewer under the test's X server on `files` at the size it chooses, settled, and the
+// mouse and keys through the server.
+struct Viewer : LiveViewer {
     bool Start(const std::vector<std::string>& files, const std::string& home) {
-        std::vector<std::string> argv{ZQ_VIEWER, "--geometry"};
-        argv.insert(argv.end(), files.begin(), files.end());
-        if (!process.Start(argv, ChildEnv(home))) return false;
-        std::optional<std::string> where = process.WaitLine("document ", 15000);
-        if (!where) return false;
-        std::istringstream(where->substr(9)) >> cx >> cy >> cw >> ch;
-        live::RunResult search = live::Run({"xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                                            std::to_string(process.Pid())});
-        window = search.out.substr(0, search.out.find('\n'));
-        if (window.empty()) return false;
-        // Shown first: the keyboard goes to a window that the server has mapped.
-        live::Image first;
-        SteadyCapture(window, &first);
-        live::Run({"xdotool", "windowfocus", "--sync", window});
+        if (!LiveViewer::Start(files, home)) return false;
+        Settle();
         return true;
     }
     void Xdo(std::vector<std::string> args) {
@@ -520,7 +391,7 @@ TEST(ViewerLiveMouse, BoxDraggedThroughTheServerMovesTheViewLiveAndTheWheelKeeps
     long long dragged = -1;
     {
         Viewer v;
-        ASSERT_TRUE(v.Start({file}, home.path)) << v.process.Stderr();
+        ASSERT_TRUE(v.Start({file}, home.path)) << v.why;
         const live::Image before = v.Shot();
         const int x = v.cx + v.cw + 8, top = v.cy + 16 + 8, track = v.ch - 48;
         v.Drag(x, top, x, top + track / 2, false);
@@ -539,7 +410,7 @@ TEST(ViewerLiveMouse, BoxDraggedThroughTheServerMovesTheViewLiveAndTheWheelKeeps
     {
         // Opened again at that place: a notch of the wheel scrolls, the cursor stays.
         Viewer v;
-        ASSERT_TRUE(v.Start({file}, home.path)) << v.process.Stderr();
+        ASSERT_TRUE(v.Start({file}, home.path)) << v.why;
         const live::Image before = v.Shot();
         v.MoveTo(v.cx + v.cw / 2, v.cy + v.ch / 2);
         v.Xdo({"click", "5"});
@@ -558,7 +429,7 @@ TEST(ViewerLiveMouse, DocumentWindowsAreMovedSizedMaximizedRestoredAndClosedByMo
     std::ofstream(a) << "alpha\n";
     std::ofstream(b) << "beta\n";
     Viewer v;
-    ASSERT_TRUE(v.Start({a, b}, home.path)) << v.process.Stderr();
+    ASSERT_TRUE(v.Start({a, b}, home.path)) << v.why;
     live::Image shot = v.Shot();
     const int screenWidth = shot.width;
     // At its first start the documents are maximized; Restore is at the right of the menu
@@ -621,7 +492,7 @@ TEST(ViewerLiveMouse, WorkAreasBarsShowAndScrollAfterTheWindowShrinksOverTiledDo
     std::ofstream(a) << "alpha\n";
     std::ofstream(b) << "beta\n";
     Viewer v;
-    ASSERT_TRUE(v.Start({a, b}, home.path)) << v.process.Stderr();
+    ASSERT_TRUE(v.Start({a, b}, home.path)) << v.why;
     v.Key("ctrl+F5");
     v.Key("shift+F4"); // Window > Tile
     v.Shot();
@@ -654,7 +525,7 @@ TEST(ViewerLiveMouse, DroppedFilesFromOutsideOpenAsDocuments) {
     for (const std::string& f : {a, b, c})
         std::ofstream(f) << f << "\n";
     Viewer v;
-    ASSERT_TRUE(v.Start({a}, home.path)) << v.process.Stderr();
+    ASSERT_TRUE(v.Start({a}, home.path)) << v.why;
     live::RunResult drop = live::Run(
         {ZQ_XDND_DROP, v.window, std::to_string(v.cx + 40), std::to_string(v.cy + 40), b, c});
     EXPECT_EQ(drop.status, 0) << drop.err;
@@ -679,7 +550,7 @@ TEST(ViewerLiveMouse, NativeWindowOpensWhereItWasAndNotOffTheScreen) {
     };
     {
         Viewer v;
-        ASSERT_TRUE(v.Start({a}, home.path)) << v.process.Stderr();
+        ASSERT_TRUE(v.Start({a}, home.path)) << v.why;
         v.Xdo({"windowmove", "--sync", v.window, "40", "30"});
         v.Xdo({"windowsize", "--sync", v.window, "640", "480"});
         v.Shot();
@@ -689,7 +560,7 @@ TEST(ViewerLiveMouse, NativeWindowOpensWhereItWasAndNotOffTheScreen) {
     EXPECT_NE(profile.find("Window=40,30,680,510"), std::string::npos) << profile;
     {
         Viewer v;
-        ASSERT_TRUE(v.Start({a}, home.path)) << v.process.Stderr();
+        ASSERT_TRUE(v.Start({a}, home.path)) << v.why;
         const std::string g = geometry(v);
         EXPECT_NE(g.find("Position: 40,30"), std::string::npos) << g;
         EXPECT_NE(g.find("Geometry: 640x480"), std::string::npos) << g;
@@ -703,7 +574,7 @@ TEST(ViewerLiveMouse, NativeWindowOpensWhereItWasAndNotOffTheScreen) {
     std::ofstream(home.path + "/zqviewer.INI", std::ios::binary) << moved;
     {
         Viewer v;
-        ASSERT_TRUE(v.Start({a}, home.path)) << v.process.Stderr();
+        ASSERT_TRUE(v.Start({a}, home.path)) << v.why;
         const std::string g = geometry(v);
         EXPECT_EQ(g.find("Position: 9000"), std::string::npos) << g;
         ASSERT_EQ(v.Quit(), 0);
@@ -730,17 +601,12 @@ TEST(ViewerLive, ADisplayThatDoesNotAnswerIsSaidAndTheFirstScreenPrinted) {
 std::string FindThroughTheServer(const std::string& file, const std::string& typed,
                                  bool matchCase) {
     Folder home;
-    live::Process viewer;
-    if (!viewer.Start({ZQ_VIEWER, "--size", "60x12", "--geometry", file}, ChildEnv(home.path)))
-        return "not started";
-    if (!viewer.WaitLine("document ", 15000)) return "no window: " + viewer.Stderr();
-    live::RunResult search = live::Run(
-        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(viewer.Pid())});
-    const std::string window = search.out.substr(0, search.out.find('\n'));
-    if (window.empty()) return "no window found";
+    LiveViewer v;
+    if (!v.Start({"--size", "60x12", file}, home.path)) return v.why;
+    live::Process& viewer = v.process;
+    const std::string window = v.window;
     live::Image shown;
-    SteadyCapture(window, &shown);
-    live::Run({"xdotool", "windowfocus", "--sync", window});
+    v.Settle();
     live::Run({"xdotool", "key", "--delay", "100", "ctrl+f"});
     // Typing waits for the dialog's own window.
     live::RunResult dialog = live::Run({"xdotool", "search", "--sync", "--onlyvisible", "--pid",
