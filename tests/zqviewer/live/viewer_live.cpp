@@ -7,6 +7,14 @@
 
 namespace viewer_live {
 
+std::string Missing(std::initializer_list<const char*> tools) {
+    live::XServer& x = live::XServer::Get();
+    if (!x.Running()) return x.Why().empty() ? "no X server" : x.Why();
+    for (const char* tool : tools)
+        if (!live::OnPath(tool)) return std::string(tool) + " is not installed";
+    return "";
+}
+
 Folder::Folder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zqlive-XXXXXX").string();
     path = mkdtemp(pattern.data()) ? pattern : "";

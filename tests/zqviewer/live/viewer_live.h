@@ -5,10 +5,15 @@
 #include "live_session.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace viewer_live {
+
+// Why a live case cannot run here ("" when it can): no X server of the test's own, or one of
+// the programs it drives missing.
+std::string Missing(std::initializer_list<const char*> tools = {"xdotool", "import", "convert"});
 
 // A new folder under the temporary one, removed with all it holds.
 struct Folder {

@@ -21,6 +21,7 @@ using viewer_live::ChildEnv;
 using viewer_live::Crop;
 using viewer_live::Folder;
 using viewer_live::LiveViewer;
+using viewer_live::Missing;
 using viewer_live::ReadPng;
 
 std::string Lines(int from, int to) {
@@ -38,10 +39,7 @@ void ReleaseKeys() {
 }
 
 TEST(ViewerLivePipe, AFifoIsFollowedAndF1ShowsTheKeys) {
-    live::XServer& x = live::XServer::Get();
-    if (!x.Running()) GTEST_SKIP() << x.Why();
-    for (const char* tool : {"xdotool", "import", "convert"})
-        if (!live::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (const std::string why = Missing(); !why.empty()) GTEST_SKIP() << why;
     ReleaseKeys();
     Folder home, files;
     const std::string fifo = files.path + "/log.fifo";

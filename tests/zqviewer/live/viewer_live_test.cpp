@@ -20,14 +20,12 @@ using viewer_live::ChildEnv;
 using viewer_live::Crop;
 using viewer_live::Folder;
 using viewer_live::LiveViewer;
+using viewer_live::Missing;
 using viewer_live::ReadPng;
 using viewer_live::SteadyCapture;
 
 TEST(ViewerLive, KeysThroughTheServerShowWhatBatchModeShows) {
-    live::XServer& x = live::XServer::Get();
-    if (!x.Running()) GTEST_SKIP() << x.Why();
-    for (const char* tool : {"xdotool", "import", "convert"})
-        if (!live::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (const std::string why = Missing(); !why.empty()) GTEST_SKIP() << why;
     Folder home, files;
     const std::string file = files.path + "/count.bin";
     {
@@ -82,10 +80,7 @@ TEST(ViewerLive, KeysThroughTheServerShowWhatBatchModeShows) {
 // Another program rewrites bytes in place while the window shows them: within a second and a
 // half they are tinted on the screen.
 TEST(ViewerLive, BytesRewrittenInPlaceAreMarkedWithinASecondAndAHalf) {
-    live::XServer& x = live::XServer::Get();
-    if (!x.Running()) GTEST_SKIP() << x.Why();
-    for (const char* tool : {"xdotool", "import", "convert"})
-        if (!live::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (const std::string why = Missing(); !why.empty()) GTEST_SKIP() << why;
     Folder home, files;
     const std::string file = files.path + "/image.bin";
     {
@@ -131,10 +126,8 @@ TEST(ViewerLive, BytesRewrittenInPlaceAreMarkedWithinASecondAndAHalf) {
 // on an X server of its own (a ctest entry of its own): a viewer started at once after another
 // one ended on the same server may get neither pictures nor input.
 TEST(ViewerLiveClipboard, TheMouseSelectsCopyGoesToTheDesktopAndPasteComesFromIt) {
-    live::XServer& x = live::XServer::Get();
-    if (!x.Running()) GTEST_SKIP() << x.Why();
-    for (const char* tool : {"xdotool", "xclip", "import"})
-        if (!live::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (const std::string why = Missing({"xdotool", "xclip", "import"}); !why.empty())
+        GTEST_SKIP() << why;
     Folder home, files;
     const std::string file = files.path + "/words.txt";
     std::ofstream(file) << "alpha beta gamma delta\nsecond line\n";
@@ -212,20 +205,11 @@ std::vector<uint8_t> BatchPicture(const std::vector<std::string>& options, const
     return Crop(snapshot, x, y, w, h);
 }
 
-bool LiveToolsMissing(std::string* why) {
-    live::XServer& x = live::XServer::Get();
-    if (!x.Running()) return *why = x.Why(), true;
-    for (const char* tool : {"xdotool", "import", "convert"})
-        if (!live::OnPath(tool)) return *why = std::string(tool) + " is not installed", true;
-    return false;
-}
-
 // Ctrl+End at once after opening a 200 MB log: the window answers keys while the index runs
 // (the cursor moves along the first line), waits for the index, and then shows the last line
 // in the column the keys chose, as batch mode does after the whole file has been indexed.
 TEST(ViewerLive, CtrlEndAtOnceOnABigLogShowsItsLastLineOnceIndexed) {
-    std::string why;
-    if (LiveToolsMissing(&why)) GTEST_SKIP() << why;
+    if (const std::string why = Missing(); !why.empty()) GTEST_SKIP() << why;
     Folder home, files;
     const std::string file = files.path + "/big.log";
     {
@@ -256,8 +240,7 @@ TEST(ViewerLive, CtrlEndAtOnceOnABigLogShowsItsLastLineOnceIndexed) {
 // runs, shows the last reachable line once it has ended, as a small file with the same
 // last lines shows its end.
 TEST(ViewerLive, CtrlEndOnAFileOf4GiBShowsItsLastReachableLine) {
-    std::string why;
-    if (LiveToolsMissing(&why)) GTEST_SKIP() << why;
+    if (const std::string why = Missing(); !why.empty()) GTEST_SKIP() << why;
     Folder home, files;
     std::string tail;
     for (int i = 1; i <= 100; ++i)
@@ -358,13 +341,6 @@ struct Viewer : LiveViewer {
     }
 };
 
-bool LiveReady() {
-    if (!live::XServer::Get().Running()) return false;
-    for (const char* tool : {"xdotool", "import", "convert"})
-        if (!live::OnPath(tool)) return false;
-    return true;
-}
-
 std::string Profile(const std::string& home) {
     std::ifstream in(home + "/zqviewer.INI");
     std::stringstream text;
@@ -380,7 +356,7 @@ long long HexCursor(const std::string& profile) {
 }
 
 TEST(ViewerLiveMouse, BoxDraggedThroughTheServerMovesTheViewLiveAndTheWheelKeepsTheCursor) {
-    if (!LiveReady()) GTEST_SKIP() << "no X server or tools";
+    if (const std::string why = Missing(); !why.empty()) GTEST_SKIP() << why;
     Folder home, files;
     const std::string file = files.path + "/big.bin";
     const long long size = 100LL << 20; // 100 MiB, all zero: shown in Hex
@@ -423,7 +399,7 @@ TEST(ViewerLiveMouse, BoxDraggedThroughTheServerMovesTheViewLiveAndTheWheelKeeps
 }
 
 TEST(ViewerLiveMouse, DocumentWindowsAreMovedSizedMaximizedRestoredAndClosedByMouse) {
-    if (!LiveReady()) GTEST_SKIP() << "no X server or tools";
+    if (const std::string why = Missing(); !why.empty()) GTEST_SKIP() << why;
     Folder home, files;
     const std::string a = files.path + "/a.txt", b = files.path + "/b.txt";
     std::ofstream(a) << "alpha\n";
@@ -486,7 +462,7 @@ TEST(ViewerLiveMouse, DocumentWindowsAreMovedSizedMaximizedRestoredAndClosedByMo
 }
 
 TEST(ViewerLiveMouse, WorkAreasBarsShowAndScrollAfterTheWindowShrinksOverTiledDocuments) {
-    if (!LiveReady()) GTEST_SKIP() << "no X server or tools";
+    if (const std::string why = Missing(); !why.empty()) GTEST_SKIP() << why;
     Folder home, files;
     const std::string a = files.path + "/a.txt", b = files.path + "/b.txt";
     std::ofstream(a) << "alpha\n";
@@ -515,7 +491,7 @@ TEST(ViewerLiveMouse, WorkAreasBarsShowAndScrollAfterTheWindowShrinksOverTiledDo
 }
 
 TEST(ViewerLiveMouse, DroppedFilesFromOutsideOpenAsDocuments) {
-    if (!LiveReady()) GTEST_SKIP() << "no X server or tools";
+    if (const std::string why = Missing(); !why.empty()) GTEST_SKIP() << why;
 #ifndef ZQ_XDND_DROP
     GTEST_SKIP() << "built without Xlib: no drag-and-drop client";
 #else
@@ -540,7 +516,7 @@ TEST(ViewerLiveMouse, DroppedFilesFromOutsideOpenAsDocuments) {
 }
 
 TEST(ViewerLiveMouse, NativeWindowOpensWhereItWasAndNotOffTheScreen) {
-    if (!LiveReady()) GTEST_SKIP() << "no X server or tools";
+    if (const std::string why = Missing(); !why.empty()) GTEST_SKIP() << why;
     Folder home, files;
     const std::string a = files.path + "/a.txt";
     std::ofstream(a) << "alpha\n";
@@ -640,9 +616,7 @@ std::string FindThroughTheServer(const std::string& file, const std::string& typ
 }
 
 TEST(ViewerLive, TypedTextIsFoundAsTheFileWritesIt) {
-    live::XServer& x = live::XServer::Get();
-    if (!x.Running()) GTEST_SKIP() << x.Why();
-    if (!live::OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    if (const std::string why = Missing({"xdotool"}); !why.empty()) GTEST_SKIP() << why;
     Folder files;
     const std::string file = files.path + "/words.txt";
     std::ofstream(file) << "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\nhello k\xc3\xb6ln K\xc3\xb6ln\n";
