@@ -9,6 +9,19 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+// The line under row r: '#' for each inverted cell, '.' for the others, to its last '#'.
+void AppendMarks(std::string& out, const zqh::TextScreen& screen, size_t r) {
+    if (r >= screen.inverted.size()) return;
+    std::string mask = screen.inverted[r];
+    while (!mask.empty() && mask.back() == '.')
+        mask.pop_back();
+    out += mask + '\n';
+}
+
+} // namespace
+
 std::string ClientText(HWND window, HFONT font, bool marks) {
     zqh::TextScreen screen = zqh::ReadTextWithFont(window, font);
     std::string out;
@@ -16,12 +29,7 @@ std::string ClientText(HWND window, HFONT font, bool marks) {
         const std::string& row = screen.text[r];
         AppendCells(out, reinterpret_cast<const unsigned char*>(row.data()), row.size());
         out += '\n';
-        if (marks && r < screen.inverted.size()) {
-            std::string mask = screen.inverted[r];
-            while (!mask.empty() && mask.back() == '.')
-                mask.pop_back();
-            out += mask + '\n';
-        }
+        if (marks) AppendMarks(out, screen, r);
     }
     return out;
 }
@@ -41,12 +49,7 @@ std::string UnicodeClientText(HWND window, HFONT font, C_UTEXT& view, bool marks
             AppendCells(out, reinterpret_cast<const unsigned char*>(row.data()), row.size());
         }
         out += '\n';
-        if (marks && r < screen.inverted.size()) {
-            std::string mask = screen.inverted[r];
-            while (!mask.empty() && mask.back() == '.')
-                mask.pop_back();
-            out += mask + '\n';
-        }
+        if (marks) AppendMarks(out, screen, r);
     }
     return out;
 }
