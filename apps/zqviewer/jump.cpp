@@ -56,14 +56,9 @@ bool C_JUMPTASK::Jump(C_DISPLAY* view, const JUMP_TARGET& target) {
     }
     view_ = view;
     target_ = target;
-    C_DESK* desk = Desk();
-    bool registered = false;
-    if (desk)
-        for (const TASK_ENTRY& t : desk->tasks)
-            registered = registered || t.obj == this;
     // A start still in the queue may be one the desk has already taken and a Cancel undone;
     // a second entry in the table would only be ended with the first.
-    if (!registered)
+    if (!TaskRegistered(this))
         posted_ =
             PostMessage(hWnd, MSG_BEGIN_THREAD, 0, reinterpret_cast<LPARAM>(this)) != 0 || posted_;
     return false;

@@ -14,14 +14,6 @@ C_SEARCHTASK::~C_SEARCHTASK() {
     DropQueuedStart(hWnd, this);
 }
 
-bool C_SEARCHTASK::Registered() {
-    C_DESK* desk = Desk();
-    if (!desk) return false;
-    for (const TASK_ENTRY& t : desk->tasks)
-        if (t.obj == this) return true;
-    return false;
-}
-
 bool C_SEARCHTASK::Start(const char* path, const FIND_REQUEST& request, DWORD rangeStart,
                          DWORD from) {
     C_DESK* desk = Desk();
@@ -32,7 +24,7 @@ bool C_SEARCHTASK::Start(const char* path, const FIND_REQUEST& request, DWORD ra
     }
     // A start still in the queue may be one the desk has already taken and a Cancel undone;
     // a second entry in the table would only be ended with the first.
-    if (Registered()) return true;
+    if (TaskRegistered(this)) return true;
     // A full table would ignore the start, and the search would wait for ever.
     if (desk->tasks[DESK_MAX_TASKS - 1].obj) {
         search.Abandon("Too many tasks running: try again when a window has finished reading");

@@ -30,8 +30,6 @@ class C_SEARCHTASK : public C_OBJ {
     std::function<void()> onDone;
 
   private:
-    bool Registered();
-
     // A start message is in the queue and the desk has not taken it yet.
     bool posted_ = false;
 };

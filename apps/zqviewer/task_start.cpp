@@ -3,6 +3,14 @@
 
 #include <vector>
 
+bool TaskRegistered(C_OBJ* task) {
+    C_DESK* desk = task->Desk();
+    if (!desk) return false;
+    for (const TASK_ENTRY& t : desk->tasks)
+        if (t.obj == task) return true;
+    return false;
+}
+
 void DropQueuedStart(HWND hWnd, C_OBJ* task) {
     std::vector<MSG> others;
     MSG m;

@@ -37,8 +37,7 @@ COMPARE_SESSION::~COMPARE_SESSION() {
 bool COMPARE_SESSION::Start() {
     C_DESK* desk = Desk();
     if (!desk) return false;
-    for (const TASK_ENTRY& t : desk->tasks)
-        if (t.obj == this) return true;
+    if (TaskRegistered(this)) return true;
     if (posted_) return true;
     if (desk->tasks[DESK_MAX_TASKS - 1].obj ||
         !PostMessage(hWnd, MSG_BEGIN_THREAD, 0, reinterpret_cast<LPARAM>(this)))

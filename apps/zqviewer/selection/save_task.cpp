@@ -19,11 +19,7 @@ bool C_SAVETASK::Start(const std::string& source, unsigned long long start,
     Cancel();
     C_DESK* desk = Desk();
     if (!job.Begin(source, start, length, target)) return false;
-    bool registered = false;
-    if (desk)
-        for (const TASK_ENTRY& t : desk->tasks)
-            registered = registered || t.obj == this;
-    if (registered) return true;
+    if (TaskRegistered(this)) return true;
     if (!desk || desk->tasks[DESK_MAX_TASKS - 1].obj ||
         !PostMessage(hWnd, MSG_BEGIN_THREAD, 0, reinterpret_cast<LPARAM>(this))) {
         job.Cancel();
