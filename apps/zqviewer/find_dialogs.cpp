@@ -75,9 +75,7 @@ std::string ItemText(HWND dlg, int id) {
 // The dialog stays open on a refusal, the field's text selected for retyping.
 void Refuse(HWND dlg, int field, const char* caption, const std::string& error) {
     ShowMessage(dlg, error, caption);
-    HWND edit = GetDlgItem(dlg, field);
-    ::SetFocus(edit);
-    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+    SelectField(dlg, field);
 }
 
 } // namespace
@@ -129,9 +127,7 @@ LRESULT FINDDIALOG::InitDialog(WORD, LONG) {
                      choices.backward ? IDC_FIND_BACKWARD : IDC_FIND_FORWARD);
     CheckRadioButton(hWnd, IDC_FIND_FROM_CURSOR, IDC_FIND_FROM_START,
                      choices.fromStart ? IDC_FIND_FROM_START : IDC_FIND_FROM_CURSOR);
-    HWND edit = GetDlgItem(hWnd, IDC_FIND_TEXT);
-    ::SetFocus(edit);
-    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+    SelectField(hWnd, IDC_FIND_TEXT);
     return 0;
 }
 
@@ -180,9 +176,7 @@ LRESULT GOTODIALOG::InitDialog(WORD, LONG) {
                       : kind_ == GOTO_KIND::Percent ? IDC_GOTO_PERCENT
                                                     : IDC_GOTO_OFFSET;
     CheckRadioButton(hWnd, IDC_GOTO_OFFSET, IDC_GOTO_PERCENT, radio);
-    HWND edit = GetDlgItem(hWnd, IDC_GOTO_TEXT);
-    ::SetFocus(edit);
-    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+    SelectField(hWnd, IDC_GOTO_TEXT);
     return 0;
 }
 

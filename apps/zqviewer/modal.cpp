@@ -10,3 +10,9 @@ bool RunModal(C_MODAL* dialog) {
     }
     return result == IDOK;
 }
+
+void SelectField(HWND dialog, int item) {
+    HWND edit = GetDlgItem(dialog, item);
+    ::SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+}

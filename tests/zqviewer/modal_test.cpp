@@ -1,6 +1,6 @@
 // RunModal, which every modal dialog of the viewer goes through: what it answers for each way
 // a dialog ends, and that the dialog object is gone afterwards, whether it ran or could not be
-// made.
+// made; and SelectField, which hands a field to the keyboard to be typed over.
 #include "modal.h"
 #include "../zqbase/dlg_fixture.h"
 
@@ -10,7 +10,7 @@ using zqdt::Alive;
 using zqdt::Counted;
 using zqdt::InRing;
 
-constexpr WORD kTemplate = 700, kMissing = 701, kSeven = 7;
+constexpr WORD kTemplate = 700, kMissing = 701, kSeven = 7, kEdit = 10, kOther = 11;
 
 // Ends with 7 through a button of its own, as a dialog with a third answer would.
 class Answering : public Counted<C_MODAL> {
@@ -31,7 +31,9 @@ class Modal : public zqdt::DialogTest {
         DialogTest::SetUp();
         Template(
             kTemplate,
-            {{"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 50, 40, 14},
+            {{"EDIT", "", kOther, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 10, 10, 60, 12},
+             {"EDIT", "", kEdit, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 80, 10, 60, 12},
+             {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 50, 40, 14},
              {"BUTTON", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP, 60, 50, 40, 14},
              {"BUTTON", "Seven", kSeven, WS_VISIBLE | WS_TABSTOP, 110, 50, 40, 14}});
     }
@@ -73,6 +75,25 @@ TEST_F(Modal, ADialogThatCannotBeMadeIsDeletedAndAnswersFalse) {
     ASSERT_EQ(main->children, other);
     EXPECT_EQ(other->next, other);
     main->DeleteMe(other);
+}
+
+TEST_F(Modal, SelectFieldFocusesTheFieldWithAllItsTextSelected) {
+    HWND edit = 0;
+    DWORD selection = 0;
+    Then([&](HWND dlg) {
+        edit = GetDlgItem(dlg, kEdit);
+        ASSERT_NE(edit, HWND(0));
+        SetWindowText(edit, "typed before");
+        SendMessage(edit, EM_SETSEL, 3, MAKELPARAM(3, 5));
+        ::SetFocus(GetDlgItem(dlg, kOther));
+        SelectField(dlg, kEdit);
+        selection = DWORD(SendMessage(edit, EM_GETSEL, 0, 0));
+        EXPECT_EQ(GetFocus(), edit);
+        zqh::KeyDown(VK_ESCAPE);
+    });
+    EXPECT_FALSE(RunModal(new Answering(main, kTemplate)));
+    EXPECT_EQ(LOWORD(selection), 0);
+    EXPECT_EQ(HIWORD(selection), 12) << "the whole of \"typed before\"";
 }
 
 } // namespace

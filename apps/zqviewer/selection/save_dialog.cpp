@@ -50,9 +50,7 @@ SAVEDIALOG::SAVEDIALOG(C_OBJ* parent, const std::string& viewed, const std::stri
 LRESULT SAVEDIALOG::InitDialog(WORD, LONG) {
     SetDlgItemText(hWnd, IDC_SAVE_WHAT, what_.c_str());
     SetDlgItemText(hWnd, IDC_SAVE_PATH, target_.c_str());
-    HWND edit = GetDlgItem(hWnd, IDC_SAVE_PATH);
-    ::SetFocus(edit);
-    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+    SelectField(hWnd, IDC_SAVE_PATH);
     return 0;
 }
 
@@ -71,8 +69,7 @@ LRESULT SAVEDIALOG::Command(UINT id, UINT, UINT, LONG) {
     std::string error;
     auto refuse = [&](const std::string& why) {
         if (!why.empty()) ShowMessage(hWnd, why, kCaption);
-        ::SetFocus(edit);
-        SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+        SelectField(hWnd, IDC_SAVE_PATH);
         return 1;
     };
     if (!CheckSaveTarget(name, viewed_, &exists, &error)) return refuse(error);
