@@ -8,12 +8,6 @@ namespace {
 
 class Changes : public zqvt::ViewerTest {
   protected:
-    static FileMemory In(Mode mode, WORD record = 0) {
-        FileMemory m;
-        m.mode = mode;
-        m.record = record;
-        return m;
-    }
     // Rewrites bytes at `at` in place, as another program would.
     static void Poke(const std::string& path, size_t at, const std::string& bytes) {
         std::string content = zqvt::ReadFile(path);

@@ -66,12 +66,7 @@ TEST(CompareShift, ParsesSignedDecimalAndHex) {
 
 class CompareWindow : public zqvt::ViewerTest {
   protected:
-    static FileMemory Hex() {
-        FileMemory m;
-        m.mode = Mode::Hex;
-        m.record = 16;
-        return m;
-    }
+    static FileMemory Hex() { return In(Mode::Hex, 16); }
     // Window > Compare..., the dialog answered with its defaults (and a shift if given).
     void StartCompare(zqvt::Session& s, const char* shift = nullptr) {
         zqh::Script([shift] {
@@ -138,8 +133,7 @@ TEST_F(CompareWindow, ThePartnerFollowsInEveryMode) {
     for (Mode mode : {Mode::Hex, Mode::Dump, Mode::Binary, Mode::Fixed, Mode::Text}) {
         SCOPED_TRACE(int(mode));
         zqvt::Session s;
-        FileMemory m;
-        m.mode = mode;
+        const FileMemory m = In(mode);
         DocClient* da = s.Open(dir.Write("a.txt", text), &m);
         DocClient* db = s.Open(dir.Write("b.txt", text), &m);
         ASSERT_TRUE(da && db);

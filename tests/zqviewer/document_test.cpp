@@ -7,15 +7,7 @@
 
 namespace {
 
-class Documents : public zqvt::ViewerTest {
-  protected:
-    static FileMemory In(Mode mode, WORD record = 0) {
-        FileMemory m;
-        m.mode = mode;
-        m.record = record;
-        return m;
-    }
-};
+class Documents : public zqvt::ViewerTest {};
 
 TEST_F(Documents, EveryModeShowsTheFile) {
     std::ofstream(DefaultLayoutsPath()) << "layout Pair\nuint16 1 0 0 Id\nchars 1 3 0 Name\n";

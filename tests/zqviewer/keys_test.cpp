@@ -85,9 +85,7 @@ class Keys : public zqvt::ViewerTest {
   protected:
     // A hex document of 16 bytes a line (the window decides) over 1000 counting bytes.
     DocClient* OpenHex(zqvt::Session& s) {
-        FileMemory m;
-        m.mode = Mode::Hex;
-        m.record = 16;
+        const FileMemory m = In(Mode::Hex, 16);
         return s.Open(dir.Write("count.bin", zqvt::Counting(1000)), &m);
     }
 };
@@ -149,8 +147,7 @@ TEST_F(Keys, ScrollBarsWheelAndClicks) {
 
 TEST_F(Keys, TextLinesAndClicks) {
     zqvt::Session s;
-    FileMemory m;
-    m.mode = Mode::Text;
+    const FileMemory m = In(Mode::Text);
     DocClient* d = s.Open(dir.Write("t.txt", "abc\ndefgh\nij\n"), &m);
     ASSERT_NE(d, nullptr);
     s.Key(VK_END);

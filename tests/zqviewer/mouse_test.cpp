@@ -13,9 +13,7 @@ class Mouse : public zqvt::ViewerTest {
   protected:
     // A file of `records` records in Fixed mode, 16 bytes each.
     DocClient* OpenRecords(zqvt::Session& s, DWORD records) {
-        FileMemory m;
-        m.mode = Mode::Fixed;
-        m.record = 16;
+        const FileMemory m = In(Mode::Fixed, 16);
         return s.Open(dir.Write("records.bin", std::string(size_t(records) * 16, '\x41')), &m);
     }
     static DWORD Record(DocClient* d) { return d->CursorByte() / 16; }
@@ -323,9 +321,7 @@ TEST_F(Wheel, ScrollsTheViewAndTheCursorKeepsItsByteUntilTheEdgePassesIt) {
     for (Mode mode : {Mode::Text, Mode::Hex, Mode::Dump, Mode::Binary, Mode::Fixed}) {
         SCOPED_TRACE(ModeIndex(mode));
         zqvt::Session s;
-        FileMemory m;
-        m.mode = mode;
-        m.record = 19;
+        const FileMemory m = In(mode, 19);
         DocClient* d = s.Open(file, &m);
         ASSERT_NE(d, nullptr);
         for (int i = 0; i < 10; ++i)
@@ -358,9 +354,7 @@ TEST_F(Wheel, ShiftScrollsSidewaysInTheRecordsAndLines) {
     for (Mode mode : {Mode::Text, Mode::Fixed}) {
         SCOPED_TRACE(ModeIndex(mode));
         zqvt::Session s;
-        FileMemory m;
-        m.mode = mode;
-        m.record = 1000;
+        const FileMemory m = In(mode, 1000);
         DocClient* d = s.Open(file, &m);
         ASSERT_NE(d, nullptr);
         s.Key(VK_RIGHT);
@@ -420,9 +414,7 @@ TEST_F(Thumb, PositionsReachTheFirstTheMiddleAndTheLastLineOfAnyFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         zqvt::Session s;
-        FileMemory m;
-        m.mode = c.mode;
-        m.record = 16;
+        const FileMemory m = In(c.mode, 16);
         DocClient* d = s.Open(c.path, &m);
         ASSERT_NE(d, nullptr);
         for (int i = 0; i < 400 && c.mode == Mode::Text; ++i)

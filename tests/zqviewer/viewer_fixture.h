@@ -110,6 +110,13 @@ class ViewerTest : public ::testing::Test {
         zqh::ClearMessageBoxes();
         zqh::ClearScript();
     }
+    // What a file is opened with as if remembered: its mode and record length.
+    static FileMemory In(Mode mode, WORD record = 0) {
+        FileMemory m;
+        m.mode = mode;
+        m.record = record;
+        return m;
+    }
     TempDir dir;
 };
 
