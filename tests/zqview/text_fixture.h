@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -27,6 +28,17 @@ namespace zqvt {
 // A settings field by value: the record is packed, and the test macros take references.
 template <typename T> T V(T value) {
     return value;
+}
+
+// n lines "line000" to "line<n-1>", each ended by LF (numbers past 999 take more digits).
+inline std::string Numbered(int n) {
+    std::string content;
+    char line[16];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(line, sizeof line, "line%03d\n", i);
+        content += line;
+    }
+    return content;
 }
 
 inline std::string ReadAll(const std::string& path) {

@@ -6,6 +6,7 @@
 
 namespace {
 
+using zqvt::Numbered;
 using zqvt::TextTest;
 
 class TextNav : public TextTest {
@@ -23,16 +24,6 @@ class TextNav : public TextTest {
     }
     HWND h() const { return window->hwnd; }
 };
-
-std::string Numbered(int n) {
-    std::string content;
-    char line[16];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(line, sizeof line, "line%03d\n", i);
-        content += line;
-    }
-    return content;
-}
 
 // n lines of exactly 8 bytes: line k starts at byte 8k.
 std::string Fixed8(int n) {

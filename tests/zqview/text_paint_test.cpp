@@ -8,6 +8,7 @@
 
 namespace {
 
+using zqvt::Numbered;
 using zqvt::TextTest;
 using zqvt::Trim;
 
@@ -20,16 +21,6 @@ class TextPaint : public TextTest {
     }
     std::string Row(int r) { return Trim(window->Screen().text[size_t(r)]); }
 };
-
-std::string Numbered(int n) {
-    std::string content;
-    char line[16];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(line, sizeof line, "line%03d\n", i);
-        content += line;
-    }
-    return content;
-}
 
 TEST_F(TextPaint, RowsAndCrosshairCursor) {
     s.cursorByte = 5; // 'e'
