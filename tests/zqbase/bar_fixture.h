@@ -3,6 +3,7 @@
 // bars' templates, the button bitmaps (one colour each) and hint strings an application
 // supplies, a menu the buttons follow, and frames that record the commands reaching them.
 #include "dlg_fixture.h"
+#include "solid_bmp.h"
 
 #include <map>
 #include <ostream>
@@ -30,29 +31,7 @@ constexpr COLORREF kOpenUp = RGB(0, 160, 0), kOpenDown = RGB(0, 0, 200),
 
 // A .bmp file of one colour, 24 bits per pixel.
 inline std::string SolidBmp(int w, int h, COLORREF c) {
-    int row = (w * 3 + 3) & ~3;
-    std::string b(54 + size_t(row) * h, '\0');
-    auto put = [&](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            b[at + i] = char((v >> (8 * i)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put(2, uint32_t(b.size()), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, uint32_t(w), 4);
-    put(22, uint32_t(h), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            size_t at = 54 + size_t(y) * row + size_t(x) * 3;
-            b[at] = char(GetBValue(c));
-            b[at + 1] = char(GetGValue(c));
-            b[at + 2] = char(GetRValue(c));
-        }
-    return b;
+    return zqtest::SolidBmp(w, h, GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
 // Records the commands that reach a framed window.

@@ -2,6 +2,7 @@
 // and Escape ending it, the application's icon on every repaint, the template coming from
 // ZQVER, and a text view that goes on indexing behind the open box.
 #include "../zqbase/dlg_fixture.h"
+#include "solid_bmp.h"
 #include "text_view.h"
 #include "zqver.h"
 
@@ -20,29 +21,8 @@ constexpr COLORREF kIconColor = RGB(200, 30, 40);
 
 // A 32x32 24-bit .bmp of one colour, as an icon resource holds it.
 const std::string& IconBmp() {
-    static const std::string bytes = [] {
-        const int w = 32, h = 32, row = w * 3;
-        std::string b(54 + row * h, '\0');
-        auto put = [&](size_t at, uint32_t v, int n) {
-            for (int i = 0; i < n; ++i)
-                b[at + i] = char((v >> (8 * i)) & 0xFF);
-        };
-        b[0] = 'B';
-        b[1] = 'M';
-        put(2, uint32_t(b.size()), 4);
-        put(10, 54, 4);
-        put(14, 40, 4);
-        put(18, w, 4);
-        put(22, h, 4);
-        put(26, 1, 2);
-        put(28, 24, 2);
-        for (int i = 0; i < w * h; ++i) {
-            b[54 + i * 3 + 0] = char(GetBValue(kIconColor));
-            b[54 + i * 3 + 1] = char(GetGValue(kIconColor));
-            b[54 + i * 3 + 2] = char(GetRValue(kIconColor));
-        }
-        return b;
-    }();
+    static const std::string bytes = zqtest::SolidBmp(32, 32, GetRValue(kIconColor),
+                                                      GetGValue(kIconColor), GetBValue(kIconColor));
     return bytes;
 }
 

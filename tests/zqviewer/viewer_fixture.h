@@ -7,6 +7,7 @@
 #include "document.h"
 #include "frame.h"
 #include "harness.h"
+#include "solid_bmp.h"
 
 #include <gtest/gtest.h>
 
@@ -31,32 +32,9 @@ inline std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-// A 24-bit bitmap file of w x h pixels, every pixel `rgb`.
+// A 24-bit bitmap file of w x h pixels, every pixel `rgb` (0xRRGGBB).
 inline std::string BitmapFile(int w, int h, unsigned rgb) {
-    const int stride = (w * 3 + 3) & ~3;
-    std::string f(size_t(54 + stride * h), '\0');
-    auto put32 = [&](size_t at, unsigned v) {
-        for (int i = 0; i < 4; ++i)
-            f[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
-    };
-    f[0] = 'B';
-    f[1] = 'M';
-    put32(2, unsigned(f.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, unsigned(w));
-    put32(22, unsigned(h));
-    f[26] = 1;
-    f[28] = 24;
-    put32(34, unsigned(stride * h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            size_t at = size_t(54 + y * stride + x * 3);
-            f[at] = char(rgb & 0xFF);
-            f[at + 1] = char((rgb >> 8) & 0xFF);
-            f[at + 2] = char((rgb >> 16) & 0xFF);
-        }
-    return f;
+    return zqtest::SolidBmp(w, h, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
 }
 
 // Rewrites a file in place with bytes of the same length and sets its times back, as a
