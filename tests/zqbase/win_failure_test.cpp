@@ -92,16 +92,7 @@ class WinFailure : public WindowTest {
         // The registry takes 32 characters; the creation block keeps 31 of them.
         delete desk;
         desk = new TestDesk(7, zqh::AppInstance(), 0, 1);
-        desk->Register(kFrame, "ZqWtFrame", GLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0,
-                       IDC_ARROW, WHITE_BRUSH);
-        desk->Register(kClient, "ZqWtClient", GLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0,
-                       IDC_ARROW, WHITE_BRUSH);
-        desk->Register(kStrip, "ZqWtStrip", GLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0,
-                       IDC_ARROW, LTGRAY_BRUSH);
-        desk->Register(kMdiFrame, "ZqWtMdiFrame", MDIGLOBALMSGHANDLER, "ZQWTMENU", IDI_APPLICATION,
-                       0, IDC_ARROW, WHITE_BRUSH);
-        desk->Register(kDoc, "ZqWtDoc", MDIGLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0, IDC_ARROW,
-                       WHITE_BRUSH);
+        RegisterClasses();
         desk->Register(kLongNamed, kLongName, GLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0,
                        IDC_ARROW, WHITE_BRUSH);
     }

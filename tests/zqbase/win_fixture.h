@@ -165,6 +165,12 @@ class WindowTest : public ::testing::Test {
         };
         ZqRegisterMenu(zqh::AppInstance(), "ZQWTMENU", kMenu, sizeof kMenu / sizeof kMenu[0]);
         desk = new TestDesk(6, zqh::AppInstance(), 0, 1);
+        RegisterClasses();
+        desk->Register(kMdiBare, "ZqWtMdiBare", MDIGLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0,
+                       IDC_ARROW, WHITE_BRUSH);
+    }
+    // The framed, client, strip, MDI frame and document classes, in the desk's slots.
+    void RegisterClasses() {
         desk->Register(kFrame, "ZqWtFrame", GLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0,
                        IDC_ARROW, WHITE_BRUSH);
         desk->Register(kClient, "ZqWtClient", GLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0,
@@ -175,8 +181,6 @@ class WindowTest : public ::testing::Test {
                        0, IDC_ARROW, WHITE_BRUSH);
         desk->Register(kDoc, "ZqWtDoc", MDIGLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0, IDC_ARROW,
                        WHITE_BRUSH);
-        desk->Register(kMdiBare, "ZqWtMdiBare", MDIGLOBALMSGHANDLER, nullptr, IDI_APPLICATION, 0,
-                       IDC_ARROW, WHITE_BRUSH);
     }
     void TearDown() override {
         // Whatever a test left open goes with the desk; the quit it posted goes too.
