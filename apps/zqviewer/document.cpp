@@ -407,15 +407,6 @@ bool DocClient::ByteAt(int x, int y, DWORD* position) const {
     return true;
 }
 
-std::string Grouped(unsigned long long v) {
-    std::string digits = std::to_string(v), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
 // ---------------------------------------------------------------- messages
 
 LRESULT DocClient::MessageFunction(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -4,6 +4,7 @@
 // turns keys, scroll bars, the mouse, focus and the timer into the view's operations.
 #include "compare/change_marks.h"
 #include "file_watch.h"
+#include "grouped.h"
 #include "layouts.h"
 #include "search.h"
 #include "modes.h"
@@ -42,9 +43,6 @@ constexpr COLORREF kDifferenceColour = RGB(0xFF, 0xA8, 0xB4);
 // The last search's matches: a light green.
 constexpr COLORREF kMatchColour = RGB(0xA8, 0xE6, 0x9A);
 constexpr UINT kReestablishMilliseconds = 1000;
-
-// A count with its thousands set apart: 1,234,567.
-std::string Grouped(unsigned long long value);
 
 class DocClient : public C_CLIENT {
   public:

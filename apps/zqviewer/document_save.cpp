@@ -3,6 +3,7 @@
 #include "document.h"
 
 #include "frame.h"
+#include "grouped.h"
 #include "selection/save_dialog.h"
 #include "selection/save_task.h"
 
@@ -12,15 +13,6 @@ namespace {
 
 std::string NameOf(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
-}
-
-std::string Count(unsigned long long v) {
-    std::string digits = std::to_string(v), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
 }
 
 } // namespace
@@ -37,7 +29,7 @@ void DocClient::SaveSelectionAs() {
     if (!selection.active) return;
     char what[128];
     std::snprintf(what, sizeof what, "%s bytes from offset 0x%llx",
-                  Count(selection.Length()).c_str(), selection.start);
+                  Grouped(selection.Length()).c_str(), selection.start);
     std::string target = path + ".selection";
     if (RunSaveDialog(this, path, what, target)) SaveSelectionTo(target);
 }
@@ -67,7 +59,7 @@ void DocClient::SaveProgress() {
     const int percent = int(saver->job.Progress() * 100);
     if (percent == savePercent) return;
     savePercent = percent;
-    saveStatus = "Saving " + Count(saver->job.Length()) + " bytes to " +
+    saveStatus = "Saving " + Grouped(saver->job.Length()) + " bytes to " +
                  NameOf(saver->job.Target()) + ": " + std::to_string(percent) + "% - Esc cancels";
     Changed();
 }
@@ -75,7 +67,7 @@ void DocClient::SaveProgress() {
 void DocClient::SaveDone() {
     const SAVE_JOB& job = saver->job;
     if (job.State() == SAVE_STATE::Done) {
-        saveStatus = "Saved " + Count(job.Length()) + " bytes to " + NameOf(job.Target());
+        saveStatus = "Saved " + Grouped(job.Length()) + " bytes to " + NameOf(job.Target());
     } else {
         saveStatus = NameOf(job.Target()) + " not written";
         frame->ReportError(NameOf(job.Target()) + ": " + job.Message());

@@ -2,6 +2,7 @@
 // each mode, what Copy and each Copy as... put on the clipboard, its highlight, a selection
 // across a block of the text index, kept across mode switches, and the 16 MiB refusal.
 #include "find_viewer_fixture.h"
+#include "grouped.h"
 #include "selection/copy_formats.h"
 
 #include <cstring>
@@ -336,3 +337,17 @@ TEST_F(Selection, PasteIntoTheFindFieldTakesTheClipboard) {
 
 } // namespace
 } // namespace zqft
+
+// The counts of the status line and the save messages: thousands set apart, to the largest.
+TEST(Grouped, SetsThousandsApart) {
+    const std::pair<unsigned long long, const char*> cases[] = {
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {123456, "123,456"},
+        {1234567, "1,234,567"},
+        {18446744073709551615ull, "18,446,744,073,709,551,615"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(Grouped(value), text) << value;
+}

@@ -1,6 +1,8 @@
 // The selection's range arithmetic, its status words and the word a double click takes.
 #include "selection/selection.h"
 
+#include "grouped.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -20,12 +22,7 @@ void SELECTION::Extend(unsigned long long to, bool caret) {
 
 std::string SelectionStatus(const SELECTION& s) {
     if (!s.active) return "";
-    const std::string digits = std::to_string(s.end - s.start);
-    std::string length;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i && (digits.size() - i) % 3 == 0) length += ',';
-        length += digits[i];
-    }
+    const std::string length = Grouped(s.end - s.start);
     char text[96];
     std::snprintf(text, sizeof text, "Selected 0x%llx - 0x%llx, %s byte%s", s.start, s.end - 1,
                   length.c_str(), s.end - s.start == 1 ? "" : "s");
