@@ -261,14 +261,7 @@ namespace {
 TEST(FixedViewHuge, LastRecordEndsAtTheLargest32BitOffset) {
     TempDir dir;
     const std::string path = dir.Path("huge.bin");
-    {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_TRUE(f);
-        ASSERT_EQ(0, ftruncate(fileno(f), (1LL << 32) + 64));
-        std::fseek(f, 0xFFFFFFF0L, SEEK_SET);
-        std::fwrite("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1, 26, f);
-        std::fclose(f);
-    }
+    ASSERT_NO_FATAL_FAILURE(zqvt::WriteSparsePast4GiB(path));
     // Records of 80 bytes: the last one starts at 0xFFFFFFF0 and holds 15 bytes; the window
     // shows columns 5..44, so its row shows the 10 bytes from 0xFFFFFFF5 on.
     ViewWindow w(40, 10);

@@ -170,14 +170,7 @@ TEST_F(HexPaint, RequestedLengthsZeroAndLargestStayInsideTheirBuffers) {
 // of that range, and nothing after it appears with a wrapped offset.
 TEST_F(HexPaint, FileOfFourGibibytesEndsAtTheLargest32BitOffset) {
     path = dir.Path("huge.bin");
-    {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_TRUE(f);
-        ASSERT_EQ(0, ftruncate(fileno(f), (1LL << 32) + 64));
-        std::fseek(f, 0xFFFFFFF0L, SEEK_SET);
-        std::fwrite("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1, 26, f);
-        std::fclose(f);
-    }
+    ASSERT_NO_FATAL_FAILURE(zqvt::WriteSparsePast4GiB(path));
     s = Settings(16, 1);
     Attach();
     ASSERT_EQ(+s.fileSize, 0xFFFFFFFFu);

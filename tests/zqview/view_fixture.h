@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +45,17 @@ inline std::string Counting(size_t n) {
     for (size_t i = 0; i < n; ++i)
         s[i] = char(i & 0xFF);
     return s;
+}
+
+// A sparse file of 4 GiB + 64 bytes, zero but for "A" to "Z" from 0xFFFFFFF0: the last bytes
+// a 32-bit offset reaches, and some that it does not.
+inline void WriteSparsePast4GiB(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(0, ftruncate(fileno(f), (1LL << 32) + 64));
+    std::fseek(f, 0xFFFFFFF0L, SEEK_SET);
+    std::fwrite("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1, 26, f);
+    std::fclose(f);
 }
 
 // Settings as a host fills them before it constructs a view.
