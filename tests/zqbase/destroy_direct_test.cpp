@@ -37,14 +37,6 @@ class FramedDoc : public Deleting<C_CHFRAME> {
     ~FramedDoc() override { Note("~C_CHFRAME"); }
 };
 
-class MdiFrame : public Deleting<C_MDI> {
-  public:
-    explicit MdiFrame(C_OBJ* owner)
-        : Deleting<C_MDI>(owner, kMdiFrame, "mdi", WS_OVERLAPPEDWINDOW, kWindowMenuPos, 0, 0, 640,
-                          480) {}
-    ~MdiFrame() override { Note("~mdi"); }
-};
-
 class DestroyDirect : public WindowTest {};
 
 TEST_F(DestroyDirect, FramedWindowWithClientAndTwoBars) {
@@ -112,7 +104,7 @@ TEST_F(DestroyDirect, LeftoverChildrenGoWithTheFrame) {
 }
 
 TEST_F(DestroyDirect, MdiFrameWithThreeDocuments) {
-    MdiFrame* frame = new MdiFrame(desk);
+    NotedMdi* frame = new NotedMdi(desk);
     frame->Go();
     (new Strip(frame, "speed", 28, true))->Go();
     (new Doc(frame, "one"))->Go();

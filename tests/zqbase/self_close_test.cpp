@@ -22,14 +22,6 @@ template <class Base> class ClosesParent : public Deleting<Base> {
     }
 };
 
-class MdiFrame : public Deleting<C_MDI> {
-  public:
-    explicit MdiFrame(C_OBJ* owner)
-        : Deleting<C_MDI>(owner, kMdiFrame, "mdi", WS_OVERLAPPEDWINDOW, kWindowMenuPos, 0, 0, 640,
-                          480) {}
-    ~MdiFrame() override { Note("~mdi"); }
-};
-
 class Frame : public Deleting<C_WINFRAME> {
   public:
     explicit Frame(C_OBJ* owner)
@@ -44,7 +36,7 @@ TEST_F(SelfClose, TheLastDocumentsDestroyClosesTheFrame) {
     // then meets the document inside its WM_DESTROY.
     for (bool fromFrame : {false, true}) {
         SCOPED_TRACE(fromFrame ? "the frame closes" : "the document closes");
-        MdiFrame* frame = new MdiFrame(desk);
+        NotedMdi* frame = new NotedMdi(desk);
         frame->Go();
         auto* doc = new ClosesParent<C_CHMDI>(frame, kDoc, "doc", 0);
         doc->Go();
@@ -145,7 +137,7 @@ TEST_F(SelfClose, HandlersThatDestroyTheirWindow) {
         EXPECT_EQ(Count("~gone"), 1);
         DrainSawQuit();
 
-        MdiFrame* frame = new MdiFrame(desk);
+        NotedMdi* frame = new NotedMdi(desk);
         frame->Go();
         auto* doc = new Unhandled<C_CHMDI>(frame, kDoc, "doc", 0);
         doc->Go();

@@ -47,6 +47,15 @@ template <class Base> class Deleting : public Base {
     }
 };
 
+// An MDI frame of 640 x 480 titled "mdi" that notes its own deletion.
+class NotedMdi : public Deleting<C_MDI> {
+  public:
+    explicit NotedMdi(C_OBJ* owner)
+        : Deleting<C_MDI>(owner, kMdiFrame, "mdi", WS_OVERLAPPEDWINDOW, kWindowMenuPos, 0, 0, 640,
+                          480) {}
+    ~NotedMdi() override { Note("~mdi"); }
+};
+
 class TestDesk : public C_DESK {
   public:
     using C_DESK::C_DESK;
