@@ -19,6 +19,7 @@
 #include "resources/resources.h"
 #include "stream.h"
 #include "version.h"
+#include "window/char_column.h"
 
 #include <cstdio>
 #include <cerrno>
@@ -125,6 +126,7 @@ FileMemory ForcedMemory(const Settings& profile, const Options& o, const std::st
     if (o.haveMode) m.mode = o.mode;
     if (o.haveCharset) m.charset = o.charset;
     if (o.haveTabWidth) m.tabWidth = o.tabWidth;
+    if (o.haveCharColumn) m.charColumn = o.charColumn;
     if (o.haveRecord) m.record = WORD(o.record);
     if (o.haveHeader) m.header = o.header;
     if (!o.layout.empty()) m.layout = o.layout;
@@ -142,6 +144,7 @@ FileMemory PipeMemory(const Options& o, Mode detected) {
     if (!o.layout.empty()) m.layout = o.layout;
     m.charset = o.haveCharset ? o.charset : WORD(CHARSET_UTF8);
     if (o.haveTabWidth) m.tabWidth = o.tabWidth;
+    if (o.haveCharColumn) m.charColumn = o.charColumn;
     return m;
 }
 
@@ -207,6 +210,7 @@ int Stream(const Options& o, const LayoutSet& layouts, const Settings& profile, 
     r.text.charset = m.charset;
     r.text.tabWidth = m.tabWidth;
     r.text.showLineEnds = m.lineEnds;
+    r.charColumn = m.charColumn;
     if (r.mode == Mode::User) {
         r.layout = layouts.Find(m.layout);
         if (!r.layout && o.layout.empty() && !layouts.layouts.empty())
@@ -302,10 +306,13 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
         if (!o.extract.empty())
             return RunExtract(copy ? file : o.files[0], o.haveRange ? &o.range : nullptr, o.extract,
                               outFd, errFd);
-        if (o.find)
+        if (o.find) {
+            // In a byte mode whose character column shows Latin-1, text is its Latin-1 bytes.
+            const FileMemory m = ForcedMemory(Settings(hInstance), o, file);
             return RunFindBatch(PipeName(o.files[0]), copy ? file : FullPath(file), o.pattern,
                                 o.findHex, o.ignoreCase, outFd, errFd,
-                                ForcedMemory(Settings(hInstance), o, file).charset);
+                                FindCharset(m.mode, m.charColumn, m.charset));
+        }
         if (o.findRegex)
             return RunFindRegexBatch(file, FILTER_PATTERN{o.pattern, true, o.ignoreCase}, outFd,
                                      errFd);

@@ -1,6 +1,8 @@
 // Command-line parsing.
 #include "args.h"
 
+#include "window/char_column.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -19,7 +21,8 @@ const char* UsageText() {
            "       zqviewer --compare [--dump] [--shift K] FILE1 FILE2\n"
            "       zqviewer --inspect OFFSET [--big-endian] FILE\n"
            "       zqviewer --extract OUT|- [--range START:END] FILE\n"
-           "Text mode also takes [--charset utf-8|latin-1|utf-16le|utf-16be|oem] [--tab-width N].\n"
+           "Text mode also takes [--charset utf-8|latin-1|utf-16le|utf-16be|oem] [--tab-width N];\n"
+           "Hex, ASCII Dump and Fixed take [--char-column oem|latin-1|ascii].\n"
            "       zqviewer --help | --version | --keys-help\n"
            "--size also sizes the live window; --geometry prints \"document X Y W H\", where the\n"
            "document's client area is on the screen.\n"
@@ -149,6 +152,13 @@ bool ParseArguments(const std::vector<std::string>& args, Options* o, std::strin
             }
             o->charset = cs;
             o->haveCharset = true;
+        } else if (a == "--char-column") {
+            if (!value(&v)) return false;
+            if (!ParseCharColumn(v, &o->charColumn)) {
+                *error = "--char-column wants oem, latin-1 or ascii (\"" + v + "\")";
+                return false;
+            }
+            o->haveCharColumn = true;
         } else if (a == "--tab-width") {
             if (!value(&v)) return false;
             if (!Unsigned(v, kMaxTabWidth, &n)) {

@@ -45,6 +45,9 @@ struct Options {
     // Text mode's character set (charset.h) and tab width, instead of the remembered ones.
     bool haveCharset = false, haveTabWidth = false;
     WORD charset = 0, tabWidth = 8;
+    // The byte modes' character column (window/char_column.h), instead of the remembered one.
+    bool haveCharColumn = false;
+    WORD charColumn = 0;
 
     bool Batch() const { return dump || !snapshot.empty(); }
 };

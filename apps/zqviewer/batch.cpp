@@ -5,6 +5,7 @@
 #include "frame.h"
 #include "harness.h"
 #include "stream.h"
+#include "window/char_column.h"
 
 #include <cerrno>
 #include <cstring>
@@ -22,12 +23,13 @@ void AppendMarks(std::string& out, const zqh::TextScreen& screen, size_t r) {
 
 } // namespace
 
-std::string ClientText(HWND window, HFONT font, bool marks) {
+std::string ClientText(HWND window, HFONT font, bool marks, WORD charColumn) {
     zqh::TextScreen screen = zqh::ReadTextWithFont(window, font);
     std::string out;
     for (size_t r = 0; r < screen.text.size(); ++r) {
         const std::string& row = screen.text[r];
-        AppendCells(out, reinterpret_cast<const unsigned char*>(row.data()), row.size());
+        AppendCells(out, reinterpret_cast<const unsigned char*>(row.data()), row.size(), false,
+                    charColumn);
         out += '\n';
         if (marks) AppendMarks(out, screen, r);
     }
@@ -113,7 +115,8 @@ void BatchDriver::Capture() {
         if (auto* unicode = dynamic_cast<C_UTEXT*>(d->View()))
             output = UnicodeClientText(d->hWnd, d->Font(), *unicode, marks);
         else
-            output = ClientText(d->hWnd, d->Font(), marks);
+            output = ClientText(d->hWnd, d->Font(), marks,
+                                ShowsCharColumn(d->CurrentMode()) ? d->CharColumn() : 0);
     }
     if (d && d->View() && d->CurrentMode() == Mode::Text && !d->View()->fileError &&
         !static_cast<const C_TEXT*>(d->View())->indexFileName[0])

@@ -49,7 +49,8 @@ class BatchDriver {
 
 // The rows of a window's client area (character cells of `font`) as UTF-8 text lines; with
 // `marks`, each row is followed by its inversion mask ('#' inverted, '.' not).
-std::string ClientText(HWND window, HFONT font, bool marks);
+// `charColumn`: the byte modes' character column choice the rows were drawn in.
+std::string ClientText(HWND window, HFONT font, bool marks, WORD charColumn = 0);
 // The same for a window of the Unicode text view, whose characters the view itself lays out.
 class C_UTEXT;
 std::string UnicodeClientText(HWND window, HFONT font, C_UTEXT& view, bool marks);

@@ -46,6 +46,8 @@ enum : UINT {
     IDM_CHARSET_FIRST = 2090, // + CHARSET_*: OEM bytes, UTF-8, Latin-1, UTF-16 LE, UTF-16 BE
     IDM_CHARSET_LAST = 2094,
     IDM_LINE_ENDS = 2095,
+    IDM_CHAR_COLUMN_FIRST = 2096, // + CHAR_COLUMN_*: OEM, Latin-1, ASCII
+    IDM_CHAR_COLUMN_LAST = 2098,
     IDM_RECENT_FIRST = 2101, // the last nine files, newest first
     IDM_RECENT_LAST = 2109,
 };

@@ -5,6 +5,7 @@
 
 #include "document.h"
 #include "resources/resources.h"
+#include "window/char_column.h"
 #include "zqtools.h"
 
 #include <cctype>
@@ -128,6 +129,10 @@ LRESULT OptionsDialog::InitDialog(WORD, LONG) {
     }
     SetDlgItemLong(hWnd, IDC_OPT_TAB, text.tabWidth, 0);
     CheckDlgButton(hWnd, IDC_OPT_LINE_ENDS, text.showLineEnds ? 1 : 0);
+    HWND columns = GetDlgItem(hWnd, IDC_OPT_CHAR_COLUMN);
+    for (WORD c = 0; c < kCharColumnCount; ++c)
+        SendMessage(columns, CB_ADDSTRING, 0, (LPARAM)CharColumnName(c));
+    SendMessage(columns, CB_SETCURSEL, WPARAM(document->CharColumn()), 0);
     ::SetFocus(GetDlgItem(hWnd, records ? IDC_OPT_RECORD : IDC_OPT_HEADER));
     return 0;
 }
@@ -168,6 +173,8 @@ LRESULT OptionsDialog::Command(UINT id, UINT, UINT, LONG) {
     if (set >= 0 && size_t(set) < std::size(kCharsetOrder)) text.charset = kCharsetOrder[set];
     text.showLineEnds = IsDlgButtonChecked(hWnd, IDC_OPT_LINE_ENDS) != 0;
     document->ApplyTextOptions(text);
+    const LRESULT column = SendMessage(GetDlgItem(hWnd, IDC_OPT_CHAR_COLUMN), CB_GETCURSEL, 0, 0);
+    if (column >= 0 && column < kCharColumnCount) document->SetCharColumn(WORD(column));
     document->ApplyOptions(v.record, v.header, v.radix, v.mask, v.fontSize, v.layout);
     EndDialog(hWnd, IDOK);
     return 1;

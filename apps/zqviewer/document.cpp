@@ -10,6 +10,7 @@
 #include "panels/inspector_panel.h"
 #include "text_index_state.h"
 #include "window/byte_colours.h"
+#include "window/char_column.h"
 #include "selection/save_task.h"
 #include "wheel.h"
 #include "zqgrfx.h"
@@ -60,6 +61,7 @@ DocClient::DocClient(DocFrame* owner, WORD classNumber, ViewerFrame* viewer,
     settings.maskMode = m.mask;
     bitmapByte = m.cursor;
     colourBytes = m.colours;
+    charColumn = m.charColumn < kCharColumnCount ? m.charColumn : WORD(CHAR_COLUMN_OEM);
     textOptions.charset = m.charset < kCharsetCount ? m.charset : WORD(CHARSET_OEM);
     textOptions.tabWidth = m.tabWidth <= kMaxTabWidth ? m.tabWidth : 8;
     textOptions.showLineEnds = m.lineEnds;
@@ -220,6 +222,13 @@ void DocClient::SetColourBytes(bool on) {
     if (hWnd && ColoursBytes(mode)) InvalidateRect(hWnd, nullptr, FALSE);
 }
 
+void DocClient::SetCharColumn(WORD choice) {
+    if (choice >= kCharColumnCount || choice == charColumn) return;
+    charColumn = choice;
+    if (hWnd && ShowsCharColumn(mode)) InvalidateRect(hWnd, nullptr, FALSE);
+    Changed();
+}
+
 void DocClient::ApplyTextOptions(const TEXT_LAYOUT_OPTIONS& options) {
     TEXT_LAYOUT_OPTIONS o = options;
     if (o.charset >= kCharsetCount) o.charset = CHARSET_OEM;
@@ -256,6 +265,7 @@ FileMemory DocClient::Memory() const {
     m.mask = settings.maskMode ? 1 : 0;
     m.layout = layoutName;
     m.colours = colourBytes;
+    m.charColumn = charColumn;
     m.fontSize = fontSize;
     m.charset = textOptions.charset;
     m.tabWidth = textOptions.tabWidth;
@@ -464,6 +474,9 @@ LRESULT DocClient::Paint(tagPAINTSTRUCT* ps) {
         DisplayInColour(ps->hdc, hWnd, static_cast<C_HEX*>(view), mode, &ps->rcPaint, 1, requested);
     else
         view->Display(ps->hdc, hWnd, &ps->rcPaint, 1, requested);
+    if (charColumn != CHAR_COLUMN_OEM && ShowsCharColumn(mode))
+        PaintCharColumn(ps->hdc, hWnd, static_cast<C_HEX*>(view), mode, ps->rcPaint, font,
+                        charColumn, colourBytes);
     DrawSelection(ps->hdc);
     SelectObject(ps->hdc, old);
     KeepShown();
@@ -548,6 +561,10 @@ LRESULT DocClient::Command(UINT id, UINT, UINT, LONG) {
     }
     if (id == IDM_COLOUR_BYTES) {
         SetColourBytes(!colourBytes);
+        return 0;
+    }
+    if (id >= IDM_CHAR_COLUMN_FIRST && id <= IDM_CHAR_COLUMN_LAST) {
+        SetCharColumn(WORD(id - IDM_CHAR_COLUMN_FIRST));
         return 0;
     }
     if (id >= IDM_CHARSET_FIRST && id <= IDM_LINE_ENDS) {

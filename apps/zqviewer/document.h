@@ -82,6 +82,9 @@ class DocClient : public C_CLIENT {
     // Byte classes in colour in the byte modes (View > Colour bytes).
     bool ColourBytes() const { return colourBytes; }
     void SetColourBytes(bool on);
+    // The byte modes' character column: OEM, Latin-1 or ASCII glyphs (window/char_column.h).
+    WORD CharColumn() const { return charColumn; }
+    void SetCharColumn(WORD choice);
     // What the file's memory holds now.
     FileMemory Memory() const;
     // The status line: mode, offset, line and column or field, size, indexing, size limit.
@@ -209,6 +212,7 @@ class DocClient : public C_CLIENT {
     WORD requestedRecord = 0;
     std::string layoutName;
     bool colourBytes = true;
+    WORD charColumn = 0;
     TEXT_LAYOUT_OPTIONS textOptions{CHARSET_OEM, 8, false};
     DWORD bitmapByte = 0; // the cursor's byte while the bitmap (which has none) is shown
     bool bitmapFile = false;

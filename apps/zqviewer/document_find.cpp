@@ -8,6 +8,7 @@
 #include "keys.h"
 #include "navigator.h"
 #include "text_index_state.h"
+#include "window/char_column.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ bool DocClient::NavigatorCommand(UINT id) {
     case IDM_FIND:
         if (RunFindDialog(this, LastFind()) &&
             CheckFindChoices(LastFind(), request, origin, error)) {
-            if (!LastFind().hex) request.charset = textOptions.charset;
+            if (!LastFind().hex)
+                request.charset = FindCharset(mode, charColumn, textOptions.charset);
             MarkMatches(request);
             navigator->Find(request, origin);
         }
@@ -72,7 +74,7 @@ bool DocClient::NavigatorCommand(UINT id) {
         if (!CheckFindChoices(LastFind(), request, origin, error))
             return NavigatorCommand(IDM_FIND);
         request.backward = id == IDM_FIND_PREVIOUS;
-        if (!LastFind().hex) request.charset = textOptions.charset;
+        if (!LastFind().hex) request.charset = FindCharset(mode, charColumn, textOptions.charset);
         MarkMatches(request);
         navigator->Find(request, FIND_ORIGIN::Next);
         return true;

@@ -11,6 +11,7 @@
 #include "navigate/highlights_dialog.h"
 #include "panels/inspector_panel.h"
 #include "window/byte_colours.h"
+#include "window/char_column.h"
 #include "file_check.h"
 #include "keys_window.h"
 #include "resources/resources.h"
@@ -343,6 +344,12 @@ void ViewerFrame::UpdateMenus() {
     CheckMenuItem(menu, IDM_MARK_CHANGES, MarkingChanges() ? MF_CHECKED : MF_UNCHECKED);
     MenuEnable(menu, IDM_COLOUR_BYTES, d && ColoursBytes(d->CurrentMode()) ? 1 : 0);
     CheckMenuItem(menu, IDM_COLOUR_BYTES, d && d->ColourBytes() ? MF_CHECKED : MF_UNCHECKED);
+    for (UINT id = IDM_CHAR_COLUMN_FIRST; id <= IDM_CHAR_COLUMN_LAST; ++id) {
+        MenuEnable(menu, id, d && ShowsCharColumn(d->CurrentMode()) ? 1 : 0);
+        CheckMenuItem(menu, id,
+                      d && d->CharColumn() == id - IDM_CHAR_COLUMN_FIRST ? MF_CHECKED
+                                                                         : MF_UNCHECKED);
+    }
     MenuEnable(menu, IDM_GUESS_RECORD, d && d->CurrentMode() == Mode::Fixed ? 1 : 0);
     for (UINT id = IDM_CHARSET_FIRST; id <= IDM_LINE_ENDS; ++id) {
         MenuEnable(menu, id, d ? 1 : 0);

@@ -3,6 +3,7 @@
 // path longer than 127 characters is not listed (its memory is kept under its hash).
 #include "settings.h"
 
+#include "window/char_column.h"
 #include "zqtools.h"
 
 #include <algorithm>
@@ -102,17 +103,23 @@ std::string FormatTextOptions(const FileMemory& m) {
     char text[64];
     std::snprintf(text, sizeof text, "%u %u %u", unsigned(m.charset), unsigned(m.tabWidth),
                   m.lineEnds ? 1u : 0u);
+    // Only a choice made adds a number, so a value of the usual column reads as it always did.
+    if (m.charColumn) return text + (" " + std::to_string(m.charColumn));
     return text;
 }
 
 bool ParseTextOptions(const std::string& text, FileMemory* m) {
-    unsigned charset = 0, tab = 0, ends = 0;
+    unsigned charset = 0, tab = 0, ends = 0, column = 0;
     char extra = 0;
-    if (std::sscanf(text.c_str(), "%u %u %u %c", &charset, &tab, &ends, &extra) != 3) return false;
-    if (charset >= kCharsetCount || tab > kMaxTabWidth || ends > 1) return false;
+    const int n =
+        std::sscanf(text.c_str(), "%u %u %u %u %c", &charset, &tab, &ends, &column, &extra);
+    if (n != 3 && n != 4) return false;
+    if (charset >= kCharsetCount || tab > kMaxTabWidth || ends > 1 || column >= kCharColumnCount)
+        return false;
     m->charset = WORD(charset);
     m->tabWidth = WORD(tab);
     m->lineEnds = ends == 1;
+    m->charColumn = WORD(column);
     return true;
 }
 

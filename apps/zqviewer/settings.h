@@ -22,6 +22,8 @@ struct FileMemory {
     WORD charset = 0;
     WORD tabWidth = 8;
     bool lineEnds = false;
+    // The byte modes' character column (window/char_column.h): 0 OEM, 1 Latin-1, 2 ASCII.
+    WORD charColumn = 0;
 };
 
 // One file's slot in the profile.
@@ -94,7 +96,8 @@ bool ParseState(const std::string& text, FileMemory* memory, DWORD* stamp);
 // viewer holds: those of viewers that were killed. The count removed.
 int RemoveAbandonedIndexFiles();
 
-// The text options of a file's memory ("<charset> <tab width> <line ends>") and their
-// reading; false, with nothing changed, for a malformed value.
+// The text options of a file's memory ("<charset> <tab width> <line ends>", then the
+// character column's choice when it is not OEM) and their reading; false, with nothing
+// changed, for a malformed value.
 std::string FormatTextOptions(const FileMemory& memory);
 bool ParseTextOptions(const std::string& text, FileMemory* memory);

@@ -5,6 +5,7 @@
 
 #include "layouts.h"
 #include "output.h"
+#include "window/char_column.h"
 #include "zqview.h"
 
 #include <algorithm>
@@ -28,16 +29,15 @@ struct Glyph {
 
 struct GlyphTable {
     Glyph glyph[256];
-    GlyphTable();
+    explicit GlyphTable(WORD charColumn = CHAR_COLUMN_OEM);
 };
 
-GlyphTable::GlyphTable() : glyph{} {
+GlyphTable::GlyphTable(WORD charColumn) : glyph{} {
     Glyph* table = glyph;
     for (int b = 0; b < 256; ++b) {
         Glyph& g = table[b];
         // What the font draws; where it draws nothing (byte 0) the cell shows blank.
-        unsigned c = ZqOemCharacter(BYTE(b));
-        if (c == 0) c = ' ';
+        const unsigned c = CharColumnCharacter(charColumn, BYTE(b));
         if (c < 0x80) {
             g.bytes[0] = char(c);
             g.length = 1;
@@ -54,10 +54,13 @@ GlyphTable::GlyphTable() : glyph{} {
     }
 }
 
-// The UTF-8 text of every byte value, made once (also when the formatting threads first ask).
-const Glyph* Glyphs() {
-    static const GlyphTable table;
-    return table.glyph;
+// The UTF-8 text of every byte value, made once (also when the formatting threads first ask):
+// as the OEM font draws it, or as the character column shows it in Latin-1 or ASCII.
+const Glyph* Glyphs(WORD charColumn = CHAR_COLUMN_OEM) {
+    static const GlyphTable oem, latin1(CHAR_COLUMN_LATIN1), ascii(CHAR_COLUMN_ASCII);
+    return charColumn == CHAR_COLUMN_LATIN1  ? latin1.glyph
+           : charColumn == CHAR_COLUMN_ASCII ? ascii.glyph
+                                             : oem.glyph;
 }
 
 // Reads up to `want` bytes at the descriptor's position; 0 at the end or on an error.
@@ -78,8 +81,8 @@ namespace {
 
 // Writes the UTF-8 of `count` cells to `out`, which holds 3 bytes a cell; returns the bytes
 // written. Runs of plain ASCII, most of every line, are copied eight at a time.
-size_t CellsToUtf8(const unsigned char* cells, size_t count, char* out) {
-    const Glyph* glyphs = Glyphs();
+size_t CellsToUtf8(const unsigned char* cells, size_t count, char* out,
+                   const Glyph* glyphs = Glyphs()) {
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
     char* p = out;
     size_t i = 0;
@@ -115,11 +118,12 @@ size_t TrimmedLength(const unsigned char* cells, size_t count) {
 
 } // namespace
 
-void AppendCells(std::string& out, const unsigned char* cells, size_t count, bool keepBlanks) {
+void AppendCells(std::string& out, const unsigned char* cells, size_t count, bool keepBlanks,
+                 WORD charColumn) {
     if (!keepBlanks) count = TrimmedLength(cells, count);
     size_t start = out.size();
     out.resize(start + count * 3 + 4);
-    out.resize(start + CellsToUtf8(cells, count, out.data() + start));
+    out.resize(start + CellsToUtf8(cells, count, out.data() + start, Glyphs(charColumn)));
 }
 
 WORD StreamRecordLength(Mode mode) {
@@ -147,6 +151,7 @@ struct Formatter {
     unsigned long long base = 0; // its position after the header
     std::unique_ptr<char[]> out; // the block's lines
     size_t outSize = 0, outCapacity = 0;
+    const Glyph* glyphs = Glyphs(); // of the cells after the plain columns
 };
 
 std::unique_ptr<C_HEX> MakeStreamView(const StreamRequest& r, DISPLAY_SETTINGS* s) {
@@ -191,7 +196,7 @@ void FormatBlock(Formatter& f, size_t record, size_t width, size_t ascii, bool f
         const size_t plain = std::min(ascii, cells);
         std::memcpy(p, f.line.data(), plain);
         p += plain;
-        p += CellsToUtf8(f.line.data() + plain, cells - plain, p);
+        p += CellsToUtf8(f.line.data() + plain, cells - plain, p, f.glyphs);
         *p++ = '\n';
     }
     f.outSize = size_t(p - f.out.get());
@@ -364,10 +369,14 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
     const unsigned threads =
         parallel ? std::max(1u, std::min(8u, std::thread::hardware_concurrency())) : 1u;
     std::vector<Formatter> workers(parallel ? 2 * threads : 1);
+    // A character column in Latin-1 or ASCII takes the bytes as they are, and shows them so.
+    const bool column = r.charColumn != CHAR_COLUMN_OEM && r.charColumn < kCharColumnCount &&
+                        ShowsCharColumn(r.mode);
     for (Formatter& f : workers) {
         f.s.headerLength = DWORD(header);
         f.s.offsetRadix = r.radix;
-        f.s.maskMode = r.mask;
+        f.s.maskMode = column ? 0 : r.mask;
+        if (column) f.glyphs = Glyphs(r.charColumn);
         f.s.recordLength = r.record ? r.record : StreamRecordLength(r.mode);
         f.view = MakeStreamView(r, &f.s);
     }

@@ -27,6 +27,8 @@ struct StreamRequest {
     // Text mode: lines decoded in a Unicode character set, tabs expanded, printed in UTF-8;
     // CHARSET_OEM prints the bytes as the OEM font draws them.
     TEXT_LAYOUT_OPTIONS text{CHARSET_OEM, 8, false};
+    // Hex, ASCII Dump and Fixed: the character column's glyphs (window/char_column.h).
+    WORD charColumn = 0;
 };
 
 // 0 when done; 1 when the file cannot be opened or shrank while it was read, so that the
@@ -38,6 +40,8 @@ int StreamAll(const StreamRequest& request, int fd, std::string* error, bool* tr
 WORD StreamRecordLength(Mode mode);
 
 // The text of a row of character cells as the viewer's font (code page 437) draws them, in
-// UTF-8, trailing blanks removed unless `keepBlanks`. Appends to out.
+// UTF-8, trailing blanks removed unless `keepBlanks`. Appends to out. With a character column
+// choice (window/char_column.h) the cells are bytes of a row drawn in its glyphs (their plain
+// ASCII, digits and blanks, reads the same in every choice).
 void AppendCells(std::string& out, const unsigned char* cells, size_t count,
-                 bool keepBlanks = false);
+                 bool keepBlanks = false, WORD charColumn = 0);

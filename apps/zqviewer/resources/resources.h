@@ -28,6 +28,7 @@ enum : WORD {
     IDC_OPT_CHARSET = 309,
     IDC_OPT_TAB = 310,
     IDC_OPT_LINE_ENDS = 311,
+    IDC_OPT_CHAR_COLUMN = 312,
 };
 
 // Strings of the About box and the messages.

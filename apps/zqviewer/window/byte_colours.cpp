@@ -1,6 +1,8 @@
 // Byte-class colours over the byte views' painting.
 #include "byte_colours.h"
 
+#include "shown_rows.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -106,87 +108,34 @@ Cells FixedChars(int i, int) {
 namespace {
 
 void PaintByteClasses(HDC dc, HWND window, C_HEX* view, Mode mode, const RECT& paint) {
-    if (!view || view->fileError || !ColoursBytes(mode)) return;
-    DISPLAY_SETTINGS& s = *view->settings;
-    const int record = s.recordLength, width = WORD(s.lineWidth);
+    if (!ColoursBytes(mode)) return;
+    ShownRows shown;
+    if (!ReadShownRows(view, mode, paint, &shown)) return;
+    const DISPLAY_SETTINGS& s = *view->settings;
+    const int record = shown.record, width = shown.width;
     const int ch = std::max<int>(1, view->charHeight), cw = std::max<int>(1, view->charWidth);
-    if (record <= 0 || width <= 0 || s.fileSize <= s.headerLength) return;
-    const int firstRow = std::max<int>(0, paint.top / ch);
-    const int lastRow = std::min<int>((paint.bottom - 1) / ch, std::max<int>(s.visibleLines, 0));
-    if (lastRow < firstRow) return;
-    HFILE file = _lopen(view->fileName, OF_READ | OF_SHARE_DENY_NONE);
-    if (file == HFILE_ERROR) return;
-    const UINT kind = ZqFileKind(file);
-    if (kind != ZQFILE_REGULAR && kind != ZQFILE_BLOCK) {
-        _lclose(file);
-        return;
-    }
-    const unsigned long long data = (unsigned long long)s.fileSize;
-    // The cells and the line as the view laid them out; fixed records show a window of each.
     const bool fixed = mode == Mode::Fixed;
-    const long long left = fixed ? std::max<long long>(s.leftColumn, 0) : 0;
-    const int perRow = fixed ? int(std::clamp<long long>(record - left, 0, width)) : record;
-    std::vector<unsigned char> bytes(size_t(std::max(perRow, 1))),
-        line(size_t(width) + record + 16);
+    std::vector<unsigned char> line(size_t(width) + record + 16);
     // The view's cursor goes while the cells are drawn again, and comes back over them.
     view->ShowCursor(dc, window);
-    // The byte modes' rows follow each other in the file: one read for all of them.
-    std::vector<unsigned char> block;
-    unsigned long long blockStart = 0;
-    if (!fixed) {
-        blockStart =
-            (unsigned long long)s.headerLength + s.topByte + (unsigned long long)firstRow * record;
-        const unsigned long long want =
-            blockStart < data
-                ? std::min<unsigned long long>(
-                      (unsigned long long)(lastRow - firstRow + 1) * record, data - blockStart)
-                : 0;
-        block.resize(size_t(want));
-        size_t got = 0;
-        if (want && blockStart <= 0xFFFFFFFFull &&
-            _llseek(file, LONG(DWORD(blockStart)), 0) != HFILE_ERROR) {
-            while (got < block.size()) {
-                const UINT n = _lread(file, block.data() + got,
-                                      UINT(std::min<size_t>(block.size() - got, 32768)));
-                if (n == UINT(HFILE_ERROR) || n == 0) break;
-                got += n;
-            }
-        }
-        block.resize(got);
-    }
-    for (int row = firstRow; row <= lastRow && perRow > 0; ++row) {
-        int count = 0;
-        if (fixed) {
-            const unsigned long long start = (unsigned long long)s.headerLength + s.topByte +
-                                             (unsigned long long)row * record + left;
-            if (start >= data || start > 0xFFFFFFFFull) break;
-            const int n = int(std::min<unsigned long long>(perRow, data - start));
-            if (_llseek(file, LONG(DWORD(start)), 0) == HFILE_ERROR) break;
-            const UINT got = _lread(file, bytes.data(), UINT(n));
-            if (got == UINT(HFILE_ERROR) || got == 0) break;
-            count = int(got);
-        } else {
-            const size_t at = size_t(row - firstRow) * size_t(record);
-            if (at >= block.size()) break;
-            count = int(std::min<size_t>(size_t(record), block.size() - at));
-            std::memcpy(bytes.data(), block.data() + at, size_t(count));
-        }
-        const int y = row * ch;
-        std::memcpy(line.data(), bytes.data(), size_t(count));
+    for (const ShownRow& r : shown.rows) {
+        const unsigned char* bytes = shown.bytes.data() + r.at;
+        const int count = r.count;
+        const int y = r.row * ch;
+        std::memcpy(line.data(), bytes, size_t(count));
         if (fixed)
             view->MaskLine(SHORT(s.maskMode), line.data(), SHORT(count));
         else
-            view->FormatLine(SHORT(count), DWORD(row), line.data(), SHORT(width));
+            view->FormatLine(SHORT(count), DWORD(r.row), line.data(), SHORT(width));
         // The cost is in the glyphs drawn more than in the calls: only the coloured ones are.
         Cells (*first)(int, int) = fixed                ? FixedChars
                                    : mode == Mode::Hex  ? HexDigits
                                    : mode == Mode::Dump ? DumpChars
                                                         : BinaryDigits;
-        DrawRuns(dc, y, cw, line.data(), bytes.data(), count, width, first, record);
+        DrawRuns(dc, y, cw, line.data(), bytes, count, width, first, record);
         if (mode == Mode::Hex)
-            DrawRuns(dc, y, cw, line.data(), bytes.data(), count, width, HexChars, record);
+            DrawRuns(dc, y, cw, line.data(), bytes, count, width, HexChars, record);
     }
-    _lclose(file);
     SetTextColor(dc, RGB(0, 0, 0));
     view->ShowCursor(dc, window);
 }
