@@ -46,6 +46,46 @@ bool C_UTEXT::LayOutLine(DWORD line, TEXT_LINE_LAYOUT* layout, HFILE hFile, LONG
     return true;
 }
 
+void C_UTEXT::ShowAllLines() {
+    settings->lineCount += hiddenLines;
+    hiddenLines = 0;
+}
+
+void C_UTEXT::HideEmptyLastLine() {
+    DISPLAY_SETTINGS* s = settings;
+    // Only once the whole file is indexed, and never the text's only line.
+    if (hiddenLines || nextLineStart < s->fileSize || s->lineCount < s->headerLine + 2) return;
+    const DWORD last = LastLine();
+    TEXT_FORMAT entry;
+    TEXT_LINE_LAYOUT layout;
+    if (!GetTxtInfo(last, &entry, 0) ||
+        (unsigned long long)entry.lineOffset + entry.lineLength != s->fileSize ||
+        !LayOutLine(last, &layout) || !layout.units.empty())
+        return;
+    --s->lineCount;
+    hiddenLines = 1;
+    if (s->topLine > LastLine()) s->topLine = LastLine();
+    if (s->currentLine > LastLine()) {
+        // The cursor goes to the line end of the line that the hidden bytes finish.
+        s->currentLine = LastLine();
+        s->currentColumn = 0xFFFF;
+        if (PlaceCursor(LastLine()) && LayOutLine(LastLine(), &layout))
+            StandOn(layout, layout.UnitAtColumn(s->currentColumn));
+    }
+}
+
+void C_UTEXT::ProcessingFunction(WORD taskId) {
+    ShowAllLines();
+    C_TEXT::ProcessingFunction(taskId);
+    HideEmptyLastLine();
+}
+
+void C_UTEXT::Reestablish() {
+    ShowAllLines();
+    C_TEXT::Reestablish();
+    HideEmptyLastLine();
+}
+
 void C_UTEXT::StandOn(const TEXT_LINE_LAYOUT& layout, int unit) {
     if (unit < 0) return;
     DISPLAY_SETTINGS* s = settings;
@@ -132,7 +172,9 @@ void C_UTEXT::Right(HWND hWindow) {
         Repaint(hWindow, FALSE);
         return;
     }
-    // From the line's last character to the next line, which need not be indexed yet.
+    // From the line's last character to the next line, which need not be indexed yet (but
+    // is no hidden one).
+    if (hiddenLines && s->currentLine >= LastLine()) return;
     TEXT_FORMAT entry;
     if (!GetTxtInfo(s->currentLine, &entry, 0)) return;
     const unsigned long long next = (unsigned long long)entry.lineOffset + entry.lineLength;

@@ -12,6 +12,12 @@ class C_UTEXT : public C_TEXT {
     C_UTEXT(C_OBJ* owner, HWND hWindow, HFONT hFont, const char* fileName,
             DISPLAY_SETTINGS* settings, const TEXT_LAYOUT_OPTIONS& options);
 
+    // Indexing and looking at the file again as the text view does; then a last line that
+    // holds no character of its own (the second byte of a UTF-16 LE line feed at the file's
+    // end, the rest of a character cut by a long line's break) is no line of the text, as a
+    // final line feed in UTF-8 opens none.
+    void ProcessingFunction(WORD taskId) override;
+    void Reestablish() override;
     void Display(HDC hDC, HWND hWindow, tagRECT* paint, SHORT scrollBars,
                  WORD requestedLength) override;
     void Up(HWND hWindow) override;
@@ -56,6 +62,11 @@ class C_UTEXT : public C_TEXT {
     // After a move to another line: the character under the cell the cursor had.
     void KeepCell(LONG cell);
     LONG CurrentCell();
+    // The index's last entry is left out of lineCount while it shows nothing (hiddenLines 1);
+    // the text view's indexing and looking again always see the whole count.
+    void ShowAllLines();
+    void HideEmptyLastLine();
+    DWORD hiddenLines = 0;
     // The vertical moves keep the cell the cursor had before the first of them.
     LONG goalCell = -1;
     std::vector<BYTE> lineBytes;

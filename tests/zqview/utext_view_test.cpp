@@ -136,5 +136,45 @@ TEST_F(UText, Utf16LinesAndTheirLineEnds) {
     EXPECT_EQ(U()->RowText(1), "c");
 }
 
+// A final line feed ends the last line in UTF-16 LE as in UTF-8: its second byte, the index's
+// last line, is no line of the text; the cursor never stands there, and it comes back as a
+// line when the file grows past it.
+TEST_F(UText, AFinalUtf16LineFeedOpensNoLine) {
+    OpenU("a\nbc\n");
+    const DWORD utf8Lines = s.lineCount;
+    ASSERT_EQ(utf8Lines, 2u);
+    const std::string le("a\0\n\0b\0c\0\n\0", 10);
+    OpenU(le, CHARSET_UTF16LE);
+    EXPECT_EQ(V(s.lineCount), utf8Lines);
+    EXPECT_EQ(U()->RowText(1), "bc");
+    EXPECT_EQ(U()->RowText(2), "");
+    for (int i = 0; i < 3; ++i)
+        Do([&] { view->Down(window->hwnd); });
+    EXPECT_EQ(V(s.currentLine), 1u);
+    // Right from the last line's end, and the last byte itself, stay on the last line's end.
+    for (int i = 0; i < 4; ++i)
+        Do([&] { view->Right(window->hwnd); });
+    EXPECT_EQ(V(s.currentLine), 1u);
+    EXPECT_EQ(V(s.cursorByte), 8u);
+    Do([&] { view->SetByte(window->hwnd, 9); });
+    EXPECT_EQ(V(s.currentLine), 1u);
+    EXPECT_EQ(V(s.cursorByte), 8u);
+    // A cursor remembered on that byte is put on the line end when the index is done.
+    s.cursorByte = 9;
+    OpenU(le, CHARSET_UTF16LE);
+    EXPECT_EQ(V(s.currentLine), 1u);
+    EXPECT_EQ(V(s.cursorByte), 8u);
+    // More text after it: the line is there again.
+    dir.Write("viewed.txt", le + std::string("d\0", 2));
+    view->Reestablish();
+    IndexAll();
+    window->Paint();
+    EXPECT_EQ(V(s.lineCount), 3u);
+    EXPECT_EQ(U()->RowText(2), "d");
+    // A file of one line feed keeps its one line.
+    OpenU(std::string("\n\0", 2), CHARSET_UTF16LE);
+    EXPECT_EQ(V(s.lineCount), 1u);
+}
+
 } // namespace
 } // namespace zqvt
