@@ -8,6 +8,7 @@
 #include "keys.h"
 #include "panels/copy_text.h"
 #include "selection/copy_formats.h"
+#include "selection/text_word.h"
 #include "stream.h"
 
 #include <algorithm>
@@ -244,8 +245,12 @@ LRESULT DocClient::LButtonDblClk(UINT, UINT x, UINT y) {
             const unsigned long long at = position + header;
             size_t a = 0, b = 0;
             if (at >= e.lineOffset && at < e.lineOffset + bytes.size()) {
-                WordAround(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                           size_t(at - e.lineOffset), &a, &b);
+                const auto* line = reinterpret_cast<const unsigned char*>(bytes.data());
+                if (textOptions.charset == CHARSET_OEM)
+                    WordAround(line, bytes.size(), size_t(at - e.lineOffset), &a, &b);
+                else
+                    TextWordAround(line, bytes.size(), size_t(at - e.lineOffset),
+                                   textOptions.charset, e.lineOffset, &a, &b);
                 from = e.lineOffset + a - header;
                 to = e.lineOffset + b - header;
             }

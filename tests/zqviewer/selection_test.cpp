@@ -4,6 +4,7 @@
 #include "find_viewer_fixture.h"
 #include "grouped.h"
 #include "selection/copy_formats.h"
+#include "selection/text_word.h"
 
 #include <cstring>
 #include <unistd.h>
@@ -333,6 +334,60 @@ TEST_F(Selection, PasteIntoTheFindFieldTakesTheClipboard) {
     RunUntil([&] { return !Searching() && !Waiting(); });
     EXPECT_EQ(V(S().cursorByte), 3000u);
     EXPECT_TRUE(Contains(Status(), "Found \"needle\"")) << Status();
+}
+
+// The words of decoded text: letters of any script, digits, marks and '_' make a word, a run
+// of ideographs and kana is one; in UTF-8, Latin-1 and UTF-16 (from an odd line start too).
+TEST(TextWords, ADoubleClicksWordInEachCharacterSet) {
+    const std::string utf8 = "say caf\xc3\xa9_2 \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x83\x86"
+                             "\xe3\x82\xad, \xce\x95\xce\xbb\xce\xbb\xce\xac\xce\xb4\xce\xb1"
+                             "\xe2\x80\x94\xd0\x96\xd1\x83\xd0\xba  e\xcc\x81t\xc3\xa9\n";
+    const std::string latin1 = "\xabna\xefve\xbb caf\xe9\n";
+    const std::string utf16(std::string("\0a\0b\0 \0\xe9\0t\0\xe9\0\n", 15));
+    struct Case {
+        const std::string* line;
+        WORD charset;
+        unsigned long long offset;
+        size_t at, from, to;
+    } cases[] = {
+        {&utf8, CHARSET_UTF8, 0, 6, 4, 11},    // café_2, from its f
+        {&utf8, CHARSET_UTF8, 0, 10, 4, 11},   // from the é's second byte
+        {&utf8, CHARSET_UTF8, 0, 15, 12, 27},  // 日本語テキ, from 本
+        {&utf8, CHARSET_UTF8, 0, 27, 27, 28},  // the comma alone
+        {&utf8, CHARSET_UTF8, 0, 30, 29, 41},  // Ελλάδα, not the dash after it
+        {&utf8, CHARSET_UTF8, 0, 41, 41, 44},  // the em dash alone
+        {&utf8, CHARSET_UTF8, 0, 45, 44, 50},  // Жук
+        {&utf8, CHARSET_UTF8, 0, 50, 50, 52},  // the two spaces
+        {&utf8, CHARSET_UTF8, 0, 53, 52, 58},  // e + combining acute, t, é
+        {&utf8, CHARSET_UTF8, 0, 58, 58, 59},  // the line feed
+        {&latin1, CHARSET_LATIN1, 0, 2, 1, 6}, // naïve without the guillemets
+        {&latin1, CHARSET_LATIN1, 0, 0, 0, 1},
+        {&latin1, CHARSET_LATIN1, 0, 10, 8, 12},
+        // UTF-16 LE from an odd offset: the first byte is the line feed's second before.
+        {&utf16, CHARSET_UTF16LE, 9, 1, 1, 5},   // ab
+        {&utf16, CHARSET_UTF16LE, 9, 10, 7, 13}, // étè
+    };
+    for (const Case& c : cases) {
+        size_t from = 0, to = 0;
+        TextWordAround(reinterpret_cast<const unsigned char*>(c.line->data()), c.line->size(), c.at,
+                       c.charset, c.offset, &from, &to);
+        EXPECT_EQ(from, c.from) << c.at << " in set " << c.charset;
+        EXPECT_EQ(to, c.to) << c.at << " in set " << c.charset;
+    }
+}
+
+TEST_F(Selection, ADoubleClickInUnicodeTextTakesTheWordShown) {
+    OpenIn(Mode::Text, "say caf\xc3\xa9_2 \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e, ok\n");
+    doc->ApplyTextOptions(TEXT_LAYOUT_OPTIONS{CHARSET_UTF8, 8, false});
+    Settle();
+    // Cells: "say " 0-3, "café_2" 4-9, a blank, then 日本語 two cells each from 11.
+    SendMessage(doc->hWnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(Cell(7, 0).x, Cell(7, 0).y));
+    Settle();
+    EXPECT_EQ(Range(), std::make_pair(4ull, 11ull));
+    EXPECT_EQ(Copied(), "caf\xc3\xa9_2");
+    SendMessage(doc->hWnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(Cell(14, 0).x, Cell(14, 0).y));
+    Settle();
+    EXPECT_EQ(Range(), std::make_pair(12ull, 21ull));
 }
 
 } // namespace
