@@ -313,9 +313,11 @@ int RunViewer(const std::vector<std::string>& args, HINSTANCE hInstance, int out
                                 o.findHex, o.ignoreCase, outFd, errFd,
                                 FindCharset(m.mode, m.charColumn, m.charset));
         }
-        if (o.findRegex)
+        if (o.findRegex) {
+            const FileMemory m = ForcedMemory(Settings(hInstance), o, file);
             return RunFindRegexBatch(file, FILTER_PATTERN{o.pattern, true, o.ignoreCase}, outFd,
-                                     errFd);
+                                     errFd, FindCharset(m.mode, m.charColumn, m.charset));
+        }
         if (o.inspect) {
             std::vector<InspectRow> rows;
             if (!InspectFile(file, o.inspectOffset, o.bigEndian, &rows)) {

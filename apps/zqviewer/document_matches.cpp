@@ -4,6 +4,7 @@
 #include "document.h"
 
 #include "find_folding.h"
+#include "navigate/decoded_text.h"
 #include "navigate/highlights.h"
 #include "navigate/line_filter.h"
 
@@ -33,9 +34,10 @@ std::vector<DIFF_RANGE> DocClient::ShownMatches() const {
     if (!ReadShown(path, start, length + reach, &bytes)) return found;
     if (matchRequest.regex) {
         const LINE_PATTERN p(FILTER_PATTERN{matchRequest.pattern, true, matchRequest.ignoreCase});
+        DECODED_TEXT text; // in the file's character set, as Find searched it
+        text.Decode(bytes.data(), bytes.size(), bytes.size(), matchRequest.charset, start);
         size_t at = 0, size = 0;
-        for (size_t pos = 0; p.Ok() && pos <= bytes.size() &&
-                             p.Next(bytes.data(), bytes.size(), pos, &at, &size);) {
+        for (size_t pos = 0; p.Ok() && pos <= bytes.size() && text.Next(p, pos, &at, &size);) {
             if (size) found.push_back(DIFF_RANGE{start + at, size});
             pos = at + std::max<size_t>(size, 1);
         }

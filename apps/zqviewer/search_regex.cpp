@@ -1,10 +1,12 @@
 // The incremental search for a regular expression. A match never holds a line feed and ^ and
 // $ are a line's ends, so each read is widened to whole lines: back to the start of the line
-// it begins in, and (backward) on to the end of the line it ends in. A line longer than
-// kLongestLine is taken in pieces of that length, and a match across two pieces is not
+// it begins in, and (backward) on to the end of the line it ends in. A Latin-1 or UTF-16 file's
+// bytes are decoded to UTF-8 for the expression, and its matches traced back to their bytes. A line
+// longer than kLongestLine is taken in pieces of that length, and a match across two pieces is not
 // found.
 #include "search.h"
 
+#include "navigate/decoded_text.h"
 #include "navigate/line_filter.h"
 
 #include <algorithm>
@@ -82,8 +84,11 @@ void FILE_SEARCH::StepRegexForward(HFILE file) {
             const void* lf = memrchr(text.data(), '\n', text.size());
             if (lf) region = size_t(static_cast<const char*>(lf) - text.data()) + 1;
         }
+        // In the file's character set: a character across the region's end is read whole.
+        DECODED_TEXT decoded;
+        decoded.Decode(text.data(), region, text.size(), request_.charset, start);
         size_t pos = size_t(next_ - start), at, size;
-        while (pos <= region && regex_->Next(text.data(), region, pos, &at, &size)) {
+        while (pos <= region && decoded.Next(*regex_, pos, &at, &size)) {
             if (size == 0 || at >= region) { // a match of nothing is nothing to show
                 pos = at + 1;
                 continue;
@@ -122,6 +127,11 @@ void FILE_SEARCH::StepRegexBackward(HFILE file) {
         }
         const void* lf = tail.empty() ? nullptr : std::memchr(tail.data(), '\n', tail.size());
         end = top + (lf ? uint64_t(static_cast<const char*>(lf) - tail.data()) : tail.size());
+        // Decoded text takes its line feed's byte too: in UTF-16 it is half of the unit.
+        const bool decodes = request_.charset == CHARSET_LATIN1 ||
+                             request_.charset == CHARSET_UTF16LE ||
+                             request_.charset == CHARSET_UTF16BE;
+        if (lf && decodes) ++end;
         if (!ReadRange(file, start, end, &text, &bytesRead_)) {
             End(FIND_STATE::Ended, "The file could not be read: search ended");
             return;
@@ -135,7 +145,9 @@ void FILE_SEARCH::StepRegexBackward(HFILE file) {
         size_t pos = 0, at, size;
         bool found = false;
         const size_t below = size_t(top - start);
-        while (pos <= text.size() && regex_->Next(text.data(), text.size(), pos, &at, &size)) {
+        DECODED_TEXT decoded;
+        decoded.Decode(text.data(), text.size(), text.size(), request_.charset, start);
+        while (pos <= text.size() && decoded.Next(*regex_, pos, &at, &size)) {
             if (at >= below) break;
             if (size) {
                 found = true;

@@ -149,4 +149,36 @@ TEST_F(CharsetBatch, FindInTheFilesCharacterSet) {
     EXPECT_EQ(zqvt::Run({"--find", "\xe6\x97\xa5", latin}).status, 1);
 }
 
+TEST_F(CharsetBatch, RegularExpressionsFindTheTextAsTheFileWritesIt) {
+    const std::string utf16le("K\0\xf6\0l\0n\0 \0k\0\xd6\0L\0N\0\n\0\xe9\0t\0\xe9\0\n\0", 30);
+    std::string utf16be;
+    for (size_t i = 0; i < utf16le.size(); i += 2)
+        utf16be += std::string{utf16le[i + 1], utf16le[i]};
+    struct F {
+        std::string bytes;
+        const char* charset;
+        const char* pattern;
+        bool ignoreCase;
+        const char* offsets;
+    } cases[] = {
+        {"K\xf6ln k\xd6LN\n\xe9t\xe9\n", "latin-1", "k.ln", true, "0\n5\n"},
+        {"K\xf6ln k\xd6LN\n\xe9t\xe9\n", "latin-1", "^\xc3\xa9.\xc3\xa9$", false, "10\n"},
+        {"K\xf6ln k\xd6LN\n\xe9t\xe9\n", "latin-1", "[^ ]{4}$", false, "5\n"},
+        {utf16le, "utf-16le", "k.ln", true, "0\n10\n"},
+        {utf16le, "utf-16le", "^\xc3\xa9.\xc3\xa9$", false, "20\n"},
+        {utf16be, "utf-16be", "K\xc3\xb6", false, "0\n"},
+        {utf16be, "utf-16be", "t\xc3\xa9$", false, "22\n"},
+        // UTF-8 bytes as they stand, as before.
+        {"K\xc3\xb6ln\n", "utf-8", "\xc3\xb6.n", false, "1\n"},
+    };
+    for (const F& c : cases) {
+        const std::string f = dir.Write("r.txt", c.bytes);
+        std::vector<std::string> args{"--find-regex", c.pattern, "--charset", c.charset};
+        if (c.ignoreCase) args.push_back("--ignore-case");
+        args.push_back(f);
+        const zqvt::RunResult r = zqvt::Run(args);
+        EXPECT_EQ(r.out, c.offsets) << c.pattern << " in " << c.charset << ": " << r.err;
+    }
+}
+
 } // namespace

@@ -347,4 +347,70 @@ TEST(FileSearch, RegularExpressionsForwardAndBackward) {
         << search.Message();
 }
 
+// A Latin-1 or UTF-16 file is searched as its text: the expression sees characters ('.' one,
+// case folded beyond ASCII, ^ and $ at its line ends) and each match is given as its bytes.
+// Reads of a quarter MiB, so matches lie across reads; forward and backward from probes.
+TEST(FileSearch, RegularExpressionsReadTheFilesCharacterSet) {
+    TempDir dir;
+    std::mt19937 rng(7);
+    const char* latin[] = {"K\xc3\xb6ln", "k\xc3\xb6ln", "K\xc3\x96LN", "x", "caf\xc3\xa9"};
+    const char* more[] = {"\xcf\x83\xce\xbf\xcf\x86\xce\xaf\xce\xb1", "\xe6\x97\xa5\xe6\x9c\xac"};
+    for (WORD charset : {CHARSET_LATIN1, CHARSET_UTF16LE, CHARSET_UTF16BE}) {
+        std::string text; // UTF-8
+        while (text.size() < 400000) {
+            const int n = int(rng() % 7);
+            for (int k = 0; k < n; ++k) {
+                const unsigned w = rng() % (charset == CHARSET_LATIN1 ? 5 : 7);
+                text += std::string(k ? " " : "") + (w < 5 ? latin[w] : more[w - 5]);
+            }
+            text += '\n';
+        }
+        // The file's bytes, and where each character of the text starts in them.
+        std::string bytes;
+        std::vector<size_t> at(text.size() + 1, 0);
+        for (size_t i = 0; i < text.size();) {
+            const TEXT_CHAR c = DecodeCharacter(reinterpret_cast<const BYTE*>(text.data()) + i,
+                                                text.size() - i, CHARSET_UTF8);
+            at[i] = bytes.size();
+            ASSERT_TRUE(EncodeCharacter(c.codePoint, charset, &bytes));
+            i += c.length;
+        }
+        const std::string path = dir.Write("text.txt", bytes);
+        for (const char* pattern :
+             {"k.ln", "^K\xc3\xb6ln x", "caf\xc3\xa9$", "(x|\xcf\x83.\xcf\x86) [^ ]+"}) {
+            for (bool ignoreCase : {false, true}) {
+                const LINE_PATTERN reference(FILTER_PATTERN{pattern, true, ignoreCase});
+                std::vector<size_t> starts;
+                size_t a, size;
+                for (size_t pos = 0; reference.Next(text.data(), text.size(), pos, &a, &size);
+                     pos = a + 1)
+                    if (size) starts.push_back(at[a]);
+                ASSERT_FALSE(starts.empty()) << pattern;
+                for (int probe = 0; probe < 6; ++probe) {
+                    const DWORD from = DWORD(rng() % (bytes.size() + 1));
+                    SCOPED_TRACE(std::string(pattern) + " in set " + std::to_string(charset) +
+                                 (ignoreCase ? " ignoring case" : "") + " from " +
+                                 std::to_string(from));
+                    for (bool backward : {false, true}) {
+                        FIND_REQUEST r = Text(pattern, ignoreCase, backward);
+                        r.regex = true;
+                        r.charset = charset;
+                        const Outcome o = RunSearch(path, r, 0, from);
+                        auto next = std::lower_bound(starts.begin(), starts.end(), size_t(from));
+                        if (!backward && next != starts.end()) {
+                            EXPECT_EQ(o.state, FIND_STATE::Found);
+                            EXPECT_EQ(o.offset, *next);
+                        } else if (backward && next != starts.begin()) {
+                            EXPECT_EQ(o.state, FIND_STATE::Found);
+                            EXPECT_EQ(o.offset, *(next - 1)) << "backward";
+                        } else {
+                            EXPECT_EQ(o.state, FIND_STATE::NotFound) << backward;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace

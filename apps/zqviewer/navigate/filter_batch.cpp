@@ -4,6 +4,7 @@
 // search; otherwise every line is tested.
 #include "navigate/filter_batch.h"
 
+#include "navigate/decoded_text.h"
 #include "output.h"
 
 #include <fcntl.h>
@@ -147,8 +148,8 @@ int RunFilterBatch(const std::string& path, const LINE_FILTER& filter, bool line
     return any ? 0 : 1;
 }
 
-int RunFindRegexBatch(const std::string& path, const FILTER_PATTERN& pattern, int outFd,
-                      int errFd) {
+int RunFindRegexBatch(const std::string& path, const FILTER_PATTERN& pattern, int outFd, int errFd,
+                      WORD charset) {
     const LINE_PATTERN p(pattern);
     if (!p.Ok()) {
         WriteAll(errFd, "zqviewer: --find-regex: " + p.error + "\n");
@@ -159,8 +160,10 @@ int RunFindRegexBatch(const std::string& path, const FILTER_PATTERN& pattern, in
     std::string error;
     const bool ok =
         ForEachBlock(path, &error, [&](const char* text, size_t region, bool, auto base) {
+            DECODED_TEXT decoded;
+            decoded.Decode(text, region, region, charset, base);
             size_t pos = 0, start, size;
-            while (pos <= region && p.Next(text, region, pos, &start, &size)) {
+            while (pos <= region && decoded.Next(p, pos, &start, &size)) {
                 if (size == 0) { // matches of nothing are not shown, as grep -o shows none
                     pos = start + 1;
                     continue;
