@@ -128,7 +128,10 @@ void Resized(int pixelsWide, int pixelsHigh) {
 void FollowTitle() {
     char text[256] = "";
     if (HWND a = GetActiveWindow()) GetWindowText(a, text, (int)sizeof text);
-    std::string title = text[0] ? Utf8OfAnsi(text) : ProgramName();
+    // A host that gives UTF-8 text gives its captions in UTF-8 too.
+    std::string title = !text[0]       ? ProgramName()
+                        : ZqUtf8Text() ? std::string(text)
+                                       : Utf8OfAnsi(text);
     if (title == g.title) return;
     g.title = title;
     SDL_SetWindowTitle(g.window, title.c_str());

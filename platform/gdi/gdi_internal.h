@@ -261,4 +261,12 @@ int Advance(RealFont& f, BYTE ch);
 const GlyphBitmap& UnicodeGlyph(RealFont& f, uint32_t codePoint);
 uint32_t BlendPixel(uint32_t fg, uint32_t bg, unsigned alpha); // alpha 0..255
 
+// UTF-8 text in a font (unicode_text.cpp): its width in pixels, and a run drawn with its
+// cell box at surface (sx0, sy), inside the canvas clip narrowed to `clipRect` (surface
+// coordinates) when given, the character holding byte `underlineAt` underlined (-1: none).
+// Gives the cells drawn (fixed pitch) or the width.
+int Utf8Width(RealFont& f, const BYTE* s, int n);
+int DrawUtf8Run(Canvas& cv, RealFont& f, int sx0, int sy, const BYTE* s, int n,
+                const RECT* clipRect, int underlineAt);
+
 } // namespace zqg

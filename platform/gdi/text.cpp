@@ -1,6 +1,7 @@
 // Text output: TextOut, ExtTextOut and DrawText over the cached glyphs, the read-back tags
 // of every character cell, and text measurement.
 #include "gdi/gdi_internal.h"
+#include "user/user.h"
 
 #include <algorithm>
 #include <cstring>
@@ -300,13 +301,19 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     auto f = DcFont(dc);
     const int h = f->tm.tmHeight;
     const long long boxW = (long long)rect->right - rect->left;
+    // The user interface's text (menus, captions, labels, messages) is UTF-8 when the host
+    // asked for it; an OEM font keeps drawing its code page's bytes.
+    const bool utf8 = ZqUtf8Text() && !f->oem;
+    auto lineWidth = [&](const std::string& s) {
+        return utf8 ? Utf8Width(*f, (const BYTE*)s.data(), (int)s.size()) : Width(*f, s);
+    };
 
     std::vector<Line> lines;
     auto addLine = [&](const std::string& raw) {
         Line l;
         std::string t = (format & DT_EXPANDTABS) ? ExpandTabs(raw) : raw;
         l.text = (format & DT_NOPREFIX) ? t : StripPrefix(t, &l.underlineAt);
-        l.width = Width(*f, l.text);
+        l.width = lineWidth(l.text);
         lines.push_back(std::move(l));
     };
     if (format & DT_SINGLELINE) {
@@ -344,7 +351,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
                 int dummy;
                 std::string shown =
                     (format & DT_NOPREFIX) ? candidate : StripPrefix(candidate, &dummy);
-                if (!line.empty() && Width(*f, shown) > boxW) {
+                if (!line.empty() && lineWidth(shown) > boxW) {
                     addLine(line);
                     any = true;
                     size_t k = i;
@@ -388,8 +395,15 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
             x = Pin(rect->left + (boxW - l.width) / 2);
         else if (format & DT_RIGHT)
             x = Pin((long long)rect->right - l.width);
-        TextAt(hdc, x, y, options, rect, (const BYTE*)l.text.data(), (int)l.text.size(), nullptr,
-               l.underlineAt);
+        if (utf8) {
+            const RECT sr = ToSurface(probe, rect->left, rect->top, rect->right, rect->bottom);
+            DrawUtf8Run(probe, *f, Pin((long long)x + probe.dx), Pin((long long)y + probe.dy),
+                        (const BYTE*)l.text.data(), (int)l.text.size(),
+                        (options & ETO_CLIPPED) ? &sr : nullptr, l.underlineAt);
+        } else {
+            TextAt(hdc, x, y, options, rect, (const BYTE*)l.text.data(), (int)l.text.size(),
+                   nullptr, l.underlineAt);
+        }
         y = Pin((long long)y + h);
     }
     dc->st.textAlign = keepAlign;

@@ -95,6 +95,7 @@ struct Item {
     int x; // left edge, relative to the run's start
     int width;
     uint32_t firstMark, markCount; // in the run's list of marks
+    int at = 0;                    // its first byte in the run
 };
 std::vector<uint32_t> g_marks; // one thread draws
 
@@ -106,12 +107,13 @@ void Decode(RealFont& f, const unsigned char* s, int n, std::vector<Item>* out) 
     int x = 0;
     for (int i = 0; i < n;) {
         if (s[i] >= 0x20 && s[i] < 0x7F && f.fixed) {
-            out->push_back(Item{s[i], 1, x, f.cellWidth, 0, 0});
+            out->push_back(Item{s[i], 1, x, f.cellWidth, 0, 0, i});
             x += f.cellWidth;
             ++i;
             continue;
         }
         DWORD cp = 0xFFFD;
+        const int at = i;
         int len = ZqNextUtf8((const char*)s + i, n - i, &cp);
         if (len == 0) {
             cp = 0xFFFD;
@@ -130,7 +132,7 @@ void Decode(RealFont& f, const unsigned char* s, int n, std::vector<Item>* out) 
             continue;
         }
         if (cells == 0) cells = 1;
-        Item it{cp, cells, x, 0, 0, 0};
+        Item it{cp, cells, x, 0, 0, 0, at};
         it.width = f.fixed ? cells * f.cellWidth : UnicodeGlyph(f, cp).advance;
         x += it.width;
         out->push_back(it);
@@ -243,8 +245,12 @@ int ZqTextWidthUtf8(HDC hdc, LPCSTR text, int bytes) {
     Dc* dc = GetDc(hdc);
     if (!dc || bytes < 0 || (bytes > 0 && !text)) return 0;
     auto f = DcFont(dc);
+    return Utf8Width(*f, (const BYTE*)text, bytes);
+}
+
+int zqg::Utf8Width(RealFont& f, const BYTE* s, int n) {
     static std::vector<Item> items;
-    Decode(*f, (const unsigned char*)text, std::min(bytes, 0x7FFF), &items);
+    Decode(f, s, std::min(n, 0x7FFF), &items);
     return items.empty() ? 0 : items.back().x + items.back().width;
 }
 
@@ -252,19 +258,32 @@ int ZqTextOutUtf8(HDC hdc, int x, int y, LPCSTR text, int bytes) {
     if (bytes < 0 || (bytes > 0 && !text)) return -1;
     Canvas cv;
     if (!Resolve(hdc, &cv)) return -1;
+    auto fp = DcFont(cv.dc);
+    return DrawUtf8Run(cv, *fp, Pin((long long)Pin(x) + cv.dx), Pin((long long)Pin(y) + cv.dy),
+                       (const BYTE*)text, bytes, nullptr, -1);
+}
+
+int zqg::DrawUtf8Run(Canvas& cv, RealFont& f, int sx0, int sy, const BYTE* text, int bytes,
+                     const RECT* clipRect, int underlineAt) {
     Dc* dc = cv.dc;
-    auto fp = DcFont(dc);
-    RealFont& f = *fp;
     static std::vector<Item> items; // one thread draws; kept to spare an allocation per run
-    Decode(f, (const unsigned char*)text, std::min(bytes, 0x7FFF), &items);
+    Decode(f, text, std::min(bytes, 0x7FFF), &items);
     if (items.empty()) return 0;
     const int total = items.back().x + items.back().width;
     uint32_t fg = ToPixel(dc, dc->st.textColor), bg = ToPixel(dc, dc->st.bkColor);
-    const int sx0 = Pin((long long)Pin(x) + cv.dx), sy = Pin((long long)Pin(y) + cv.dy);
     const int h = f.tm.tmHeight, baseline = sy + f.tm.tmAscent;
     const bool opaque = dc->st.bkMode == OPAQUE;
     zqp::Surface& surf = *cv.surface;
     const RECT runBox{sx0, sy, Pin((long long)sx0 + total), sy + h};
+    // Glyphs of fallback fonts may reach out of their cells sideways, within the line.
+    Touch(cv, RECT{runBox.left - (f.fixed ? 0 : h), sy, runBox.right + (f.fixed ? 0 : h), sy + h});
+    const zqp::Region* clip = &cv.clip;
+    zqp::Region narrowed;
+    if (clipRect) {
+        narrowed = cv.clip;
+        narrowed.Intersect(*clipRect);
+        clip = &narrowed;
+    }
     static std::vector<const std::vector<uint32_t>*> pictures;
     if (opaque && f.fixed) {
         RealFont::UnicodeCells& set = CellsFor(f, fg, bg);
@@ -272,7 +291,7 @@ int ZqTextOutUtf8(HDC hdc, int x, int y, LPCSTR text, int bytes) {
         for (size_t i = 0; i < items.size(); ++i)
             pictures[i] = &CellPicture(f, set, items[i]);
     }
-    for (const RECT& c : cv.clip.Rects()) {
+    for (const RECT& c : clip->Rects()) {
         const RECT vis = zqp::RectIntersect(runBox, c);
         if (zqp::RectEmpty(vis)) continue;
         // The characters that meet vis: items are in order of x.
@@ -341,6 +360,22 @@ int ZqTextOutUtf8(HDC hdc, int x, int y, LPCSTR text, int bytes) {
         for (int yy = vis.top; yy < vis.bottom; ++yy)
             std::memcpy(surf.TagRow(yy) + vis.left, tags.data(),
                         sizeof(uint16_t) * (size_t)(vis.right - vis.left));
+        // The font's underline, and the character whose byte `underlineAt` is (a menu's
+        // mnemonic) underlined.
+        auto line = [&](int left, int right, int top, int thickness) {
+            const RECT l = zqp::RectIntersect(RECT{left, top, right, top + thickness}, vis);
+            for (int yy = l.top; yy < l.bottom; ++yy)
+                std::fill(surf.Row(yy) + l.left, surf.Row(yy) + l.right, fg);
+        };
+        if (f.underline)
+            line(runBox.left, runBox.right, baseline + f.underlinePos, f.underlineThickness);
+        if (f.strikeOut) line(runBox.left, runBox.right, baseline - f.tm.tmAscent / 3, 1);
+        if (underlineAt >= 0 && underlineAt < bytes) {
+            size_t k = 0;
+            while (k + 1 < items.size() && items[k + 1].at <= underlineAt)
+                ++k;
+            line(sx0 + items[k].x, sx0 + items[k].x + items[k].width, baseline + f.underlinePos, 1);
+        }
     }
     if (f.fixed) {
         int cells = 0;

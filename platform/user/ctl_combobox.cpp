@@ -2,6 +2,7 @@
 // list) over a list box, which is a child for the simple style and a pop-up that drops down
 // otherwise. The list's items are the combo box's: CB_* messages map onto LB_* ones.
 #include "user/dlg_internal.h"
+#include "user/ui_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -179,7 +180,7 @@ void Paint(HWND hwnd, ComboState* st) {
                 if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
                 int h = FontHeight(st->font);
                 int top = std::max(0, (field.bottom - h) / 2);
-                TextOut(hdc, 2, top, text.c_str(), (int)text.size());
+                UiTextOut(hdc, 2, top, text);
                 SelectObject(hdc, old);
                 if (st->focus && !st->dropped) PatBlt(hdc, 1, top, field.right - 2, h, DSTINVERT);
             }

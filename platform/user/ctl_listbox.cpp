@@ -2,6 +2,7 @@
 // selection, keyboard and mouse selection, scrolling, owner-drawn items, the LB_* messages
 // and LBN_* notifications.
 #include "user/dlg_internal.h"
+#include "user/ui_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -177,7 +178,7 @@ void Paint(HWND hwnd, ListState* st) {
             continue;
         }
         const std::string& text = st->items[(size_t)i].text;
-        TextOut(hdc, 2, y, text.c_str(), (int)text.size());
+        UiTextOut(hdc, 2, y, text);
         bool sel = Multi(hwnd) ? st->items[(size_t)i].selected : st->cur == i;
         if (sel) PatBlt(hdc, 0, y, rc.right, st->itemHeight, DSTINVERT);
     }

@@ -3,6 +3,7 @@
 // from the keyboard (Alt+mnemonic, F10, Alt alone; Left and Right walk along it).
 #include "internal/menus.h"
 #include "user/dlg_internal.h"
+#include "user/ui_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,10 +28,7 @@ int RowHeight() {
 }
 
 int TextWidth(HDC hdc, const std::string& text) {
-    std::string shown = StripPrefix(text);
-    SIZE size{};
-    GetTextExtentPoint(hdc, shown.c_str(), (int)shown.size(), &size);
-    return size.cx;
+    return UiTextWidth(hdc, StripPrefix(text));
 }
 
 // Places every item of the bar; returns the number of rows.

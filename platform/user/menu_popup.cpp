@@ -1,6 +1,7 @@
 // Pop-up menus: the pop-up window that shows a menu's items, the modal loop that tracks
 // keyboard and mouse until an item is chosen or the menu is cancelled, and TrackPopupMenu.
 #include "user/dlg_internal.h"
+#include "user/ui_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -53,14 +54,8 @@ SIZE MeasurePopup(const MenuData& m) {
         h += HeightOf(item);
         std::string label, keys;
         SplitText(item.text, &label, &keys);
-        SIZE s{};
-        std::string shown = StripPrefix(label);
-        GetTextExtentPoint(dc, shown.c_str(), (int)shown.size(), &s);
-        labelW = std::max(labelW, (int)s.cx);
-        if (!keys.empty()) {
-            GetTextExtentPoint(dc, keys.c_str(), (int)keys.size(), &s);
-            keysW = std::max(keysW, (int)s.cx);
-        }
+        labelW = std::max(labelW, UiTextWidth(dc, StripPrefix(label)));
+        if (!keys.empty()) keysW = std::max(keysW, UiTextWidth(dc, keys));
     }
     SelectObject(dc, old);
     ReleaseDC(0, dc);

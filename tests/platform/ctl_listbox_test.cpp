@@ -133,6 +133,30 @@ TEST_F(ListTest, ShowsItemsWithTheSelectionInverted) {
     EXPECT_EQ(screen.inverted[1].substr(0, 6), "######") << screen.Dump();
 }
 
+// Items in UTF-8 when the host asks for it (the Open dialog's file names); the code page's
+// bytes otherwise, and always in an OEM font.
+TEST_F(ListTest, ShowsUtf8ItemsWhenTheHostAsksForIt) {
+    Make(0);
+    const struct {
+        BOOL utf8;
+        int stock;
+        const char* shown;
+    } cases[] = {{TRUE, ANSI_FIXED_FONT, "caf\xe9.txt "},
+                 {FALSE, ANSI_FIXED_FONT, "caf\xc3\xa9.txt"},
+                 {TRUE, OEM_FIXED_FONT, "caf\xc3\xa9.txt"}};
+    Add({"caf\xc3\xa9.txt"});
+    for (const auto& c : cases) {
+        const BOOL was = ZqUseUtf8Text(c.utf8);
+        HFONT font = GetStockObject(c.stock);
+        SendMessage(list, WM_SETFONT, (WPARAM)font, TRUE);
+        Pump();
+        const zqh::TextScreen screen = zqh::ReadTextWithFont(list, font);
+        ASSERT_FALSE(screen.text.empty());
+        EXPECT_EQ(screen.text[0].substr(0, 9), c.shown) << screen.Dump();
+        ZqUseUtf8Text(was);
+    }
+}
+
 TEST_F(DialogTest, StaticTextIsDrawnWithItsAlignment) {
     HWND dlg = Dialog({{"STATIC", "left", 1, SS_LEFT | WS_VISIBLE, 0, 0, 100, 10},
                        {"STATIC", "right", 2, SS_RIGHT | WS_VISIBLE, 0, 12, 100, 10}},

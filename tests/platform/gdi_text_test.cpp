@@ -268,6 +268,66 @@ TEST_F(GdiReadBack, DrawTextPlacesAndClips) {
     }
 }
 
+// With the host's UTF-8 text, DrawText (captions, menus, labels, messages) reads its text as
+// UTF-8 in any font but an OEM one, which keeps its bytes; without it, the code page's bytes.
+TEST_F(GdiReadBack, DrawTextReadsUtf8WhenTheHostAsksForIt) {
+    struct Case {
+        bool utf8;
+        int stock;
+        RECT rect;
+        const char* text;
+        std::string expect; // the read-back row: code points below 256, else 0x1A a cell
+        int width;          // DT_CALCRECT's
+    } cases[] = {
+        {true, ANSI_FIXED_FONT, {0, 0, 160, 16}, "caf\xc3\xa9.txt", "caf\xe9.txt ", 64},
+        {true,
+         ANSI_FIXED_FONT,
+         {0, 0, 160, 16},
+         "\xe6\x97\xa5\xe6\x9c\xac.log",
+         "\x1a\x1a\x1a\x1a.log ",
+         64},
+        {true, ANSI_FIXED_FONT, {0, 0, 160, 16}, "&Caf\xc3\xa9", "Caf\xe9 ", 32},
+        {true, ANSI_FIXED_FONT, {0, 0, 24, 16}, "caf\xc3\xa9", "caf  ", 32}, // clipped
+        {true, OEM_FIXED_FONT, {0, 0, 160, 16}, "caf\xc3\xa9", "caf\xc3\xa9 ", 40},
+        {false, ANSI_FIXED_FONT, {0, 0, 160, 16}, "caf\xc3\xa9", "caf\xc3\xa9 ", 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const BOOL was = ZqUseUtf8Text(c.utf8);
+        SelectObject(dc, GetStockObject(c.stock));
+        RECT all{0, 0, 160, 64};
+        FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        RECT r = c.rect;
+        EXPECT_GT(DrawText(dc, c.text, -1, &r, DT_SINGLELINE), 0);
+        const zqh::TextScreen s = zqh::ReadText(hwnd);
+        EXPECT_EQ(s.text[0].substr(0, c.expect.size()), c.expect) << s.Dump();
+        RECT m{0, 0, 0, 0};
+        DrawText(dc, c.text, -1, &m, DT_SINGLELINE | DT_CALCRECT);
+        EXPECT_EQ(m.right, c.width);
+        ZqUseUtf8Text(was);
+    }
+    // The mnemonic's underline goes under its whole character.
+    const BOOL was = ZqUseUtf8Text(TRUE);
+    SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+    auto fullRows = [&](const char* text) {
+        RECT all{0, 0, 160, 64};
+        FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        RECT r{0, 0, 160, 16};
+        DrawText(dc, text, -1, &r, DT_SINGLELINE);
+        int rows = 0; // pixel rows of the second cell that are black all across
+        for (int y = 0; y < 16; ++y) {
+            int run = 0;
+            for (int x = 8; x < 16; ++x)
+                run += zqh::ClientPixel(hwnd, x, y) == RGB(0, 0, 0);
+            rows += run == 8;
+        }
+        return rows;
+    };
+    EXPECT_EQ(fullRows("x&\xc3\xa9"), fullRows("x\xc3\xa9") + 1);
+    ZqUseUtf8Text(was);
+    SelectObject(dc, GetStockObject(OEM_FIXED_FONT));
+}
+
 TEST_F(GdiReadBack, DrawTextCalcRectMeasuresWithoutDrawing) {
     RECT r{10, 5, 10, 5};
     EXPECT_EQ(DrawText(dc, "abcd", 4, &r, DT_SINGLELINE | DT_CALCRECT), 16);
