@@ -47,8 +47,18 @@ void NAVIGATOR::SetStatus(const std::string& text) {
 
 std::string NAVIGATOR::Quoted() const {
     std::string shown;
-    for (unsigned char c : last_.pattern) {
-        if (c >= 0x20 && c < 0x7F) {
+    // Typed text in a Unicode character set, or an expression, is UTF-8: its characters are
+    // shown as they are where the status bar draws UTF-8; bytes and control codes as \xNN.
+    const bool typed = (last_.charset != CHARSET_OEM || last_.regex) && ZqUtf8Text();
+    const std::string& p = last_.pattern;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const unsigned char c = (unsigned char)p[i];
+        DWORD cp = 0;
+        const int n = typed && c >= 0x80 ? ZqNextUtf8(p.data() + i, int(p.size() - i), &cp) : 0;
+        if (n > 1 && cp >= 0xA0) {
+            shown.append(p, i, size_t(n));
+            i += size_t(n) - 1;
+        } else if (c >= 0x20 && c < 0x7F) {
             shown += char(c);
         } else {
             char hex[8];

@@ -74,6 +74,19 @@ TEST_F(FindTest, NotFoundIsAStatusLineAndLeavesTheCursor) {
     EXPECT_EQ(Cursor(), 10u);
     EXPECT_EQ(nav->Status(), "\"\\x01\\x02\" not found");
     EXPECT_TRUE(zqh::MessageBoxes().empty());
+    // Typed text in a Unicode character set is quoted as typed where the status bar draws
+    // UTF-8; control codes still as \xNN.
+    const BOOL was = ZqUseUtf8Text(TRUE);
+    FIND_REQUEST typed = Request("K\xc3\xb6ln\x01");
+    typed.charset = CHARSET_UTF8;
+    ASSERT_TRUE(nav->Find(typed, FIND_ORIGIN::Cursor));
+    RunUntil([&] { return !nav->Searching(); });
+    EXPECT_EQ(nav->Status(), "\"K\xc3\xb6ln\\x01\" not found");
+    ZqUseUtf8Text(FALSE);
+    ASSERT_TRUE(nav->Find(typed, FIND_ORIGIN::Cursor));
+    RunUntil([&] { return !nav->Searching(); });
+    EXPECT_EQ(nav->Status(), "\"K\\xC3\\xB6ln\\x01\" not found");
+    ZqUseUtf8Text(was);
 }
 
 TEST_F(FindTest, EscapeCancelsARunningSearchAndTheWindowKeepsWorking) {
