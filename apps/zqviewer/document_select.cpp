@@ -322,6 +322,7 @@ bool DocClient::SelectionText(int format, std::string* text, std::string* error)
         r.mask = settings.maskMode;
         r.record = mode == Mode::Text ? 0 : settings.recordLength;
         r.text = textOptions;
+        r.charColumn = charColumn;
         if (mode == Mode::User) r.layout = CurrentLayout();
         unsigned long long from = selection.start, to = selection.end;
         if (mode == Mode::Text) {

@@ -4,6 +4,7 @@
 // View menu and the Options dialog, and goes with the batch dumps and --find.
 #include "commands.h"
 #include "resources/resources.h"
+#include "selection/copy_formats.h"
 #include "viewer_fixture.h"
 #include "window/byte_colours.h"
 #include "window/char_column.h"
@@ -182,6 +183,11 @@ TEST_F(CharColumns, DumpAndFixedShowTheChoiceAndTintsLandOverIt) {
             EXPECT_GT(tinted, cell.size() / 2) << ModeWord(c.mode) << " " << i;
             EXPECT_GT(ink, 0u) << ModeWord(c.mode) << " " << i;
         }
+        // Copy as the lines shown gives the column as it is shown.
+        std::string lines, error;
+        ASSERT_TRUE(d->SelectionText(int(CopyFormat::Lines), &lines, &error)) << error;
+        EXPECT_NE(lines.find("Caf\xc3\xa9 \xe2\x82\xac\xe2\x80\x9c.. ok"), std::string::npos)
+            << ModeWord(c.mode) << ": " << lines;
         const std::vector<COLORREF> unselected = CellPixels(d, c.first + 5, 0, c.first + 6, 1);
         EXPECT_EQ(std::count(unselected.begin(), unselected.end(), RGB(0xB4, 0xD5, 0xFE)), 0);
         EXPECT_EQ(d->Memory().charColumn, CHAR_COLUMN_LATIN1);

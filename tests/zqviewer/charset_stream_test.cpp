@@ -150,7 +150,7 @@ TEST_F(CharsetBatch, FindInTheFilesCharacterSet) {
 }
 
 TEST_F(CharsetBatch, RegularExpressionsFindTheTextAsTheFileWritesIt) {
-    const std::string utf16le("K\0\xf6\0l\0n\0 \0k\0\xd6\0L\0N\0\n\0\xe9\0t\0\xe9\0\n\0", 30);
+    const std::string utf16le("K\0\xf6\0l\0n\0 \0k\0\xd6\0L\0N\0\n\0\xe9\0t\0\xe9\0\n\0", 28);
     std::string utf16be;
     for (size_t i = 0; i < utf16le.size(); i += 2)
         utf16be += std::string{utf16le[i + 1], utf16le[i]};
