@@ -470,11 +470,14 @@ LRESULT DocClient::Paint(tagPAINTSTRUCT* ps) {
     HGDIOBJ old = SelectObject(ps->hdc, font);
     const bool perLine = mode == Mode::Hex || mode == Mode::Dump || mode == Mode::Binary;
     const WORD requested = perLine ? requestedRecord : 0;
+    // A character column in other glyphs is drawn again, in its colours, after the view.
+    const bool ownColumn = charColumn != CHAR_COLUMN_OEM && ShowsCharColumn(mode);
     if (colourBytes && ColoursBytes(mode))
-        DisplayInColour(ps->hdc, hWnd, static_cast<C_HEX*>(view), mode, &ps->rcPaint, 1, requested);
+        DisplayInColour(ps->hdc, hWnd, static_cast<C_HEX*>(view), mode, &ps->rcPaint, 1, requested,
+                        !ownColumn);
     else
         view->Display(ps->hdc, hWnd, &ps->rcPaint, 1, requested);
-    if (charColumn != CHAR_COLUMN_OEM && ShowsCharColumn(mode))
+    if (ownColumn)
         PaintCharColumn(ps->hdc, hWnd, static_cast<C_HEX*>(view), mode, ps->rcPaint, font,
                         charColumn, colourBytes);
     DrawSelection(ps->hdc);

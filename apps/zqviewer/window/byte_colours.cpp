@@ -107,8 +107,11 @@ Cells FixedChars(int i, int) {
 
 namespace {
 
-void PaintByteClasses(HDC dc, HWND window, C_HEX* view, Mode mode, const RECT& paint) {
+void PaintByteClasses(HDC dc, HWND window, C_HEX* view, Mode mode, const RECT& paint,
+                      bool characters) {
     if (!ColoursBytes(mode)) return;
+    // ASCII Dump and Fixed show nothing but characters.
+    if (!characters && (mode == Mode::Dump || mode == Mode::Fixed)) return;
     ShownRows shown;
     if (!ReadShownRows(view, mode, paint, &shown)) return;
     const DISPLAY_SETTINGS& s = *view->settings;
@@ -133,7 +136,7 @@ void PaintByteClasses(HDC dc, HWND window, C_HEX* view, Mode mode, const RECT& p
                                    : mode == Mode::Dump ? DumpChars
                                                         : BinaryDigits;
         DrawRuns(dc, y, cw, line.data(), bytes, count, width, first, record);
-        if (mode == Mode::Hex)
+        if (mode == Mode::Hex && characters)
             DrawRuns(dc, y, cw, line.data(), bytes, count, width, HexChars, record);
     }
     SetTextColor(dc, RGB(0, 0, 0));
@@ -143,8 +146,8 @@ void PaintByteClasses(HDC dc, HWND window, C_HEX* view, Mode mode, const RECT& p
 } // namespace
 
 void DisplayInColour(HDC dc, HWND window, C_HEX* view, Mode mode, tagRECT* paint, SHORT scrollBars,
-                     WORD requestedLength) {
+                     WORD requestedLength, bool characters) {
     if (!view) return;
     view->Display(dc, window, paint, scrollBars, requestedLength);
-    PaintByteClasses(dc, window, view, mode, *paint);
+    PaintByteClasses(dc, window, view, mode, *paint, characters);
 }

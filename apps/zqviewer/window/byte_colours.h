@@ -21,6 +21,7 @@ bool ColoursBytes(Mode mode);
 // (with the same arguments): the view paints as it always does, then the runs of bytes that are
 // not printable ASCII are drawn again over their cells in their classes' colours, the cursor
 // taken away first and inverted over them again afterwards. (Drawing fewer glyphs twice costs
-// less than drawing every run once: a paint's time goes into the calls.)
+// less than drawing every run once: a paint's time goes into the calls.) Without `characters`
+// the character column is left as the view drew it (for what draws it again after).
 void DisplayInColour(HDC dc, HWND window, C_HEX* view, Mode mode, tagRECT* paint, SHORT scrollBars,
-                     WORD requestedLength);
+                     WORD requestedLength, bool characters = true);

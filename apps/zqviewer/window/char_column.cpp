@@ -88,18 +88,20 @@ void PaintCharColumn(HDC dc, HWND window, C_HEX* view, Mode mode, const RECT& pa
         for (int i = 0; i < n; ++i)
             cells[size_t(i)] = CharColumnByte(choice, bytes[i]);
         const LPCSTR text = reinterpret_cast<LPCSTR>(cells.data());
-        if (!coloured) {
-            TextOut(dc, first * cw, r.row * ch, text, n);
-            continue;
-        }
-        // Runs of one byte class each in its colour, as the byte colours draw them.
+        SetTextColor(dc, RGB(0, 0, 0));
+        TextOut(dc, first * cw, r.row * ch, text, n);
+        if (!coloured) continue;
+        // Then the runs that are not printable ASCII again in their classes' colours, as the
+        // byte colours draw them: fewer glyphs drawn twice cost less than a call for every run.
         for (int i = 0; i < n;) {
             const ByteClass c = ClassOfByte(bytes[i]);
             int j = i + 1;
             while (j < n && ClassOfByte(bytes[j]) == c)
                 ++j;
-            SetTextColor(dc, ByteClassColour(c));
-            TextOut(dc, (first + i) * cw, r.row * ch, text + i, j - i);
+            if (c != ByteClass::Printable) {
+                SetTextColor(dc, ByteClassColour(c));
+                TextOut(dc, (first + i) * cw, r.row * ch, text + i, j - i);
+            }
             i = j;
         }
     }
