@@ -206,6 +206,34 @@ TEST_F(MenuWindowTest, GrayedItemsAndEscapeChooseNothingAndKeysChoose) {
     DestroyMenu(bar);
 }
 
+// A pop-up measures its items as it draws them: in UTF-8 when the host asks for it (é as wide
+// as e), in the code page's bytes otherwise (é as the two glyphs of its bytes).
+TEST_F(MenuWindowTest, PopupsMeasureUtf8ItemsAsTheyDrawThem) {
+    HWND owner = Owner();
+    auto width = [&](BOOL utf8, const char* item) {
+        const BOOL was = ZqUseUtf8Text(utf8);
+        HMENU m = CreatePopupMenu();
+        AppendMenu(m, MF_STRING, 1, item);
+        int w = -1;
+        zqh::Script([&] {
+            RECT rc{};
+            GetClientRect(FindWindow("#32768", nullptr), &rc);
+            w = rc.right;
+            zqh::KeyDown(VK_ESCAPE);
+        });
+        TrackPopupMenu(m, 0, 50, 50, 0, owner, nullptr);
+        zqh::ClearScript();
+        zqh::RunUntilIdle();
+        DestroyMenu(m);
+        ZqUseUtf8Text(was);
+        return w;
+    };
+    const char* accented = "caf\xc3\xa9 caf\xc3\xa9 caf\xc3\xa9 caf\xc3\xa9 caf\xc3\xa9";
+    const char* plain = "cafe cafe cafe cafe cafe";
+    EXPECT_EQ(width(TRUE, accented), width(TRUE, plain));
+    EXPECT_GT(width(FALSE, accented), width(FALSE, plain));
+}
+
 // The bar of the keyboard tests: File, a grayed Edit, Window with a submenu, and a command.
 struct KeyBar {
     HMENU bar = CreateMenu();
