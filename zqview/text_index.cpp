@@ -104,15 +104,19 @@ WORD C_TEXT::GetTxtInfo(DWORD line, TEXT_FORMAT* entry, HFILE hIndex) {
         opened = true;
     }
     WORD result = 0;
-    unsigned long long at = ((unsigned long long)line + settings->headerLine) * sizeof *entry;
-    if (at <= kLastReachable && _llseek(hIndex, (LONG)(DWORD)at, 0) != HFILE_ERROR) {
+    unsigned long long number = (unsigned long long)line + settings->headerLine;
+    DWORD mapped = 0;
+    const bool known = !lineMap || lineMap->Entry(line, &mapped);
+    if (lineMap) number = mapped;
+    unsigned long long at = number * sizeof *entry;
+    if (known && at <= kLastReachable && _llseek(hIndex, (LONG)(DWORD)at, 0) != HFILE_ERROR) {
         if (_lread(hIndex, entry, sizeof *entry) == sizeof *entry)
             result = 1;
         else
             std::memset(entry, 0, sizeof *entry);
     }
-    // Displayed line 0 begins at the header's end.
-    if (line == 0) {
+    // Displayed line 0 begins at the header's end; with a map, the entry that holds it.
+    if (lineMap ? known && number == settings->headerLine : line == 0) {
         entry->lineOffset += settings->headerColumn;
         entry->lineLength = (WORD)(entry->lineLength - settings->headerColumn);
     }
@@ -146,6 +150,9 @@ void C_TEXT::SetHeader(HWND hWindow, DWORD header) {
     // indexer reaches it (it maps the header again when it records that line).
     DWORD lo = 0, hi = s->lineCount;
     TEXT_FORMAT entry;
+    // The search is over the index's own entries, whatever lines are shown.
+    TEXT_LINE_MAP* const shown = lineMap;
+    lineMap = nullptr;
     while (lo < hi) {
         DWORD mid = lo + (hi - lo) / 2;
         if (!GetTxtInfo(mid, &entry, hIndex)) {
@@ -162,8 +169,8 @@ void C_TEXT::SetHeader(HWND hWindow, DWORD header) {
             break;
         }
     }
-    if (s->lineCount > s->headerLine && s->currentLine >= s->lineCount - s->headerLine)
-        s->currentLine = s->lineCount - s->headerLine - 1;
+    lineMap = shown;
+    if (ShownLines() > 0 && s->currentLine >= ShownLines()) s->currentLine = ShownLines() - 1;
     _lclose(hIndex);
     InvalidateRgn(hWindow, 0, TRUE);
 }
@@ -391,10 +398,13 @@ struct IndexStep {
         }
         if (holdsCursor) {
             if (!Flush()) return;
-            s->currentLine = s->lineCount - 1 - s->headerLine;
-            WORD column = (WORD)(cursor - start);
-            if (start <= s->headerLength) column = (WORD)(column - s->headerColumn);
-            s->currentColumn = column;
+            // With a line map the cursor's shown line is the host's to find.
+            if (!view.LineMap()) {
+                s->currentLine = s->lineCount - 1 - s->headerLine;
+                WORD column = (WORD)(cursor - start);
+                if (start <= s->headerLength) column = (WORD)(column - s->headerColumn);
+                s->currentColumn = column;
+            }
             repaint = true;
             view.locatingCursor = 0;
         }

@@ -13,6 +13,20 @@ struct TEXT_FORMAT {
 #pragma pack(pop)
 static_assert(sizeof(TEXT_FORMAT) == 6, "index entries are stored by byte layout");
 
+// Which of the index's entries a text view shows, when it is asked to show only some: shown
+// line n is index entry Entry(n), the entries ascending. The host owns it and keeps it
+// alive while the view uses it.
+class TEXT_LINE_MAP {
+  public:
+    virtual ~TEXT_LINE_MAP() = default;
+    // Shown lines known so far (every one of them in the index already).
+    virtual DWORD Lines() = 0;
+    // The index entry of shown line n; false when there is none.
+    virtual bool Entry(DWORD shown, DWORD* entry) = 0;
+    // Index entries looked at so far: every shown line among them is known.
+    virtual DWORD Tested() = 0;
+};
+
 class C_TEXT : public C_FIXED {
   public:
     C_TEXT(C_OBJ* owner, HWND hWindow, HFONT hFont, const char* fileName,
@@ -72,8 +86,16 @@ class C_TEXT : public C_FIXED {
     // Entries a slice buffers before it writes them: as many as one write's 16-bit count takes.
     static constexpr UINT sliceEntries = 0xFFFE / sizeof(TEXT_FORMAT);
 
+    // Shows only the entries the map names (null: every entry, the view's own behaviour). The
+    // cursor keeps its byte when it lies in a shown line; the caller places it otherwise.
+    void SetLineMap(TEXT_LINE_MAP* map) { lineMap = map; }
+    TEXT_LINE_MAP* LineMap() const { return lineMap; }
+    // Displayed lines known so far: the indexed ones after the header, or the map's.
+    DWORD ShownLines() const;
+
   private:
     unsigned sliceMicroseconds = 0;
+    TEXT_LINE_MAP* lineMap = nullptr;
     // Steps with both files open; `indexEnd` is the index file's length before the first.
     // Runs one step, or with a slice budget the slice's steps; gives whether to repaint.
     bool IndexSteps(HFILE hIndex, HFILE hFile, BYTE* buffer, LONG indexEnd);
@@ -101,4 +123,7 @@ class C_TEXT : public C_FIXED {
     // opened), or shows nothing while the cursor is located or the header not mapped; else
     // opens the index (hIndexFile) and gives the viewed file's handle. HFILE_ERROR: no lines.
     HFILE OpenForDisplay(HDC hDC, HWND hWindow);
+    // Where the line after displayed line `line` (whose entry is given) starts: right after
+    // it, or with a map the next shown line's start; false when there is none.
+    bool NextLineOffset(DWORD line, const TEXT_FORMAT& entry, unsigned long long* start);
 };

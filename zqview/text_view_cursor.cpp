@@ -22,8 +22,25 @@ bool C_TEXT::HeaderPending() const {
     return settings->headerLength != 0 && nextLineStart <= settings->headerLength;
 }
 
+DWORD C_TEXT::ShownLines() const {
+    if (lineMap) return lineMap->Lines();
+    return settings->lineCount > settings->headerLine ? settings->lineCount - settings->headerLine
+                                                      : 0;
+}
+
 bool C_TEXT::HasLines() const {
-    return settings->lineCount > settings->headerLine && !HeaderPending();
+    return ShownLines() > 0 && !HeaderPending();
+}
+
+bool C_TEXT::NextLineOffset(DWORD line, const TEXT_FORMAT& entry, unsigned long long* start) {
+    if (!lineMap) {
+        *start = (unsigned long long)entry.lineOffset + entry.lineLength;
+        return true;
+    }
+    TEXT_FORMAT next;
+    if (line + 1 >= ShownLines() || !GetTxtInfo(line + 1, &next, 0)) return false;
+    *start = next.lineOffset;
+    return true;
 }
 
 void C_TEXT::RefuseUnreachableHeader(HWND hWindow) {
@@ -34,7 +51,7 @@ void C_TEXT::RefuseUnreachableHeader(HWND hWindow) {
 
 // -1 (as 0xFFFFFFFF) when no displayed line is indexed yet; callers check HasLines first.
 DWORD C_TEXT::LastLine() const {
-    return settings->lineCount - settings->headerLine - 1;
+    return ShownLines() - 1;
 }
 
 bool C_TEXT::PlaceCursor(DWORD line) {
@@ -85,6 +102,11 @@ void C_TEXT::Home(HWND hWindow) {
     if (s->currentColumn >= entry.lineLength)
         s->currentColumn = entry.lineLength ? (WORD)(entry.lineLength - 1) : 0;
     s->cursorByte = s->currentColumn;
+    // Shown line 0 of a map need not start at the header's end.
+    if (lineMap) {
+        s->topByte = entry.lineOffset;
+        s->cursorByte = entry.lineOffset - s->headerLength + s->currentColumn;
+    }
     Repaint(hWindow, TRUE);
 }
 
@@ -114,7 +136,13 @@ void C_TEXT::Right(HWND hWindow) {
     if ((long long)s->cursorByte >= (long long)s->fileSize - s->headerLength - 1) return;
     TEXT_FORMAT entry;
     if (!GetTxtInfo(s->currentLine, &entry, 0)) return;
+    unsigned long long next = 0;
+    if (lineMap && s->currentColumn + 1 >= entry.lineLength &&
+        !NextLineOffset(s->currentLine, entry, &next))
+        return;
     ++s->cursorByte;
+    if (lineMap && s->currentColumn + 1 >= entry.lineLength)
+        s->cursorByte = DWORD(next - s->headerLength);
     if (s->currentColumn + 1 < entry.lineLength) {
         ++s->currentColumn;
         if ((long long)s->currentColumn >= (long long)s->leftColumn + s->lineWidth) ++s->leftColumn;
@@ -142,6 +170,8 @@ void C_TEXT::Left(HWND hWindow) {
         --s->cursorByte;
         --s->currentLine;
         s->currentColumn = entry.lineLength ? (WORD)(entry.lineLength - 1) : 0;
+        // The shown line before need not end right before this one.
+        if (lineMap) s->cursorByte = entry.lineOffset + s->currentColumn - s->headerLength;
         if (s->currentLine < s->topLine) {
             --s->topLine;
             s->topByte = entry.lineOffset;
@@ -182,7 +212,7 @@ void C_TEXT::TabRight(HWND hWindow, SHORT count) {
 void C_TEXT::SetRecord(HWND hWindow, DWORD line) {
     DISPLAY_SETTINGS* s = settings;
     if (s->lineCount == 0 || !HasLines()) return;
-    if (line >= s->lineCount - s->headerLine) line = LastLine();
+    if (line >= ShownLines()) line = LastLine();
     TEXT_FORMAT entry;
     if (!GetTxtInfo(line, &entry, 0)) return;
     if (s->currentColumn >= entry.lineLength)
@@ -195,7 +225,7 @@ void C_TEXT::SetRecord(HWND hWindow, DWORD line) {
 void C_TEXT::SetRecord(HWND hWindow, double fraction) {
     DISPLAY_SETTINGS* s = settings;
     if (s->lineCount == 0 || !HasLines()) return;
-    const DWORD lines = s->lineCount - s->headerLine;
+    const DWORD lines = ShownLines();
     // Out-of-range or NaN fractions would make the conversion undefined.
     DWORD line = 0;
     if (fraction >= 1.0)
@@ -236,9 +266,25 @@ void C_TEXT::SetByte(HWND hWindow, DWORD position) {
         _lclose(hIndex);
         return;
     }
-    const DWORD n = s->lineCount - s->headerLine;
+    const DWORD n = ShownLines();
     DWORD lo = 0, hi = n - 1, mid = n / 2;
     TEXT_FORMAT entry;
+    // Shown lines of a map leave gaps: a byte in a line not shown goes to the next shown
+    // line (the first whose end lies past it), or the last one.
+    if (lineMap) {
+        lo = 0;
+        hi = n;
+        while (lo < hi) {
+            const DWORD m = lo + (hi - lo) / 2;
+            GetTxtInfo(m, &entry, hIndex);
+            if ((unsigned long long)entry.lineOffset + entry.lineLength <= target)
+                lo = m + 1;
+            else
+                hi = m;
+        }
+        mid = lo < n ? lo : n - 1;
+        lo = hi = mid;
+    }
     for (;;) {
         GetTxtInfo(mid, &entry, hIndex);
         const bool holds = entry.lineOffset <= target &&

@@ -92,7 +92,7 @@ void C_TEXT::SetPosition(HWND /*hWindow*/) {
         s->leftColumn = 0;
         return;
     }
-    if (s->lineCount > s->headerLine && s->currentLine > LastLine()) s->currentLine = LastLine();
+    if (ShownLines() > 0 && s->currentLine > LastLine()) s->currentLine = LastLine();
     const long long visible = s->visibleLines;
     if (s->currentLine < s->topLine ||
         (long long)s->currentLine >= (long long)s->topLine + visible) {
@@ -111,10 +111,11 @@ void C_TEXT::SetPosition(HWND /*hWindow*/) {
 
 void C_TEXT::SetScrollBars(HWND hWindow) {
     DISPLAY_SETTINGS* s = settings;
-    if (s->lineCount == 0) {
+    if (s->lineCount == 0 || (lineMap && ShownLines() == 0)) {
         SetScrollPos(hWindow, SB_VERT, 0, TRUE);
     } else {
-        const long long divisor = (long long)s->lineCount - s->headerLine - 1;
+        const long long divisor =
+            lineMap ? (long long)ShownLines() - 1 : (long long)s->lineCount - s->headerLine - 1;
         // With exactly one displayed line there is nothing to divide by: the box stays.
         if (divisor != 0) {
             double position = (double)s->currentLine / (double)divisor * 10000.0;

@@ -177,7 +177,8 @@ void C_UTEXT::Right(HWND hWindow) {
     if (hiddenLines && s->currentLine >= LastLine()) return;
     TEXT_FORMAT entry;
     if (!GetTxtInfo(s->currentLine, &entry, 0)) return;
-    const unsigned long long next = (unsigned long long)entry.lineOffset + entry.lineLength;
+    unsigned long long next = 0;
+    if (!NextLineOffset(s->currentLine, entry, &next)) return;
     if (next >= s->fileSize || next < s->headerLength) return;
     s->cursorByte = DWORD(next - s->headerLength);
     ++s->currentLine;

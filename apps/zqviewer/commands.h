@@ -43,6 +43,8 @@ enum : UINT {
     IDM_COPY_FIRST = 2071, // + CopyFormat: Copy as hex bytes ... as text
     IDM_COPY_LAST = 2075,
     IDM_SELECT_ALL = 2076,
+    IDM_FILTER = 2080,
+    IDM_FILTER_OFF = 2081,
     IDM_CHARSET_FIRST = 2090, // + CHARSET_*: OEM bytes, UTF-8, Latin-1, UTF-16 LE, UTF-16 BE
     IDM_CHARSET_LAST = 2094,
     IDM_LINE_ENDS = 2095,

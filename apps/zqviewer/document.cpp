@@ -65,6 +65,10 @@ DocClient::DocClient(DocFrame* owner, WORD classNumber, ViewerFrame* viewer,
     textOptions.charset = m.charset < kCharsetCount ? m.charset : WORD(CHARSET_OEM);
     textOptions.tabWidth = m.tabWidth <= kMaxTabWidth ? m.tabWidth : 8;
     textOptions.showLineEnds = m.lineEnds;
+    filterSetup.patterns = m.filter;
+    filterSetup.any = m.filterAny;
+    filterSetup.invert = m.filterInvert;
+    filterOn = m.filterOn && !m.filter.empty(); // set again once the view is made (Go)
 }
 
 DocClient::~DocClient() {
@@ -84,6 +88,10 @@ LONG DocClient::Go() {
     bitmapFile = IsBitmapFile(path.c_str());
     MakeView();
     StartNavigator();
+    if (filterOn) {
+        filterOn = false;
+        if (mode == Mode::Text) SetFilter(filterSetup);
+    }
     SetTimer(hWnd, kReestablishTimer, kReestablishMilliseconds, nullptr);
     return r;
 }
@@ -100,11 +108,13 @@ void DocClient::MakeView() {
     settings.recordLength = mode == Mode::Fixed ? requestedRecord : 0;
     view = MakeTextView(mode, this, hWnd, font, path.c_str(), &settings, layout, textOptions);
     watch.Look(path.c_str());
+    AttachFilter();
     if (navigator) navigator->SetView(view);
 }
 
 void DocClient::DropView() {
     if (navigator) navigator->SetView(nullptr);
+    if (filter) filter->SetView(nullptr);
     delete view;
     view = nullptr;
 }
@@ -161,6 +171,7 @@ void DocClient::Reestablish() {
     NudgeOnRewrite(watch, path.c_str(), &settings);
     LookForChanges();
     view->Reestablish();
+    WakeFilter();
     const unsigned long long size = DiskSize(path);
     if (size != lastSize) {
         lastSize = size;
@@ -270,6 +281,10 @@ FileMemory DocClient::Memory() const {
     m.charset = textOptions.charset;
     m.tabWidth = textOptions.tabWidth;
     m.lineEnds = textOptions.showLineEnds;
+    m.filterOn = filterOn;
+    m.filterAny = filterSetup.any;
+    m.filterInvert = filterSetup.invert;
+    m.filter = filterSetup.patterns;
     return m;
 }
 
@@ -294,8 +309,12 @@ std::string DocClient::StatusText() const {
             const auto* unicode = dynamic_cast<const C_UTEXT*>(view);
             const unsigned long column =
                 unicode ? (unsigned long)unicode->cursorCell + 1 : unsigned(d.currentColumn) + 1ul;
-            std::snprintf(text, sizeof text, "   Line %lu, column %lu",
-                          (unsigned long)d.currentLine + 1, column);
+            // Filtered, the line is the file's line, not the row among those that pass.
+            unsigned long long line = d.currentLine;
+            DWORD entry = 0;
+            if (filterOn && filter && filter->Entry(d.currentLine, &entry))
+                line = entry >= d.headerLine ? entry - d.headerLine : 0;
+            std::snprintf(text, sizeof text, "   Line %llu, column %lu", line + 1, column);
             s += text;
             s += std::string("   ") + CharsetName(textOptions.charset);
         } else if (mode == Mode::User && d.fieldName[0]) {
@@ -330,6 +349,7 @@ std::string DocClient::StatusText() const {
     // The views count in 32 bits: they report a larger file as 4 GiB - 1 bytes long.
     if (d.fileSize == 0xFFFFFFFFu && DiskSize(path) > 0xFFFFFFFFull)
         s += "   4 GiB or more: only the first 4 GiB - 1 bytes are shown";
+    if (!FilterStatus().empty()) s += "   " + FilterStatus();
     if (!NavigatorStatus().empty()) s += "   " + NavigatorStatus();
     if (!changed.empty()) s += "   " + Grouped(ChangedBytes()) + " bytes shown changed";
     if (COMPARE_SESSION* c = frame->Compare(); c && c->Has(this)) s += "   " + c->Status(this);
@@ -579,6 +599,7 @@ LRESULT DocClient::Command(UINT id, UINT, UINT, LONG) {
         ApplyTextOptions(o);
         return 0;
     }
+    if (FilterCommand(id)) return 0;
     if (NavigatorCommand(id)) return 0;
     if (SelectionCommand(id)) return 0;
     return MSG_NOT_HANDLED;
@@ -590,6 +611,7 @@ LRESULT DocClient::Destroy() {
     guess.reset();
     StopSave();
     DropView();
+    filter.reset();
     return C_CLIENT::Destroy();
 }
 

@@ -8,6 +8,7 @@
 #include "layouts.h"
 #include "search.h"
 #include "modes.h"
+#include "navigate/filter_task.h"
 #include "selection/selection.h"
 #include "settings.h"
 #include "zqbase.h"
@@ -111,6 +112,19 @@ class DocClient : public C_CLIENT {
     // What a search, a waiting jump or following says for the status line ("" for nothing).
     std::string NavigatorStatus() const;
 
+    // --- the filter of Text mode (document_filter.cpp)
+    // Shows only the lines that pass; they are listed in the desk's idle steps, the window
+    // showing those found so far. False with the reason reported when it cannot begin.
+    bool SetFilter(const FILTER_SETUP& setup);
+    // Every line again, the cursor on its line.
+    void FilterOff();
+    bool Filtered() const { return filterOn; }
+    C_FILTERTASK* Filter() const { return filter.get(); }
+    // "Filter: 1,234 lines match, 37%" for the status line ("" without a filter).
+    std::string FilterStatus() const;
+    // The file's line `line` (from 0, after the header) shown, or the next that passes.
+    void GoToFileLine(DWORD line);
+
     // --- the selection (document_select.cpp)
     const SELECTION& Selection() const { return selection; }
     // Selects the file's bytes [from, to) (file offsets); an empty range clears it.
@@ -173,6 +187,14 @@ class DocClient : public C_CLIENT {
     // After the user's key, scroll or click: moving up stops following.
     void UserMoved();
     std::unique_ptr<NAVIGATOR> navigator;
+    // The filter (document_filter.cpp): set on a text view after MakeView, woken after the
+    // view looks at its file.
+    bool FilterCommand(UINT id);
+    void AttachFilter();
+    void WakeFilter();
+    std::unique_ptr<C_FILTERTASK> filter;
+    FILTER_SETUP filterSetup; // the last one set, kept when the filter is off
+    bool filterOn = false;
     // View > Guess record length: its idle task, made on first use.
     void GuessRecordLength();
     std::unique_ptr<RecordGuessTask> guess;

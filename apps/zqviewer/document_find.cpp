@@ -46,6 +46,7 @@ bool DocClient::Following() const {
 }
 
 void DocClient::UserMoved() {
+    if (filter) filter->DropPlacement();
     if (navigator) navigator->UserMoved();
 }
 
@@ -116,6 +117,7 @@ bool DocClient::NavigatorKey(UINT key, bool shift, bool ctrl) {
 bool DocClient::NavigatorTimer(UINT id) {
     if (id != NAVIGATOR::followTimer) return false;
     if (navigator) navigator->Tick();
+    WakeFilter();
     Changed();
     return true;
 }
@@ -150,6 +152,8 @@ bool DocClient::LessCharacter(UINT c) {
     case 'q':
         PostMessage(frame->hWnd, WM_COMMAND, IDM_CLOSE, 0);
         return true;
+    case '&':
+        return FilterCommand(IDM_FILTER);
     default:
         return false;
     }

@@ -22,8 +22,7 @@ bool FOLLOW::AtEnd() const {
     if (auto* text = dynamic_cast<C_TEXT*>(view_)) {
         // Only a complete index knows which line is the last.
         const bool complete = !text->locatingCursor && text->nextLineStart >= s->fileSize;
-        if (!complete || s->lineCount <= s->headerLine ||
-            s->currentLine + 1 != s->lineCount - s->headerLine)
+        if (!complete || text->ShownLines() == 0 || s->currentLine + 1 != text->ShownLines())
             return false;
         // The cursor's byte must be in that line too: a file made again shorter can leave
         // the line number right by chance and the byte where the longer file had it.

@@ -340,6 +340,9 @@ void ViewerFrame::UpdateMenus() {
     for (UINT id : {IDM_FIND, IDM_FIND_NEXT, IDM_FIND_PREVIOUS, IDM_GOTO, IDM_FOLLOW})
         MenuEnable(menu, id, d ? 1 : 0);
     CheckMenuItem(menu, IDM_FOLLOW, d && d->Following() ? MF_CHECKED : MF_UNCHECKED);
+    MenuEnable(menu, IDM_FILTER, d && d->CurrentMode() == Mode::Text ? 1 : 0);
+    MenuEnable(menu, IDM_FILTER_OFF, d && d->Filtered() ? 1 : 0);
+    CheckMenuItem(menu, IDM_FILTER, d && d->Filtered() ? MF_CHECKED : MF_UNCHECKED);
     MenuEnable(menu, IDM_MARK_CHANGES, d ? 1 : 0);
     CheckMenuItem(menu, IDM_MARK_CHANGES, MarkingChanges() ? MF_CHECKED : MF_UNCHECKED);
     MenuEnable(menu, IDM_COLOUR_BYTES, d && ColoursBytes(d->CurrentMode()) ? 1 : 0);

@@ -4,6 +4,22 @@
 #include "task_start.h"
 #include "text_index_state.h"
 
+namespace {
+
+// The index entry of the file's line `line` (counted after the header), read past any line map.
+bool FileLineEntry(C_TEXT* view, DWORD line, TEXT_FORMAT* entry) {
+    const unsigned long long number = (unsigned long long)line + view->settings->headerLine;
+    if (number >= view->settings->lineCount || !view->indexFileName[0]) return false;
+    HFILE h = _lopen(view->indexFileName, OF_READ);
+    if (h == HFILE_ERROR) return false;
+    const bool ok = _llseek(h, LONG(DWORD(number * sizeof *entry)), 0) != HFILE_ERROR &&
+                    _lread(h, entry, sizeof *entry) == sizeof *entry;
+    _lclose(h);
+    return ok;
+}
+
+} // namespace
+
 C_JUMPTASK::C_JUMPTASK(C_OBJ* owner, HWND hWindow) {
     parent = owner;
     hWnd = hWindow;
@@ -26,8 +42,13 @@ bool C_JUMPTASK::Reached(const C_TEXT* view, const JUMP_TARGET& target) {
         return TextIndexState(view, const_cast<C_TEXT*>(view)->Desk()) == TEXT_INDEX::OutOfReach;
     // Until the indexer has found the cursor's line it has not mapped the header either.
     if (view->locatingCursor && s->headerLength) return false;
-    if (target.kind == JUMP_TARGET::Byte) return view->nextLineStart > target.value;
-    return s->lineCount > s->headerLine && s->lineCount - s->headerLine > target.value;
+    // Filtered, the lines up to the target must have been tested too.
+    TEXT_LINE_MAP* map = view->LineMap();
+    if (target.kind == JUMP_TARGET::Byte)
+        return view->nextLineStart > target.value && (!map || map->Tested() >= s->lineCount);
+    const bool indexed =
+        s->lineCount > s->headerLine && s->lineCount - s->headerLine > target.value;
+    return indexed && (!map || map->Tested() > (unsigned long long)target.value + s->headerLine);
 }
 
 void C_JUMPTASK::Apply(C_DISPLAY* view, HWND hWindow, const JUMP_TARGET& target) {
@@ -37,6 +58,16 @@ void C_JUMPTASK::Apply(C_DISPLAY* view, HWND hWindow, const JUMP_TARGET& target)
         view->End(hWindow);
     } else if (target.kind == JUMP_TARGET::Byte) {
         view->SetByte(hWindow, target.value > s->headerLength ? target.value - s->headerLength : 0);
+    } else if (text && text->LineMap()) {
+        // A line of the file, filtered: that line if it passes, else the next one that does.
+        TEXT_FORMAT entry{};
+        if (FileLineEntry(text, target.value, &entry))
+            view->SetByte(hWindow, entry.lineOffset >= s->headerLength
+                                       ? entry.lineOffset - s->headerLength
+                                       : 0);
+        else
+            view->End(hWindow);
+        view->SetColumn(hWindow, WORD(0));
     } else {
         view->SetRecord(hWindow, target.value);
         if (text) view->SetColumn(hWindow, WORD(0));

@@ -31,6 +31,7 @@ const LessKey kLessKeys[] = {
     {' ', "Space", "a window's lines down, as PgDn"},
     {'b', "b", "a window's lines up, as PgUp"},
     {'q', "q", "File > Close"},
+    {'&', "&", "View > Filter..."},
 };
 const size_t kLessKeyCount = sizeof kLessKeys / sizeof kLessKeys[0];
 

@@ -180,6 +180,11 @@ void NAVIGATOR::JumpWaits() {
     if (percent == shownPercent_ && !status_.empty()) return;
     shownPercent_ = percent;
     const DWORD lines = s->lineCount > s->headerLine ? s->lineCount - s->headerLine : 0;
+    if (text->LineMap() && t.kind != JUMP_TARGET::End) {
+        SetStatus("Waiting for the filter to reach it: " + std::to_string(lines) +
+                  " lines read - Esc cancels");
+        return;
+    }
     std::string what = t.kind == JUMP_TARGET::End    ? std::string("the last line")
                        : t.kind == JUMP_TARGET::Line ? "line " + std::to_string(t.value + 1)
                                                      : "offset " + Offset(t.value);

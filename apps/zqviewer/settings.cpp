@@ -123,6 +123,93 @@ bool ParseTextOptions(const std::string& text, FileMemory* m) {
     return true;
 }
 
+namespace {
+
+// The filter beside a slot: "Filter<slot>" holds "<on> <any> <invert> <patterns>", and each
+// pattern a key of its own (FilterA<slot>, FilterB<slot>, ...) as "<regex><case> <text>", the
+// text with %, spaces and bytes outside printable ASCII written %XX, so that any value reads
+// back as it was. A pattern too long for a value is not remembered.
+const char* const kFilterKeys[] = {"FilterA", "FilterB", "FilterC", "FilterD"};
+constexpr size_t kFilterKeyCount = sizeof kFilterKeys / sizeof kFilterKeys[0];
+
+std::string EscapeFilterText(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c > 0x20 && c < 0x7F && c != '%') {
+            out += char(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+bool UnescapeFilterText(const std::string& text, std::string* out) {
+    out->clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            *out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return false;
+        unsigned v = 0;
+        if (std::sscanf(text.substr(i + 1, 2).c_str(), "%2x", &v) != 1) return false;
+        *out += char(v);
+        i += 2;
+    }
+    return true;
+}
+
+void ReadFilter(HINSTANCE h, int slot, FileMemory* m) {
+    unsigned on = 0, any = 0, invert = 0, count = 0;
+    char extra = 0;
+    const std::string flags = Get(h, kMemory, "Filter", SHORT(slot));
+    if (std::sscanf(flags.c_str(), "%u %u %u %u %c", &on, &any, &invert, &count, &extra) != 4 ||
+        on > 1 || any > 1 || invert > 1 || count > kFilterKeyCount)
+        return;
+    std::vector<FILTER_PATTERN> patterns;
+    for (unsigned k = 0; k < count; ++k) {
+        const std::string value = Get(h, kMemory, kFilterKeys[k], SHORT(slot));
+        FILTER_PATTERN p;
+        if (value.size() < 4 || (value[0] != '0' && value[0] != '1') ||
+            (value[1] != '0' && value[1] != '1') || value[2] != ' ' ||
+            !UnescapeFilterText(value.substr(3), &p.text) || p.text.empty())
+            return;
+        p.regex = value[0] == '1';
+        p.ignoreCase = value[1] == '0';
+        patterns.push_back(p);
+    }
+    m->filterOn = on == 1 && !patterns.empty();
+    m->filterAny = any == 1;
+    m->filterInvert = invert == 1;
+    m->filter = patterns;
+}
+
+void WriteFilter(HINSTANCE h, int slot, const FileMemory& m) {
+    std::vector<std::string> values;
+    for (const FILTER_PATTERN& p : m.filter) {
+        if (values.size() == kFilterKeyCount) break;
+        std::string v = std::string(p.regex ? "1" : "0") + (p.ignoreCase ? "0" : "1") + " " +
+                        EscapeFilterText(p.text);
+        if (v.size() <= kValueMax && !p.text.empty()) values.push_back(v);
+    }
+    char flags[32];
+    std::snprintf(flags, sizeof flags, "%u %u %u %u", m.filterOn && !values.empty() ? 1u : 0u,
+                  m.filterAny ? 1u : 0u, m.filterInvert ? 1u : 0u, unsigned(values.size()));
+    const std::string none = values.empty() ? "" : flags;
+    if (Get(h, kMemory, "Filter", SHORT(slot)) != none)
+        WriteProfile(h, kMemory, "Filter", none.c_str(), SHORT(slot));
+    for (size_t k = 0; k < kFilterKeyCount; ++k) {
+        const std::string v = k < values.size() ? values[k] : "";
+        if (Get(h, kMemory, kFilterKeys[k], SHORT(slot)) != v)
+            WriteProfile(h, kMemory, kFilterKeys[k], v.c_str(), SHORT(slot));
+    }
+}
+
+} // namespace
+
 std::vector<std::string> Settings::RecentFiles() const {
     std::vector<std::string> files;
     for (SHORT i = 1; i <= SHORT(kRecentCount); ++i) {
@@ -226,6 +313,7 @@ bool Settings::Recall(const std::string& fullPath, FileMemory* memory) const {
     // Files remembered before the text options were kept read as they were shown then.
     memory->charset = CHARSET_OEM;
     ParseTextOptions(Get(hInst, kMemory, "Text", SHORT(slot)), memory);
+    ReadFilter(hInst, slot, memory);
     return true;
 }
 
@@ -249,6 +337,7 @@ void Settings::Remember(const std::string& fullPath, const FileMemory& memory) c
     if (Get(hInst, kMemory, "Font", SHORT(slot)) != font)
         WriteProfile(hInst, kMemory, "Font", font.c_str(), SHORT(slot));
     WriteProfile(hInst, kMemory, "Text", FormatTextOptions(memory).c_str(), SHORT(slot));
+    WriteFilter(hInst, slot, memory);
     // A human can tell the slots apart; the key alone decides.
     std::string shown =
         fullPath.size() <= kValueMax ? fullPath : "..." + fullPath.substr(fullPath.size() - 120);

@@ -3,6 +3,7 @@
 // keyed by full path) the mode, cursor and display options, the frame's placement and which
 // bars are shown. Every value read back is checked, so a damaged profile only loses settings.
 #include "modes.h"
+#include "navigate/line_filter.h"
 
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ struct FileMemory {
     bool lineEnds = false;
     // The byte modes' character column (window/char_column.h): 0 OEM, 1 Latin-1, 2 ASCII.
     WORD charColumn = 0;
+    // Text mode's filter: its patterns (kept after it is turned off, for the dialog) and
+    // whether it is on.
+    bool filterOn = false;
+    bool filterAny = false;
+    bool filterInvert = false;
+    std::vector<FILTER_PATTERN> filter;
 };
 
 // One file's slot in the profile.

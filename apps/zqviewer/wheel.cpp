@@ -32,8 +32,8 @@ void Vertical(C_DISPLAY* view, Mode mode, HWND h, int lines) {
     long long newTop = 0, newCursor = 0;
     if (mode == Mode::Text) {
         auto* text = static_cast<C_TEXT*>(view);
-        if (s->lineCount <= s->headerLine) return;
-        const long long count = (long long)s->lineCount - s->headerLine;
+        if (text->ShownLines() == 0) return;
+        const long long count = text->ShownLines();
         if (!NewTop(s->topLine, count, visible, lines, s->currentLine, &newTop, &newCursor)) return;
         TEXT_FORMAT entry{};
         if (!text->GetTxtInfo(DWORD(newTop), &entry, 0)) return;

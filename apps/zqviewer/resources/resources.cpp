@@ -7,6 +7,7 @@
 #include "../find_dialogs.h"
 #include "compare/compare_dialog.h"
 #include "../selection/save_dialog.h"
+#include "navigate/filter_dialog.h"
 #include "navigate/highlights_dialog.h"
 #include "../keys_window.h"
 #include "../version.h"
@@ -149,6 +150,7 @@ void RegisterViewerResources(HINSTANCE h) {
     RegisterFindDialogs(h);
     RegisterCompareDialog(h);
     RegisterHighlightsDialog(h);
+    RegisterFilterDialog(h);
     RegisterRecordGuessDialog(h);
     RegisterSaveDialog(h);
     RegisterKeysDialog(h);
