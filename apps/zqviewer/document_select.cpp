@@ -347,6 +347,9 @@ bool DocClient::SelectionText(int format, std::string* text, std::string* error)
     }
     std::string bytes;
     if (!ReadFileRange(path, selection.start, selection.Length(), &bytes, error)) return false;
+    // Filtered, the lines the window hides are no part of what was selected.
+    if (filterOn && mode == Mode::Text)
+        bytes = ShownBytes(static_cast<C_TEXT*>(view), selection.start, bytes);
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     switch (format) {
     case int(CopyFormat::Hex):

@@ -1,6 +1,8 @@
 // One document's find, go-to and follow, and the status lines that tell the user about them.
 #include "navigator.h"
 
+#include "navigate/filter_task.h"
+
 #include <cstdio>
 
 namespace {
@@ -127,6 +129,7 @@ void NAVIGATOR::SearchDone() {
     switch (search.State()) {
     case FIND_STATE::Found:
         if (!view_) break;
+        if (SkipHiddenMatch()) break;
         shownPercent_ = -1;
         afterJump_ = "Found " + Quoted() + " at " + Offset(search.MatchOffset());
         if (jump_.Jump(view_, JUMP_TARGET{JUMP_TARGET::Byte, search.MatchOffset()})) {
@@ -136,13 +139,43 @@ void NAVIGATOR::SearchDone() {
             JumpWaits();
         }
         break;
-    case FIND_STATE::NotFound:
-        SetStatus(Quoted() + " not found");
+    case FIND_STATE::NotFound: {
+        auto* text = dynamic_cast<C_TEXT*>(view_);
+        SetStatus(Quoted() +
+                  (text && text->LineMap() ? " not found in the lines shown" : " not found"));
         break;
+    }
     default:
         SetStatus(search.Message());
         break;
     }
+}
+
+bool NAVIGATOR::SkipHiddenMatch() {
+    auto* text = dynamic_cast<C_TEXT*>(view_);
+    if (!text || !text->LineMap()) return false;
+    const DWORD match = task_.search.MatchOffset();
+    DWORD line = 0;
+    if (ShownLineHolding(text, match, &line)) return false;
+    // Filtered, only the lines shown are searched: go on from the next shown line (forward)
+    // or the end of the one before (backward).
+    TEXT_FORMAT e{};
+    const DISPLAY_SETTINGS* s = view_->settings;
+    DWORD from = 0;
+    bool more = false;
+    if (!last_.backward && line < text->ShownLines() && text->GetTxtInfo(line, &e, 0)) {
+        from = e.lineOffset;
+        more = from > match;
+    } else if (last_.backward && line > 0 && text->GetTxtInfo(line - 1, &e, 0)) {
+        from = e.lineOffset + e.lineLength;
+        more = from <= match;
+    }
+    if (!more) {
+        SetStatus(Quoted() + " not found in the lines shown");
+        return true;
+    }
+    if (!task_.Start(path_, last_, s->headerLength, from)) SetStatus(task_.search.Message());
+    return true;
 }
 
 GOTO_CONTEXT NAVIGATOR::Context() const {

@@ -66,6 +66,9 @@ class NAVIGATOR {
     void SetStatus(const std::string& text);
     void SearchStep();
     void SearchDone();
+    // A match in a line that the filter hides: the search goes on past it; true when so (or
+    // when there is nothing more to search).
+    bool SkipHiddenMatch();
     void JumpWaits();
     std::string Quoted() const;
     DWORD CursorOffset() const;

@@ -81,6 +81,22 @@ bool ShownLineHolding(C_TEXT* view, unsigned long long offset, DWORD* line) {
     return lo < n && view->GetTxtInfo(lo, &e, 0) && e.lineOffset <= offset;
 }
 
+std::string ShownBytes(C_TEXT* view, unsigned long long start, const std::string& bytes) {
+    std::string out;
+    const unsigned long long end = start + bytes.size();
+    DWORD line = 0;
+    ShownLineHolding(view, start, &line);
+    TEXT_FORMAT e{};
+    for (; line < view->ShownLines() && view->GetTxtInfo(line, &e, 0); ++line) {
+        const unsigned long long from = std::max<unsigned long long>(e.lineOffset, start);
+        const unsigned long long to =
+            std::min<unsigned long long>((unsigned long long)e.lineOffset + e.lineLength, end);
+        if (e.lineOffset >= end) break;
+        if (to > from) out.append(bytes, size_t(from - start), size_t(to - from));
+    }
+    return out;
+}
+
 C_FILTERTASK::C_FILTERTASK(C_OBJ* owner, HWND hWindow) {
     parent = owner;
     hWnd = hWindow;

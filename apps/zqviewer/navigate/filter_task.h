@@ -32,6 +32,10 @@ struct FILTER_SETUP {
 // or the number of shown lines).
 bool ShownLineHolding(C_TEXT* view, unsigned long long offset, DWORD* line);
 
+// Of `bytes`, the file's bytes from offset `start` on, the parts that lie in the view's shown
+// lines, in order: what a copy of a selection over a filtered view takes.
+std::string ShownBytes(C_TEXT* view, unsigned long long start, const std::string& bytes);
+
 class C_FILTERTASK : public C_OBJ, public TEXT_LINE_MAP {
   public:
     // owner's chain of parents ends at the desk; hWindow is the document window.

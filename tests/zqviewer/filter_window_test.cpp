@@ -1,0 +1,375 @@
+// The filter in the window: a table of filters (include, exclude, all of two, any of two, a
+// regular expression, nothing left) over a small log in both text views, the keys, Go to,
+// Find, Copy and Follow over the passing lines, a file that grows and one rewritten shorter,
+// the filter turned off on the cursor's line, the idle task's bounded steps, and the filter
+// remembered with the file.
+#include "find_viewer_fixture.h"
+#include "navigate/filter_dialog.h"
+#include "settings.h"
+
+#include <fstream>
+#include <regex>
+
+namespace zqft {
+namespace {
+
+// Line i (from 1): "line i INFO|ERROR [db|web]".
+std::string Log(int from, int to) {
+    std::string text;
+    for (int i = from; i <= to; ++i)
+        text += "line " + std::to_string(i) + (i % 3 == 0 ? " ERROR" : " INFO") +
+                (i % 5 == 0 ? " [db]" : " [web]") + "\n";
+    return text;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t lf = text.find('\n', at);
+        if (lf == std::string::npos) lf = text.size();
+        lines.push_back(text.substr(at, lf - at));
+        at = lf + 1;
+    }
+    return lines;
+}
+
+FILTER_PATTERN Plain(const char* text) {
+    return FILTER_PATTERN{text, false, true};
+}
+
+// What grep would keep: the reference the window's list is held against.
+std::vector<size_t> Passing(const std::string& content, const FILTER_SETUP& f) {
+    std::vector<size_t> keep;
+    const std::vector<std::string> lines = SplitLines(content);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        bool all = true, any = false;
+        for (const FILTER_PATTERN& p : f.patterns) {
+            bool in;
+            if (p.regex) {
+                in = std::regex_search(lines[i], std::regex(p.text, std::regex::extended));
+            } else {
+                std::string line = lines[i], text = p.text;
+                if (p.ignoreCase)
+                    for (std::string* s : {&line, &text})
+                        for (char& c : *s)
+                            c = char(std::tolower((unsigned char)c));
+                in = line.find(text) != std::string::npos;
+            }
+            all = all && in;
+            any = any || in;
+        }
+        if ((f.any ? any : all) != f.invert) keep.push_back(i);
+    }
+    return keep;
+}
+
+class FilterWindow : public ViewerTest {
+  protected:
+    void OpenLog(const std::string& content, WORD charset = CHARSET_OEM) {
+        log = content;
+        path = dir.Write("app.log", content);
+        FileMemory m;
+        m.mode = Mode::Text;
+        m.charset = charset;
+        doc = frame->OpenDocument(path, &m);
+        Settle();
+    }
+    void SetFilter(const FILTER_SETUP& f) {
+        ASSERT_TRUE(doc->SetFilter(f));
+        Settle();
+    }
+    // The file's line (from 0) that shown line n is.
+    size_t FileLine(DWORD shown) {
+        DWORD entry = ~0u;
+        EXPECT_TRUE(doc->Filter()->Entry(shown, &entry)) << shown;
+        return entry;
+    }
+    size_t CursorFileLine() { return FileLine(S().currentLine); }
+    // The file offset where line i (from 0) starts.
+    DWORD Start(size_t line) {
+        size_t at = 0;
+        for (size_t i = 0; i < line; ++i)
+            at = log.find('\n', at) + 1;
+        return DWORD(at);
+    }
+    void ExpectShows(const std::vector<size_t>& keep, const std::string& what) {
+        ASSERT_EQ(doc->Filter()->Lines(), keep.size()) << what;
+        const std::vector<std::string> lines = SplitLines(log);
+        std::vector<std::string> rows = zqvt::Rows(doc);
+        // The OEM view masks the line feed as a middle dot.
+        for (std::string& row : rows)
+            if (!row.empty() && row.back() == '\xFA') row.pop_back();
+        const size_t top = S().topLine;
+        for (size_t r = 0; r + 1 < rows.size() && top + r < keep.size(); ++r)
+            EXPECT_EQ(rows[r], lines[keep[top + r]]) << what << " row " << r;
+        if (keep.empty()) {
+            for (const std::string& row : rows)
+                EXPECT_EQ(row, "") << what;
+        }
+        // The list's entries ascend, one per passing line, none twice.
+        for (DWORD k = 0; k < keep.size(); ++k)
+            EXPECT_EQ(FileLine(k), keep[k]) << what << " entry " << k;
+    }
+    std::string log;
+};
+
+class FilterTable : public FilterWindow, public ::testing::WithParamInterface<WORD> {};
+
+TEST_P(FilterTable, ShowsExactlyTheLinesThatPass) {
+    OpenLog(Log(1, 300), GetParam());
+    struct Case {
+        const char* what;
+        FILTER_SETUP filter;
+    };
+    const Case cases[] = {
+        {"include", {{Plain("error")}, false, false}},
+        {"exclude", {{Plain("error")}, false, true}},
+        {"all of two", {{Plain("ERROR"), Plain("[db]")}, false, false}},
+        {"any of two", {{Plain("ERROR"), Plain("[db]")}, true, false}},
+        {"regular expression", {{FILTER_PATTERN{"^line 1[0-9]? ", true, false}}, false, false}},
+        {"match case", {{FILTER_PATTERN{"error", false, false}}, false, false}},
+        {"nothing left", {{Plain("no such text")}, false, false}},
+    };
+    for (const Case& c : cases) {
+        SetFilter(c.filter);
+        const std::vector<size_t> keep = Passing(log, c.filter);
+        ExpectShows(keep, c.what);
+        EXPECT_TRUE(Contains(Status(),
+                             ": " + Grouped(keep.size()) + (keep.size() == 1 ? " line" : " lines")))
+            << c.what << ": " << Status();
+        EXPECT_FALSE(Contains(Status(), "so far")) << Status();
+        // The keys move among the lines shown, and do nothing where there are none.
+        Press(VK_HOME, false, true);
+        Press(VK_HOME);
+        Press(VK_DOWN);
+        if (keep.size() >= 2) {
+            EXPECT_EQ(CursorFileLine(), keep[1]) << c.what;
+            EXPECT_EQ(V(S().cursorByte), Start(keep[1])) << c.what;
+        }
+        Press(VK_END, false, true);
+        Press(VK_NEXT);
+        if (!keep.empty()) {
+            EXPECT_EQ(CursorFileLine(), keep.back()) << c.what;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, FilterTable,
+                         ::testing::Values(WORD(CHARSET_OEM), WORD(CHARSET_UTF8)),
+                         [](const auto& info) {
+                             return info.param == CHARSET_OEM ? "Oem" : "Utf8";
+                         });
+
+TEST_F(FilterWindow, TheCursorCrossesLineEndsToTheLinesShown) {
+    OpenLog(Log(1, 60));
+    SetFilter({{Plain("[db]")}, false, false}); // lines 5, 10, 15, ... (from 1)
+    EXPECT_EQ(CursorFileLine(), 4u); // the cursor's line did not pass: the next one that does
+    Press(VK_END);
+    const DWORD last = S().cursorByte;
+    Press(VK_RIGHT);
+    EXPECT_EQ(V(S().cursorByte), Start(9)) << "Right from the end goes on to the next shown line";
+    EXPECT_EQ(CursorFileLine(), 9u);
+    Press(VK_LEFT);
+    EXPECT_EQ(V(S().cursorByte), last) << "Left from its start comes back to the line end";
+    Press(VK_END, false, true);
+    Press(VK_RIGHT);
+    EXPECT_EQ(CursorFileLine(), 59u) << "nothing after the last shown line";
+    // The scroll box runs over the lines shown: half way is the middle one.
+    SendMessage(doc->hWnd, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(5000, 0));
+    Settle();
+    EXPECT_EQ(V(S().currentLine), 6u);
+}
+
+TEST_F(FilterWindow, GoToALineLandsOnItOrTheNextThatPassesAndOffKeepsTheLine) {
+    OpenLog(Log(1, 400));
+    SetFilter({{Plain("ERROR")}, false, false}); // lines 3, 6, 9, ... (from 1)
+    for (auto [typed, line] : {std::pair{"99", 98u}, {"100", 101u}, {"1", 2u}}) {
+        Dialog(IDC_GOTO_TEXT, typed, {IDC_GOTO_LINE});
+        Press('G', false, true);
+        Settle();
+        EXPECT_EQ(CursorFileLine(), line) << typed;
+        EXPECT_TRUE(Contains(Status(), "Line " + std::to_string(line + 1) + ",")) << Status();
+    }
+    Dialog(IDC_GOTO_TEXT, "200", {IDC_GOTO_LINE});
+    Press('G', false, true);
+    Settle();
+    Press(VK_RIGHT);
+    const DWORD cursor = S().cursorByte;
+    doc->FilterOff();
+    Settle();
+    EXPECT_FALSE(doc->Filtered());
+    EXPECT_EQ(V(S().cursorByte), cursor);
+    EXPECT_EQ(V(S().currentLine), 200u) << "the line kept (line 201 from 1)";
+    EXPECT_TRUE(Contains(Status(), "Line 201, column 2")) << Status();
+    EXPECT_FALSE(Contains(Status(), "Filter")) << Status();
+}
+
+TEST_F(FilterWindow, FindSearchesTheLinesShownAndCopyTakesThem) {
+    OpenLog(Log(1, 100));
+    SetFilter({{Plain("[db]")}, false, false});
+    // Shown: lines 5, 10, 15, ... (from 1); "ERROR [db]" is in 15, 30, 45, ...
+    FindDialog({"ERROR [db]"});
+    Press('F', false, true);
+    Settle();
+    EXPECT_EQ(CursorFileLine(), 14u);
+    Press(VK_F3);
+    Settle();
+    EXPECT_EQ(CursorFileLine(), 29u);
+    // Only hidden lines hold it: not found.
+    FindDialog({"INFO [web]"});
+    Press('F', false, true);
+    Settle();
+    EXPECT_EQ(CursorFileLine(), 29u);
+    EXPECT_TRUE(Contains(Status(), "not found in the lines shown")) << Status();
+    // A selection over lines 5 to 10 (from 1) copies those two and nothing between them.
+    doc->Select(Start(4), Start(10));
+    std::string text, error;
+    ASSERT_TRUE(doc->SelectionText(-1, &text, &error)) << error;
+    const std::vector<std::string> lines = SplitLines(log);
+    EXPECT_EQ(text, lines[4] + "\n" + lines[9] + "\n");
+}
+
+TEST_F(FilterWindow, AGrowingFileAddsItsPassingLinesAndARewriteStartsAgain) {
+    OpenLog(Log(1, 50));
+    const FILTER_SETUP f{{Plain("ERROR")}, false, false};
+    SetFilter(f);
+    Press('F'); // follow
+    auto wait = [&] {
+        for (int i = 0; i < 3; ++i) {
+            zqh::AdvanceTime(600);
+            Settle();
+        }
+    };
+    // The last line grows, then whole lines come: each passing line is listed once.
+    std::ofstream(path, std::ios::app) << "line 51 ERR";
+    log += "line 51 ERR";
+    wait();
+    ExpectShows(Passing(log, f), "a part of a line");
+    std::ofstream(path, std::ios::app) << "OR tail\n" << Log(52, 90);
+    log += "OR tail\n" + Log(52, 90);
+    wait();
+    ExpectShows(Passing(log, f), "after an append");
+    EXPECT_EQ(CursorFileLine(), 89u) << "following: the last line that passes";
+    // Rewritten shorter, with other lines: nothing of the old list is kept.
+    log = Log(200, 220);
+    dir.Write("app.log", log);
+    wait();
+    ExpectShows(Passing(log, f), "after truncate and rewrite");
+    // Rewritten longer with other lines before the old end: no old line stays either.
+    std::string longer = "x\n" + Log(1, 30);
+    log = longer;
+    dir.Write("app.log", log);
+    wait();
+    ExpectShows(Passing(log, f), "after a longer rewrite");
+}
+
+TEST_F(FilterWindow, TheIdleTaskWorksInBoundedStepsAndTheWindowShowsTheFirstLinesAtOnce) {
+    OpenLog(Log(1, 20000));
+    C_TEXT* text = Text();
+    ASSERT_TRUE(text && !text->locatingCursor);
+    const FILTER_SETUP f{{Plain("[db]")}, false, false};
+    ASSERT_TRUE(doc->SetFilter(f));
+    C_FILTERTASK* task = doc->Filter();
+    task->SetSlice(0); // one bounded step a call
+    DWORD tested = 0;
+    int calls = 0;
+    while (task->Running() && calls < 1000) {
+        task->ProcessingFunction(0);
+        ++calls;
+        EXPECT_LE(task->Tested() - tested, 4096u);
+        EXPECT_GT(task->Tested(), tested) << "every step gets on";
+        tested = task->Tested();
+        if (calls == 1) {
+            // After its first step the window shows the first lines that pass, the rest
+            // still to come, and the status bar says how far it has got.
+            Press(VK_DOWN);
+            EXPECT_GT(task->Lines(), 40u);
+            EXPECT_EQ(CursorFileLine(), 9u);
+            frame->DocumentChanged(doc);
+            EXPECT_TRUE(Contains(Status(), "so far, ")) << Status();
+            EXPECT_EQ(zqvt::Rows(doc)[0], "line 5 INFO [db]\xFA");
+        }
+    }
+    EXPECT_GE(calls, 5) << "20,000 lines take several steps";
+    EXPECT_FALSE(task->Running());
+    Settle();
+    ExpectShows(Passing(log, f), "at the end");
+}
+
+TEST_F(FilterWindow, TheDialogSetsItAndTheFileRemembersIt) {
+    OpenLog(Log(1, 100));
+    // & opens the dialog; the patterns typed, the regular expression checked.
+    Then([](HWND dlg) {
+        SetDlgItemText(dlg, IDC_FILTER_FIRST, "ERROR");
+        SetDlgItemText(dlg, IDC_FILTER_FIRST + 3, "1[0-9] ");
+        CheckDlgButton(dlg, IDC_FILTER_FIRST + 4, 1);
+        CheckDlgButton(dlg, IDC_FILTER_INVERT, 1);
+        zqh::KeyDown(VK_RETURN);
+        zqh::KeyUp(VK_RETURN);
+    });
+    SendMessage(doc->hWnd, WM_CHAR, '&', 0);
+    Settle();
+    ASSERT_TRUE(doc->Filtered());
+    const FILTER_SETUP set = doc->Filter()->Setup();
+    ASSERT_EQ(set.patterns.size(), 2u);
+    EXPECT_TRUE(set.patterns[1].regex);
+    EXPECT_TRUE(set.invert);
+    ExpectShows(Passing(log, set), "from the dialog");
+    // A pattern that is no regular expression is refused in the dialog with the reason.
+    Then([](HWND dlg) {
+        SetDlgItemText(dlg, IDC_FILTER_FIRST + 3, "(open");
+        zqh::KeyDown(VK_RETURN);
+        zqh::KeyUp(VK_RETURN);
+        zqh::Script([] {
+            zqh::KeyDown(VK_ESCAPE);
+            zqh::KeyUp(VK_ESCAPE);
+        });
+    });
+    SendMessage(doc->hWnd, WM_CHAR, '&', 0);
+    Settle();
+    ASSERT_FALSE(zqh::MessageBoxes().empty());
+    EXPECT_TRUE(Contains(zqh::MessageBoxes().back().text, "missing )"))
+        << zqh::MessageBoxes().back().text;
+    EXPECT_TRUE(doc->Filter()->Setup() == set);
+
+    // Closed and opened again: the same filter, on.
+    SendMessage(doc->parent->hWnd, WM_CLOSE, 0, 0);
+    Settle();
+    doc = frame->OpenDocument(path, nullptr);
+    Settle();
+    ASSERT_TRUE(doc && doc->Filtered());
+    EXPECT_TRUE(doc->Filter()->Setup() == set);
+    ExpectShows(Passing(log, set), "reopened");
+}
+
+TEST(FilterMemory, PatternsOfAnyBytesComeBackAsTheyWere) {
+    Settings s(zqh::AppInstance());
+    FileMemory m;
+    m.filterOn = true;
+    m.filterAny = true;
+    m.filter = {FILTER_PATTERN{" 50% off ", false, false},
+                FILTER_PATTERN{"k\xC3\xB6ln\t", true, true},
+                FILTER_PATTERN{std::string(200, 'x'), false, true}};
+    s.Remember("/data/filtered.log", m);
+    FileMemory back;
+    ASSERT_TRUE(s.Recall("/data/filtered.log", &back));
+    EXPECT_TRUE(back.filterOn);
+    EXPECT_TRUE(back.filterAny);
+    EXPECT_FALSE(back.filterInvert);
+    // The pattern too long for a value is not remembered; the others are, byte for byte.
+    ASSERT_EQ(back.filter.size(), 2u);
+    EXPECT_EQ(back.filter[0].text, " 50% off ");
+    EXPECT_FALSE(back.filter[0].ignoreCase);
+    EXPECT_EQ(back.filter[1].text, "k\xC3\xB6ln\t");
+    EXPECT_TRUE(back.filter[1].regex);
+    // Off, the patterns stay for the dialog.
+    m.filterOn = false;
+    s.Remember("/data/filtered.log", m);
+    ASSERT_TRUE(s.Recall("/data/filtered.log", &back));
+    EXPECT_FALSE(back.filterOn);
+    EXPECT_EQ(back.filter.size(), 2u);
+}
+
+} // namespace
+} // namespace zqft
