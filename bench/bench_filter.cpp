@@ -206,9 +206,16 @@ int main() {
             grep.push_back(Timed(counted));
         }
         const std::string count = std::to_string(lines);
-        std::printf("  %s: %s lines pass; ours %.2f s (%.0f MB/s), grep %.2f s (%.0f MB/s)\n",
-                    c.name, count.c_str(), Median(ours), mb / Median(ours), Median(grep),
-                    mb / Median(grep));
+        std::string grepCount = "?";
+        if (FILE* f = std::fopen((path + ".count").c_str(), "r")) {
+            char text[32] = "";
+            if (std::fgets(text, sizeof text, f)) grepCount = std::strtok(text, "\n");
+            std::fclose(f);
+        }
+        std::printf("  %s: %s lines pass (grep counts %s); ours %.2f s (%.0f MB/s), grep %.2f s "
+                    "(%.0f MB/s)\n",
+                    c.name, count.c_str(), grepCount.c_str(), Median(ours), mb / Median(ours),
+                    Median(grep), mb / Median(grep));
         std::printf("    %zu idle steps: median %.0f us, p99 %.0f us, longest %.0f us; %zu keys "
                     "while it ran: median %.2f ms, longest %.2f ms\n",
                     steps.size(), Percentile(steps, 0.5), Percentile(steps, 0.99),

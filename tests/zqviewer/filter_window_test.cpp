@@ -155,14 +155,8 @@ TEST_P(FilterTable, ShowsExactlyTheLinesThatPass) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, FilterTable,
-                         ::testing::Values(WORD(CHARSET_OEM), WORD(CHARSET_UTF8)),
-                         [](const auto& info) {
-                             return info.param == CHARSET_OEM ? "Oem" : "Utf8";
-                         });
-
-TEST_F(FilterWindow, TheCursorCrossesLineEndsToTheLinesShown) {
-    OpenLog(Log(1, 60));
+TEST_P(FilterTable, TheCursorCrossesLineEndsToTheLinesShown) {
+    OpenLog(Log(1, 60), GetParam());
     SetFilter({{Plain("[db]")}, false, false}); // lines 5, 10, 15, ... (from 1)
     EXPECT_EQ(CursorFileLine(), 4u); // the cursor's line did not pass: the next one that does
     Press(VK_END);
@@ -180,6 +174,12 @@ TEST_F(FilterWindow, TheCursorCrossesLineEndsToTheLinesShown) {
     Settle();
     EXPECT_EQ(V(S().currentLine), 6u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, FilterTable,
+                         ::testing::Values(WORD(CHARSET_OEM), WORD(CHARSET_UTF8)),
+                         [](const auto& info) {
+                             return info.param == CHARSET_OEM ? "Oem" : "Utf8";
+                         });
 
 TEST_F(FilterWindow, GoToALineLandsOnItOrTheNextThatPassesAndOffKeepsTheLine) {
     OpenLog(Log(1, 400));
