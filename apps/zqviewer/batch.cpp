@@ -84,6 +84,9 @@ bool BatchDriver::Ready() const {
     auto* text = static_cast<C_TEXT*>(d->View());
     const DISPLAY_SETTINGS& s = d->Settings();
     const bool indexed = !Indexing(text);
+    // A filter remembered with the file shows the lines that pass: all of them known first,
+    // so that a batch run shows what the window ends up showing.
+    if (d->Filtered() && d->Filter() && d->Filter()->Running()) return false;
     if (next < keys.size()) return indexed;
     // The first screen: as many lines as the window shows, or the whole file.
     return indexed || s.lineCount >= s.topLine + DWORD(std::max<int>(s.visibleLines, 1)) + 1;

@@ -373,3 +373,26 @@ TEST(FilterMemory, PatternsOfAnyBytesComeBackAsTheyWere) {
 
 } // namespace
 } // namespace zqft
+
+namespace zqft {
+namespace {
+
+// A batch run shows the window as the user left it: the file's remembered filter set, and the
+// whole list made before the screen is written.
+TEST(FilterBatchScreen, ADumpOfAFileWithARememberedFilterShowsItsPassingLines) {
+    zqvt::TempDir dir;
+    const std::string path = dir.Write("remembered.log", Log(1, 5000));
+    FileMemory m;
+    m.mode = Mode::Text;
+    m.charset = CHARSET_UTF8;
+    m.filterOn = true;
+    m.filter = {FILTER_PATTERN{"00 INFO [db]", false, false}};
+    Settings(zqh::AppInstance()).Remember(FullPath(path), m);
+    const zqvt::RunResult r = zqvt::Run({"--dump", "--size", "40x3", path});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("line 100 INFO [db]\nline 200 INFO [db]\nline 400 INFO [db]\n", 0), 0u)
+        << r.out;
+}
+
+} // namespace
+} // namespace zqft
