@@ -8,7 +8,7 @@
 #include "settings.h"
 
 #include <fstream>
-#include <regex>
+#include <re2/re2.h>
 
 namespace zqft {
 namespace {
@@ -47,7 +47,8 @@ std::vector<size_t> Passing(const std::string& content, const FILTER_SETUP& f) {
         for (const FILTER_PATTERN& p : f.patterns) {
             bool in;
             if (p.regex) {
-                in = std::regex_search(lines[i], std::regex(p.text, std::regex::extended));
+                // Each line on its own: what the filter's search over a block must agree with.
+                in = RE2::PartialMatch(lines[i], RE2(p.text));
             } else {
                 std::string line = lines[i], text = p.text;
                 if (p.ignoreCase)
