@@ -20,8 +20,12 @@ bool DocClient::SetFilter(const FILTER_SETUP& setup) {
         filter = std::make_unique<C_FILTERTASK>(this, hWnd);
         filter->onStep = [this] { Changed(); };
     }
+    // The patterns are looked for as the file's character set writes them.
+    FILTER_SETUP inSet = setup;
+    for (FILTER_PATTERN& p : inSet.patterns)
+        p.charset = textOptions.charset;
     std::string error;
-    if (!filter->Start(text, setup, &error)) {
+    if (!filter->Start(text, inSet, &error)) {
         frame->ReportError("Filter: " + error);
         return false;
     }
@@ -62,6 +66,14 @@ void DocClient::AttachFilter() {
     auto* text = mode == Mode::Text ? dynamic_cast<C_TEXT*>(view) : nullptr;
     if (!filterOn || !text) {
         filter->SetView(nullptr);
+        return;
+    }
+    // Another character set writes the patterns otherwise: the list is made again.
+    const std::vector<FILTER_PATTERN>& set = filter->Setup().patterns;
+    if (!set.empty() && set[0].charset != textOptions.charset) {
+        filter->SetView(nullptr);
+        filterOn = false;
+        SetFilter(filterSetup);
         return;
     }
     text->SetLineMap(filter.get());

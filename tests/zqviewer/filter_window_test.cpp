@@ -397,3 +397,50 @@ TEST(FilterBatchScreen, ADumpOfAFileWithARememberedFilterShowsItsPassingLines) {
 
 } // namespace
 } // namespace zqft
+
+namespace zqft {
+namespace {
+
+// The typed patterns are UTF-8; the file's lines are in its own character set, and a line
+// passes as Find would find the text in it.
+TEST_F(FilterWindow, ThePatternsAreLookedForAsTheFileWritesThem) {
+    // UTF-8: case folded beyond A-Z.
+    OpenLog("Zürich ok\nKÖLN down\nköln up\nBern ok\n", CHARSET_UTF8);
+    SetFilter({{FILTER_PATTERN{"köln", false, true}}, false, false});
+    auto expectLines = [&](std::vector<size_t> keep, const char* what) {
+        ASSERT_EQ(doc->Filter()->Lines(), keep.size()) << what;
+        for (DWORD k = 0; k < keep.size(); ++k)
+            EXPECT_EQ(FileLine(k), keep[k]) << what;
+    };
+    expectLines({1, 2}, "UTF-8, case ignored");
+    // Latin-1: the same text in one byte a letter, a regular expression too.
+    SendMessage(doc->parent->hWnd, WM_CLOSE, 0, 0);
+    Settle();
+    OpenLog("Z\xFCrich ok\nK\xD6LN down\nk\xF6ln up\nBern ok\n", CHARSET_LATIN1);
+    SetFilter({{FILTER_PATTERN{"^k.ln", true, true}}, false, false});
+    expectLines({1, 2}, "Latin-1, a regular expression");
+    // UTF-16 LE: the text in two bytes a character; a regular expression is refused.
+    SendMessage(doc->parent->hWnd, WM_CLOSE, 0, 0);
+    Settle();
+    std::string utf16;
+    for (char c : std::string("alpha\nbeta\nalphabet\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    OpenLog(utf16, CHARSET_UTF16LE);
+    SetFilter({{FILTER_PATTERN{"ALPHA", false, true}}, false, false});
+    expectLines({0, 2}, "UTF-16");
+    zqh::ClearMessageBoxes();
+    EXPECT_FALSE(doc->SetFilter({{FILTER_PATTERN{"^al", true, true}}, false, false}));
+    ASSERT_FALSE(zqh::MessageBoxes().empty());
+    EXPECT_TRUE(Contains(zqh::MessageBoxes().back().text, "not UTF-16"))
+        << zqh::MessageBoxes().back().text;
+    // Switched to another set, the list is made again for it.
+    doc->ApplyTextOptions(TEXT_LAYOUT_OPTIONS{CHARSET_OEM, 8, false});
+    Settle();
+    ASSERT_TRUE(doc->Filtered());
+    EXPECT_EQ(doc->Filter()->Lines(), 0u) << "no line holds ALPHA as bytes";
+}
+
+} // namespace
+} // namespace zqft

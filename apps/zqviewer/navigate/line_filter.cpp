@@ -3,6 +3,8 @@
 // take ^ and $ at every line's start and end, as line tools do.
 #include "navigate/line_filter.h"
 
+#include "find_folding.h"
+
 #include <re2/re2.h>
 
 LINE_PATTERN::LINE_PATTERN(const FILTER_PATTERN& p) {
@@ -11,7 +13,12 @@ LINE_PATTERN::LINE_PATTERN(const FILTER_PATTERN& p) {
         return;
     }
     if (!p.regex) {
-        literal_ = std::make_unique<BYTE_MATCHER>(p.text, p.ignoreCase);
+        if (p.charset == CHARSET_OEM) {
+            literal_ = std::make_unique<BYTE_MATCHER>(p.text, p.ignoreCase);
+        } else {
+            literal_ = MakeMatcher(p.text, p.ignoreCase, p.charset, &error);
+            if (!literal_) return;
+        }
         // A text with a line feed in it never lies within one line.
         acrossLines_ = p.text.find('\n') != std::string::npos;
         return;
@@ -28,7 +35,19 @@ LINE_PATTERN::LINE_PATTERN(const FILTER_PATTERN& p) {
     // Leftmost-longest, as grep -E picks its match.
     options.set_longest_match(true);
     // Text is UTF-8 (RE2's default): '.' is a character and case folds beyond A-Z.
-    auto compiled = std::make_unique<re2::RE2>(p.text, options);
+    std::string text = p.text;
+    if (p.charset == CHARSET_UTF16LE || p.charset == CHARSET_UTF16BE) {
+        error = "Regular expressions read UTF-8, Latin-1 and OEM text, not UTF-16";
+        return;
+    }
+    if (p.charset == CHARSET_LATIN1) {
+        if (!EncodeText(p.text, CHARSET_LATIN1, &text)) {
+            error = "The pattern cannot be written in Latin-1";
+            return;
+        }
+        options.set_encoding(RE2::Options::EncodingLatin1);
+    }
+    auto compiled = std::make_unique<re2::RE2>(text, options);
     if (!compiled->ok()) {
         error = compiled->error();
         return;

@@ -16,6 +16,10 @@ struct FILTER_PATTERN {
     std::string text;
     bool regex = false;
     bool ignoreCase = false;
+    // The lines' character set (CHARSET_*, 0: bytes as they stand): a text is looked for as
+    // the set writes it, folded as Find folds it; a regular expression reads Latin-1 lines as
+    // Latin-1, and cannot read UTF-16 ones.
+    unsigned short charset = 0;
 };
 
 class LINE_PATTERN {
@@ -37,7 +41,7 @@ class LINE_PATTERN {
     std::string error;
 
   private:
-    std::unique_ptr<BYTE_MATCHER> literal_;
+    std::unique_ptr<PATTERN_MATCHER> literal_;
     bool acrossLines_ = false;
     std::unique_ptr<re2::RE2> regex_;
 };
