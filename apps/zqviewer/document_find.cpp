@@ -100,8 +100,10 @@ bool DocClient::NavigatorKey(UINT key, bool shift, bool ctrl) {
     // Ctrl+End in Text mode means the file's last line: while the index is still being read,
     // it waits for it as Go to does (Escape cancels), instead of the last line found so far.
     // With Shift it extends the selection, as it does.
+    // Filtered, the last line that passes is known once the filter has tested every line.
     if (key == VK_END && ctrl && !shift && mode == Mode::Text && view &&
-        TextIndexState(static_cast<const C_TEXT*>(view), Desk()) == TEXT_INDEX::Reading) {
+        (TextIndexState(static_cast<const C_TEXT*>(view), Desk()) == TEXT_INDEX::Reading ||
+         (filterOn && filter && filter->Running()))) {
         navigator->Jump(JUMP_TARGET{JUMP_TARGET::End, 0});
         UserMoved();
         Changed();

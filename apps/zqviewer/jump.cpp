@@ -34,16 +34,18 @@ C_JUMPTASK::~C_JUMPTASK() {
 bool C_JUMPTASK::Reached(const C_TEXT* view, const JUMP_TARGET& target) {
     const DISPLAY_SETTINGS* s = view->settings;
     if (view->fileError) return false;
+    // Filtered, the lines indexed must have been tested too.
+    TEXT_LINE_MAP* map = view->LineMap();
+    const bool filtered = !map || map->Tested() >= s->lineCount;
     // The indexer has read the whole file.
-    if (!view->locatingCursor && view->nextLineStart >= s->fileSize) return true;
+    if (!view->locatingCursor && view->nextLineStart >= s->fileSize) return filtered;
     // The last line is known once the index has ended, at the file's end or where Text mode's
     // offsets end.
     if (target.kind == JUMP_TARGET::End)
-        return TextIndexState(view, const_cast<C_TEXT*>(view)->Desk()) == TEXT_INDEX::OutOfReach;
+        return filtered &&
+               TextIndexState(view, const_cast<C_TEXT*>(view)->Desk()) == TEXT_INDEX::OutOfReach;
     // Until the indexer has found the cursor's line it has not mapped the header either.
     if (view->locatingCursor && s->headerLength) return false;
-    // Filtered, the lines up to the target must have been tested too.
-    TEXT_LINE_MAP* map = view->LineMap();
     if (target.kind == JUMP_TARGET::Byte)
         return view->nextLineStart > target.value && (!map || map->Tested() >= s->lineCount);
     const bool indexed =
@@ -110,6 +112,9 @@ void C_JUMPTASK::ProcessingFunction(WORD) {
         bool indexing = false;
         for (const TASK_ENTRY& t : Desk()->tasks)
             indexing = indexing || t.obj == text;
+        // A filter still testing the indexed lines gets on as well.
+        if (TEXT_LINE_MAP* map = text->LineMap())
+            indexing = indexing || map->Tested() < text->settings->lineCount;
         if (indexing) {
             if (onWait) onWait();
             return;

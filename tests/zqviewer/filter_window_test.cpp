@@ -290,12 +290,16 @@ TEST_F(FilterWindow, TheIdleTaskWorksInBoundedStepsAndTheWindowShowsTheFirstLine
             frame->DocumentChanged(doc);
             EXPECT_TRUE(Contains(Status(), "so far, ")) << Status();
             EXPECT_EQ(zqvt::Rows(doc)[0], "line 5 INFO [db]\xFA");
+            // Ctrl+End waits for the last line that passes, as it waits for the index.
+            Press(VK_END, false, true);
+            EXPECT_TRUE(Waiting());
         }
     }
     EXPECT_GE(calls, 5) << "20,000 lines take several steps";
     EXPECT_FALSE(task->Running());
     Settle();
     ExpectShows(Passing(log, f), "at the end");
+    EXPECT_EQ(CursorFileLine(), 19999u) << "Ctrl+End waited for it";
 }
 
 TEST_F(FilterWindow, TheDialogSetsItAndTheFileRemembersIt) {
