@@ -346,6 +346,17 @@ TEST_F(FilterWindow, TheDialogSetsItAndTheFileRemembersIt) {
     ASSERT_TRUE(doc && doc->Filtered());
     EXPECT_TRUE(doc->Filter()->Setup() == set);
     ExpectShows(Passing(log, set), "reopened");
+    // The dialog's Filter off shows every line again.
+    Then([](HWND dlg) {
+        HWND off = GetDlgItem(dlg, IDC_FILTER_OFF);
+        RECT r{};
+        GetClientRect(off, &r);
+        zqh::Click(off, r.right / 2, r.bottom / 2);
+    });
+    SendMessage(doc->hWnd, WM_CHAR, '&', 0);
+    Settle();
+    EXPECT_FALSE(doc->Filtered());
+    EXPECT_EQ(zqvt::Rows(doc)[0], "line 1 INFO [web]\xFA");
 }
 
 TEST(FilterMemory, PatternsOfAnyBytesComeBackAsTheyWere) {

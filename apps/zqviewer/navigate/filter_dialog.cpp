@@ -2,6 +2,7 @@
 #include "navigate/filter_dialog.h"
 
 #include "message.h"
+#include "modal.h"
 
 #include <vector>
 
@@ -39,8 +40,9 @@ std::vector<ZqDialogItem> Items() {
 
 class FILTERDIALOG : public C_MODAL {
   public:
-    FILTERDIALOG(C_OBJ* parent, FILTER_SETUP* setup, bool on)
-        : C_MODAL(parent, IDD_FILTER), setup_(setup), on_(on) {}
+    // The answer goes to *choice: Off is no OK, and the dialog is gone once it has run.
+    FILTERDIALOG(C_OBJ* parent, FILTER_SETUP* setup, bool on, FILTER_CHOICE* choice)
+        : C_MODAL(parent, IDD_FILTER), setup_(setup), on_(on), choice_(choice) {}
 
     LRESULT InitDialog(WORD, LONG) override {
         for (int row = 0; row < kRows; ++row) {
@@ -59,7 +61,8 @@ class FILTERDIALOG : public C_MODAL {
 
     LRESULT Command(UINT id, UINT, UINT, LONG) override {
         if (id == IDCANCEL || id == IDC_FILTER_OFF) {
-            EndDialog(hWnd, int(id));
+            if (id == IDC_FILTER_OFF) *choice_ = FILTER_CHOICE::Off;
+            EndDialog(hWnd, IDCANCEL);
             return 1;
         }
         if (id != IDOK) return 0;
@@ -75,19 +78,20 @@ class FILTERDIALOG : public C_MODAL {
             if (!check.Ok()) {
                 ShowMessage(hWnd, "Pattern " + std::to_string(row + 1) + ": " + check.error,
                             "Filter");
-                ::SetFocus(GetDlgItem(hWnd, base));
+                SelectField(hWnd, base);
                 return 1;
             }
             chosen.patterns.push_back(p);
         }
         if (chosen.patterns.empty()) {
             ShowMessage(hWnd, "Type a pattern", "Filter");
-            ::SetFocus(GetDlgItem(hWnd, IDC_FILTER_FIRST));
+            SelectField(hWnd, IDC_FILTER_FIRST);
             return 1;
         }
         chosen.any = IsDlgButtonChecked(hWnd, IDC_FILTER_ANY) != 0;
         chosen.invert = IsDlgButtonChecked(hWnd, IDC_FILTER_INVERT) != 0;
         *setup_ = chosen;
+        *choice_ = FILTER_CHOICE::Set;
         EndDialog(hWnd, IDOK);
         return 1;
     }
@@ -95,6 +99,7 @@ class FILTERDIALOG : public C_MODAL {
   private:
     FILTER_SETUP* setup_;
     bool on_;
+    FILTER_CHOICE* choice_;
 };
 
 } // namespace
@@ -117,13 +122,7 @@ void RegisterFilterDialog(HINSTANCE h) {
 }
 
 FILTER_CHOICE RunFilterDialog(C_OBJ* parent, FILTER_SETUP* setup, bool filterOn) {
-    auto* dialog = new FILTERDIALOG(parent, setup, filterOn);
-    const LONG result = dialog->Go();
-    if (result == -1) {
-        parent->DeleteMe(dialog);
-        return FILTER_CHOICE::Cancel;
-    }
-    return result == IDOK             ? FILTER_CHOICE::Set
-           : result == IDC_FILTER_OFF ? FILTER_CHOICE::Off
-                                      : FILTER_CHOICE::Cancel;
+    FILTER_CHOICE choice = FILTER_CHOICE::Cancel;
+    RunModal(new FILTERDIALOG(parent, setup, filterOn, &choice));
+    return choice;
 }
