@@ -100,6 +100,8 @@ class DocClient : public C_CLIENT {
     void MarkMatches(const FIND_REQUEST& request);
     bool ClearMatches();
     std::vector<DIFF_RANGE> ShownMatches() const;
+    // The matches in the file's bytes [start, start + length) (those that begin there).
+    void MatchesIn(unsigned long long start, size_t length, std::vector<DIFF_RANGE>* out) const;
     // The highlight rules' marks over the text shown (Text mode only).
     void DrawHighlights(HDC hdc) const;
     // Bytes shown that changed in place at the last look, and the end of their marks.

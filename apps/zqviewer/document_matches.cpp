@@ -10,6 +10,35 @@
 
 #include <algorithm>
 
+namespace {
+
+struct REGION {
+    unsigned long long start;
+    size_t length;
+};
+
+// What the window shows, to look for marks in: one stretch of the file, or, filtered, each
+// line shown (the lines between them may be many and are not shown).
+std::vector<REGION> ShownRegions(const DocClient& d) {
+    std::vector<REGION> regions;
+    auto* text =
+        d.Filtered() && d.CurrentMode() == Mode::Text ? dynamic_cast<C_TEXT*>(d.View()) : nullptr;
+    if (!text) {
+        REGION r{};
+        if (d.ShownRange(&r.start, &r.length)) regions.push_back(r);
+        return regions;
+    }
+    const DISPLAY_SETTINGS& s = d.Settings();
+    for (DWORD row = 0; row <= DWORD(std::max<SHORT>(s.visibleLines, 1)); ++row) {
+        TEXT_FORMAT e{};
+        if (!text->GetTxtInfo(s.topLine + row, &e, 0)) break;
+        regions.push_back(REGION{e.lineOffset, e.lineLength});
+    }
+    return regions;
+}
+
+} // namespace
+
 void DocClient::MarkMatches(const FIND_REQUEST& request) {
     matchRequest = request;
     markingMatches = !request.pattern.empty();
@@ -25,13 +54,19 @@ bool DocClient::ClearMatches() {
 
 std::vector<DIFF_RANGE> DocClient::ShownMatches() const {
     std::vector<DIFF_RANGE> found;
-    unsigned long long start = 0;
-    size_t length = 0;
-    if (!markingMatches || !ShownRange(&start, &length)) return found;
+    if (!markingMatches) return found;
+    for (const REGION& r : ShownRegions(*this))
+        MatchesIn(r.start, r.length, &found);
+    return found;
+}
+
+void DocClient::MatchesIn(unsigned long long start, size_t length,
+                          std::vector<DIFF_RANGE>* out) const {
+    std::vector<DIFF_RANGE>& found = *out;
     // A match that begins in view may end below it.
     const size_t reach = matchRequest.regex ? 0 : matchRequest.pattern.size();
     std::string bytes;
-    if (!ReadShown(path, start, length + reach, &bytes)) return found;
+    if (!ReadShown(path, start, length + reach, &bytes)) return;
     if (matchRequest.regex) {
         const LINE_PATTERN p(FILTER_PATTERN{matchRequest.pattern, true, matchRequest.ignoreCase});
         DECODED_TEXT text; // in the file's character set, as Find searched it
@@ -41,14 +76,14 @@ std::vector<DIFF_RANGE> DocClient::ShownMatches() const {
             if (size) found.push_back(DIFF_RANGE{start + at, size});
             pos = at + std::max<size_t>(size, 1);
         }
-        return found;
+        return;
     }
     // The matches Find finds: the text as the file's character set writes it.
     std::string why;
     const std::unique_ptr<PATTERN_MATCHER> m =
         MakeMatcher(matchRequest.pattern, matchRequest.ignoreCase, matchRequest.charset, &why);
-    if (!m) return found;
-    if (m->Length() > reach && !ReadShown(path, start, length + m->Length(), &bytes)) return found;
+    if (!m) return;
+    if (m->Length() > reach && !ReadShown(path, start, length + m->Length(), &bytes)) return;
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     for (size_t pos = 0; pos < length;) {
         const size_t at = m->First(data + pos, bytes.size() - pos);
@@ -56,7 +91,6 @@ std::vector<DIFF_RANGE> DocClient::ShownMatches() const {
         found.push_back(DIFF_RANGE{start + pos + at, m->Length()});
         pos += at + m->Length();
     }
-    return found;
 }
 
 void DocClient::DrawHighlights(HDC hdc) const {
@@ -65,11 +99,11 @@ void DocClient::DrawHighlights(HDC hdc) const {
     if (std::all_of(rules.begin(), rules.end(),
                     [](const HIGHLIGHT_RULE& r) { return r.pattern.empty(); }))
         return;
-    unsigned long long start = 0;
-    size_t length = 0;
-    std::string text;
-    if (!ShownRange(&start, &length) || !ReadShown(path, start, length, &text)) return;
-    const std::vector<std::vector<DIFF_RANGE>> marks = HighlightRanges(rules, text, start);
-    for (size_t k = 0; k < marks.size(); ++k)
-        DrawByteMarks(hdc, marks[k], HighlightColour(rules[k].colour));
+    for (const REGION& r : ShownRegions(*this)) {
+        std::string text;
+        if (!ReadShown(path, r.start, r.length, &text)) continue;
+        const std::vector<std::vector<DIFF_RANGE>> marks = HighlightRanges(rules, text, r.start);
+        for (size_t k = 0; k < marks.size(); ++k)
+            DrawByteMarks(hdc, marks[k], HighlightColour(rules[k].colour));
+    }
 }

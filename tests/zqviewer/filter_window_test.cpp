@@ -459,3 +459,31 @@ TEST_F(FilterWindow, ThePatternsAreLookedForAsTheFileWritesThem) {
 
 } // namespace
 } // namespace zqft
+
+namespace zqft {
+namespace {
+
+// The lines shown may lie megabytes apart: the marks of the matches (and of the highlight
+// rules) are looked for in each of them.
+TEST_F(FilterWindow, MatchesAreMarkedOnEveryLineShownHoweverFarApart) {
+    std::string content;
+    for (int k = 1; k <= 4; ++k) {
+        content += "needle " + std::to_string(k) + "\n";
+        content += Log(1, 30000); // about 600 KB between them
+    }
+    OpenLog(content);
+    SetFilter({{Plain("needle")}, false, false});
+    ASSERT_EQ(doc->Filter()->Lines(), 4u);
+    FindDialog({"needle"});
+    Press('F', false, true);
+    Settle();
+    const std::vector<DIFF_RANGE> marks = doc->ShownMatches();
+    ASSERT_EQ(marks.size(), 4u);
+    for (size_t k = 0; k < marks.size(); ++k) {
+        EXPECT_EQ(marks[k].offset, Start(FileLine(DWORD(k)))) << k;
+        EXPECT_EQ(marks[k].length, 6u) << k;
+    }
+}
+
+} // namespace
+} // namespace zqft
