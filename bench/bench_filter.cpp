@@ -103,7 +103,7 @@ Run FilterOnce(C_MDIDSK* desk, DocClient* doc, const FILTER_SETUP& setup, bool k
     const auto t0 = Clock::now();
     if (!doc->SetFilter(setup)) return r;
     C_FILTERTASK* task = doc->Filter();
-    const DWORD rows = DWORD(std::max<SHORT>(doc->Settings().visibleLines, 1));
+    const DWORD rows = DWORD(std::max(int(doc->Settings().visibleLines), 1));
     bool screen = false;
     auto lastKey = Clock::now();
     while (task->Running() || !screen) {
@@ -238,6 +238,34 @@ int main() {
         }
     }
     std::printf("  status line at the end: %s\n", frame->StatusLine().c_str());
+
+    // A filter remembered with the file is set as it opens: the index and the filter run
+    // together, and the first screen waits for both to reach its lines.
+    {
+        SendMessage(doc->parent->hWnd, WM_CLOSE, 0, 0);
+        Loop loop{desk, {}};
+        loop.Drain();
+        FileMemory remembered = memory;
+        remembered.filterOn = true;
+        remembered.filter = cases[0].setup.patterns;
+        const auto t0 = Clock::now();
+        DocClient* opened = frame->OpenDocument(path, &remembered);
+        double first = -1;
+        while (opened && opened->Filter() && loop.Pass()) {
+            const DWORD rows = DWORD(std::max(int(opened->Settings().visibleLines), 1));
+            if (first < 0 && (opened->Filter()->Lines() >= rows || !opened->Filter()->Running())) {
+                loop.Drain();
+                first = Seconds(t0, Clock::now()) * 1e3;
+            }
+            if (!opened->Filter()->Running() && first >= 0) break;
+        }
+        const double whole = Seconds(t0, Clock::now());
+        std::printf("  opened with the filter remembered: first filtered screen %.1f ms, index and "
+                    "filter done in %.2f s\n",
+                    first, whole);
+        Figure("filter set on opening: first filtered screen", first, "ms", "<= 100",
+               first >= 0 && first <= 100);
+    }
 
     if (desk->children && IsWindow(desk->children->hWnd))
         SendMessage(desk->children->hWnd, WM_CLOSE, 0, 0);

@@ -29,7 +29,7 @@ std::vector<REGION> ShownRegions(const DocClient& d) {
         return regions;
     }
     const DISPLAY_SETTINGS& s = d.Settings();
-    for (DWORD row = 0; row <= DWORD(std::max<SHORT>(s.visibleLines, 1)); ++row) {
+    for (DWORD row = 0; row <= DWORD(std::max(int(s.visibleLines), 1)); ++row) {
         TEXT_FORMAT e{};
         if (!text->GetTxtInfo(s.topLine + row, &e, 0)) break;
         regions.push_back(REGION{e.lineOffset, e.lineLength});
