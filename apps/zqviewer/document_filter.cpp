@@ -68,9 +68,11 @@ void DocClient::AttachFilter() {
         filter->SetView(nullptr);
         return;
     }
-    // Another character set writes the patterns otherwise: the list is made again.
+    // Another character set writes the patterns otherwise, and another header leaves other
+    // lines to show: the list is made again.
     const std::vector<FILTER_PATTERN>& set = filter->Setup().patterns;
-    if (!set.empty() && set[0].charset != textOptions.charset) {
+    if ((!set.empty() && set[0].charset != textOptions.charset) ||
+        filter->Header() != settings.headerLength) {
         filter->SetView(nullptr);
         filterOn = false;
         SetFilter(filterSetup);

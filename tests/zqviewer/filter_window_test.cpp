@@ -487,3 +487,24 @@ TEST_F(FilterWindow, MatchesAreMarkedOnEveryLineShownHoweverFarApart) {
 
 } // namespace
 } // namespace zqft
+
+namespace zqft {
+namespace {
+
+// A header set in Options hides the lines before it, filtered too.
+TEST_F(FilterWindow, TheLinesBeforeAHeaderStayHidden) {
+    OpenLog(Log(1, 100));
+    const FILTER_SETUP f{{Plain("ERROR")}, false, false};
+    SetFilter(f);
+    doc->ApplyOptions(doc->RequestedRecord(), Start(40), S().offsetRadix, S().maskMode,
+                      doc->FontSize(), doc->LayoutName());
+    Settle();
+    ASSERT_TRUE(doc->Filtered());
+    std::vector<size_t> keep;
+    for (size_t line : Passing(log, f))
+        if (line >= 40) keep.push_back(line);
+    ExpectShows(keep, "after a header of 40 lines");
+}
+
+} // namespace
+} // namespace zqft

@@ -152,6 +152,7 @@ bool C_FILTERTASK::Start(C_TEXT* view, const FILTER_SETUP& setup, std::string* e
     sample_.clear();
     seenSize_ = view->settings->fileSize;
     seenTime_ = view->settings->fileTime;
+    header_ = view->settings->headerLength;
     // The cursor's line is the filter's to find now.
     view->locatingCursor = 0;
     PlaceCursorAt(view->settings->cursorByte);
@@ -245,6 +246,9 @@ void C_FILTERTASK::Restart() {
 
 bool C_FILTERTASK::Step(int indexFd, int fileFd) {
     const DISPLAY_SETTINGS* s = view_->settings;
+    // The lines before the header are not shown: none is tested until the index has found
+    // where the header ends.
+    if (s->headerLength != 0 && view_->nextLineStart <= s->headerLength) return false;
     if (next_ < s->headerLine) next_ = s->headerLine;
     if (next_ >= s->lineCount) return false;
     const DWORD want = std::min<DWORD>(s->lineCount - next_, kStepEntries);

@@ -49,6 +49,8 @@ class C_FILTERTASK : public C_OBJ, public TEXT_LINE_MAP {
     // The view is made anew (a mode switch, new text options): the same file's lines.
     void SetView(C_TEXT* view);
     const FILTER_SETUP& Setup() const { return setup_; }
+    // The header length the lines were listed after.
+    DWORD Header() const { return header_; }
 
     // Looks at the view's index again after the view looked at its file: a restarted index
     // restarts the list (keeping it when the file only grew), new lines wake the task.
@@ -93,6 +95,7 @@ class C_FILTERTASK : public C_OBJ, public TEXT_LINE_MAP {
     DWORD next_ = 0;    // the next index entry to test
     DWORD visible_ = 0; // list entries whose lines are in the index (all but after a restart)
     DWORD seenSize_ = 0, seenTime_ = 0;
+    DWORD header_ = 0;
     // A sample of the file just before the start of the last line tested, to tell a file that
     // only grew from one rewritten.
     unsigned long long sampleEnd_ = 0;
