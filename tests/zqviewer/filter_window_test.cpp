@@ -417,7 +417,7 @@ namespace zqft {
 namespace {
 
 // The typed patterns are UTF-8; the file's lines are in its own character set, and a line
-// passes as Find would find the text in it.
+// passes as Find would find the text in it (a regular expression in the decoded text).
 TEST_F(FilterWindow, ThePatternsAreLookedForAsTheFileWritesThem) {
     // UTF-8: case folded beyond A-Z.
     OpenLog("Zürich ok\nKÖLN down\nköln up\nBern ok\n", CHARSET_UTF8);
@@ -434,7 +434,7 @@ TEST_F(FilterWindow, ThePatternsAreLookedForAsTheFileWritesThem) {
     OpenLog("Z\xFCrich ok\nK\xD6LN down\nk\xF6ln up\nBern ok\n", CHARSET_LATIN1);
     SetFilter({{FILTER_PATTERN{"^k.ln", true, true}}, false, false});
     expectLines({1, 2}, "Latin-1, a regular expression");
-    // UTF-16 LE: the text in two bytes a character; a regular expression is refused.
+    // UTF-16 LE: the text in two bytes a character.
     SendMessage(doc->parent->hWnd, WM_CLOSE, 0, 0);
     Settle();
     std::string utf16;
@@ -445,11 +445,10 @@ TEST_F(FilterWindow, ThePatternsAreLookedForAsTheFileWritesThem) {
     OpenLog(utf16, CHARSET_UTF16LE);
     SetFilter({{FILTER_PATTERN{"ALPHA", false, true}}, false, false});
     expectLines({0, 2}, "UTF-16");
-    zqh::ClearMessageBoxes();
-    EXPECT_FALSE(doc->SetFilter({{FILTER_PATTERN{"^al", true, true}}, false, false}));
-    ASSERT_FALSE(zqh::MessageBoxes().empty());
-    EXPECT_TRUE(Contains(zqh::MessageBoxes().back().text, "not UTF-16"))
-        << zqh::MessageBoxes().back().text;
+    // A regular expression reads the decoded text: the second "alphabet" starts on an odd
+    // offset, after the line feed's first byte.
+    SetFilter({{FILTER_PATTERN{"^al.*t$", true, true}}, false, false});
+    expectLines({2}, "UTF-16, a regular expression");
     // Switched to another set, the list is made again for it.
     doc->ApplyTextOptions(TEXT_LAYOUT_OPTIONS{CHARSET_OEM, 8, false});
     Settle();

@@ -2,6 +2,7 @@
 // appended to the list file, the line map the view reads, and the restart after a change.
 #include "navigate/filter_task.h"
 
+#include "navigate/decoded_text.h"
 #include "task_start.h"
 #include "text_index_state.h"
 
@@ -278,11 +279,15 @@ bool C_FILTERTASK::Step(int indexFd, int fileFd) {
     const char* text = block_.data();
     const size_t region = size_t(endOf(m - 1) - first);
     auto lineEnd = [&](DWORD k) { return size_t(endOf(k) - first); };
+    const WORD charset = setup_.patterns.empty() ? 0 : setup_.patterns[0].charset;
     if (const LINE_PATTERN* single = filter_->Single()) {
-        // The lines without a match cost one pass of the search over the block.
+        // The lines without a match cost one pass of the search over the block; a regular
+        // expression reads the block's text (decoded when its set is not UTF-8).
+        DECODED_TEXT decoded;
+        decoded.Decode(text, region, region, single->IsRegex() ? charset : 0, first);
         size_t pos = 0, start = 0, size = 0;
         DWORD k = 0;
-        while (pos < region && single->Next(text, region, pos, &start, &size)) {
+        while (pos < region && decoded.Next(*single, pos, &start, &size)) {
             if (start >= region) break;
             while (k < m && lineEnd(k) <= start)
                 ++k;
@@ -296,7 +301,8 @@ bool C_FILTERTASK::Step(int indexFd, int fileFd) {
             const size_t at = size_t(entries_[k].lineOffset - first);
             size_t length = entries_[k].lineLength;
             if (length && text[at + length - 1] == '\n') --length;
-            if (filter_->Passes(text + at, length)) list_.Add(next_ + k);
+            if (filter_->Passes(text + at, length, charset, entries_[k].lineOffset))
+                list_.Add(next_ + k);
         }
     }
     next_ += m;

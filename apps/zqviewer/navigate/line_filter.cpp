@@ -4,6 +4,7 @@
 #include "navigate/line_filter.h"
 
 #include "find_folding.h"
+#include "navigate/decoded_text.h"
 
 #include <re2/re2.h>
 
@@ -35,19 +36,8 @@ LINE_PATTERN::LINE_PATTERN(const FILTER_PATTERN& p) {
     // Leftmost-longest, as grep -E picks its match.
     options.set_longest_match(true);
     // Text is UTF-8 (RE2's default): '.' is a character and case folds beyond A-Z.
-    std::string text = p.text;
-    if (p.charset == CHARSET_UTF16LE || p.charset == CHARSET_UTF16BE) {
-        error = "Regular expressions read UTF-8, Latin-1 and OEM text, not UTF-16";
-        return;
-    }
-    if (p.charset == CHARSET_LATIN1) {
-        if (!EncodeText(p.text, CHARSET_LATIN1, &text)) {
-            error = "The pattern cannot be written in Latin-1";
-            return;
-        }
-        options.set_encoding(RE2::Options::EncodingLatin1);
-    }
-    auto compiled = std::make_unique<re2::RE2>(text, options);
+    // Lines of another set are decoded for it (LINE_FILTER::Passes, DECODED_TEXT).
+    auto compiled = std::make_unique<re2::RE2>(p.text, options);
     if (!compiled->ok()) {
         error = compiled->error();
         return;
@@ -94,10 +84,22 @@ LINE_FILTER::LINE_FILTER(const std::vector<FILTER_PATTERN>& patterns, Combine co
     if (patterns_.empty()) error_ = "no pattern";
 }
 
-bool LINE_FILTER::Passes(const char* line, size_t length) const {
+bool LINE_FILTER::Passes(const char* line, size_t length, WORD charset,
+                         unsigned long long offset) const {
+    // A regular expression reads the line's text, decoded once when its set is not UTF-8.
+    DECODED_TEXT decoded;
+    bool decodedYet = false;
     bool pass = combine_ == Combine::All;
     for (const LINE_PATTERN& p : patterns_) {
-        const bool in = p.In(line, length);
+        bool in;
+        if (p.IsRegex() && charset != 0) {
+            if (!decodedYet) decoded.Decode(line, length, length, charset, offset);
+            decodedYet = true;
+            size_t start, size;
+            in = decoded.Next(p, 0, &start, &size);
+        } else {
+            in = p.In(line, length);
+        }
         if (combine_ == Combine::All && !in) {
             pass = false;
             break;

@@ -17,8 +17,8 @@ struct FILTER_PATTERN {
     bool regex = false;
     bool ignoreCase = false;
     // The lines' character set (CHARSET_*, 0: bytes as they stand): a text is looked for as
-    // the set writes it, folded as Find folds it; a regular expression reads Latin-1 lines as
-    // Latin-1, and cannot read UTF-16 ones.
+    // the set writes it, folded as Find folds it; a regular expression is compiled for UTF-8,
+    // the lines of another set decoded for it (LINE_FILTER::Passes, DECODED_TEXT).
     unsigned short charset = 0;
 };
 
@@ -53,7 +53,10 @@ class LINE_FILTER {
 
     // Empty when every pattern can be used; else the first pattern's trouble.
     const std::string& Error() const { return error_; }
-    bool Passes(const char* line, size_t length) const;
+    // `charset` and `offset` (the line's file offset, which gives UTF-16 its units): the
+    // lines' set, in which the regular expressions read the line decoded (0: bytes as UTF-8).
+    bool Passes(const char* line, size_t length, unsigned short charset = 0,
+                unsigned long long offset = 0) const;
     // One pattern, not inverted: the lines that pass are found by searching for the pattern
     // rather than by testing each line.
     const LINE_PATTERN* Single() const {
