@@ -343,6 +343,28 @@ bool DocClient::SelectionText(int format, std::string* text, std::string* error)
             if (from >= h) from -= (from - h) % R;
             if (to > h) to += (R - (to - h) % R) % R;
         }
+        if (filterOn && mode == Mode::Text) {
+            // Filtered, the lines shown only, each laid out as the dump lays it out.
+            auto* shownText = static_cast<C_TEXT*>(view);
+            DWORD line = 0;
+            ShownLineHolding(shownText, from, &line);
+            text->clear();
+            TEXT_FORMAT e{};
+            for (; line < shownText->ShownLines() && shownText->GetTxtInfo(line, &e, 0) &&
+                   e.lineOffset < to;
+                 ++line) {
+                std::string part;
+                if (!StreamedLines(r, e.lineOffset, (unsigned long long)e.lineOffset + e.lineLength,
+                                   &part, error))
+                    return false;
+                *text += part;
+                if (text->size() > kCopyLimit) {
+                    *error = "The lines shown take more than 16 MiB; Copy takes at most that";
+                    return false;
+                }
+            }
+            return true;
+        }
         return StreamedLines(r, from, to, text, error);
     }
     std::string bytes;

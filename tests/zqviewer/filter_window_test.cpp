@@ -5,6 +5,7 @@
 // remembered with the file.
 #include "find_viewer_fixture.h"
 #include "navigate/filter_dialog.h"
+#include "selection/copy_formats.h"
 #include "settings.h"
 
 #include <fstream>
@@ -228,6 +229,9 @@ TEST_F(FilterWindow, FindSearchesTheLinesShownAndCopyTakesThem) {
     std::string text, error;
     ASSERT_TRUE(doc->SelectionText(-1, &text, &error)) << error;
     const std::vector<std::string> lines = SplitLines(log);
+    EXPECT_EQ(text, lines[4] + "\n" + lines[9] + "\n");
+    // Copy as lines too: the lines shown, as the dump lays them out.
+    ASSERT_TRUE(doc->SelectionText(int(CopyFormat::Lines), &text, &error)) << error;
     EXPECT_EQ(text, lines[4] + "\n" + lines[9] + "\n");
 }
 
