@@ -250,4 +250,62 @@ TEST_F(ViewerFind, PagerKeysInTextMode) {
     EXPECT_EQ(frame->ActiveDocument(), nullptr);
 }
 
+// A match that crosses a line end is marked on both lines; one that runs past the window's right
+// edge or its bottom is marked on the cells the window shows, and the cells beside it stay plain.
+TEST_F(ViewerFind, AMatchAcrossALineEndOrTheWindowsEdgeIsMarkedWhereItShows) {
+    const auto cellTinted = [&](int column, int row) {
+        const auto* view = static_cast<const C_HEX*>(doc->View());
+        HDC dc = GetDC(doc->hWnd);
+        bool tinted = false;
+        for (int y = 0; y < view->charHeight && !tinted; ++y)
+            for (int x = 0; x < view->charWidth && !tinted; ++x)
+                tinted = GetPixel(dc, column * view->charWidth + x, row * view->charHeight + y) ==
+                         kMatchColour; // the tint over the white ground
+        ReleaseDC(doc->hWnd, dc);
+        return tinted;
+    };
+    // Open sizes the window before the file's lines are chosen: its columns and rows say where
+    // the right edge and the bottom are.
+    Open("probe.txt", "probe\n", Mode::Text);
+    RECT client{};
+    GetClientRect(doc->hWnd, &client);
+    const int columns = client.right / static_cast<const C_HEX*>(doc->View())->charWidth;
+    const int rows = int(V(S().visibleLines));
+    ASSERT_GT(columns, 30);
+    ASSERT_GT(rows, 10);
+
+    std::string content = "plain line\nplain line\nplain line\n";
+    content += "this line ends in tail\nhead of the next line\nplain line\n";      // rows 3, 4
+    content += std::string(size_t(columns - 2), 'x') + "tail\nhead at the left\n"; // rows 6, 7
+    while (std::count(content.begin(), content.end(), '\n') < rows - 1)
+        content += "plain line\n";
+    content += "the last row shown ends in tail\nhead below the window\n";
+    Open("edges.txt", content, Mode::Text);
+    FindDialog({"tail\nhead"});
+    Press('F', false, true);
+    RunUntil([&] { return !Searching(); });
+    ASSERT_EQ(V(S().topLine), 0u);
+    Press(VK_DOWN); // the cursor's line has its own colours: move it off the marked lines
+    Press(VK_DOWN);
+    Settle();
+    ASSERT_EQ(V(S().currentLine), 5u);
+
+    struct Cell {
+        int column, row;
+        bool tinted;
+    };
+    const int last = rows - 1;
+    for (const Cell& c :
+         {Cell{17, 3, false}, Cell{18, 3, true}, Cell{21, 3, true}, Cell{0, 4, true},
+          Cell{3, 4, true}, Cell{4, 4, false}, Cell{columns - 3, 6, false},
+          Cell{columns - 2, 6, true}, Cell{columns - 1, 6, true}, Cell{3, 7, true},
+          Cell{4, 7, false}, Cell{26, last, false}, Cell{27, last, true}, Cell{30, last, true}})
+        EXPECT_EQ(cellTinted(c.column, c.row), c.tinted)
+            << "column " << c.column << ", row " << c.row;
+    const std::vector<DIFF_RANGE> marks = doc->ShownMatches();
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_EQ(marks[2].offset, content.find("tail\nhead below"));
+    EXPECT_EQ(marks[2].length, 9u);
+}
+
 } // namespace zqft
