@@ -123,6 +123,9 @@ class ViewerTest : public ::testing::Test {
     void FindDialog(const Find& f) {
         Then([=](HWND dlg) {
             SetDlgItemText(dlg, IDC_FIND_TEXT, f.text.c_str());
+            // The dialog keeps the last search's kind: a regular expression chosen by an
+            // earlier case must not carry over.
+            CheckDlgButton(dlg, IDC_FIND_AS_REGEX, 0);
             CheckRadioButton(dlg, IDC_FIND_AS_TEXT, IDC_FIND_AS_HEX,
                              f.hex ? IDC_FIND_AS_HEX : IDC_FIND_AS_TEXT);
             CheckDlgButton(dlg, IDC_FIND_CASE, f.matchCase);
