@@ -156,7 +156,7 @@ TEST_F(ViewerFind, EveryMatchInViewIsMarkedUntilEscape) {
     Press('F', false, true);
     RunUntil([&] { return !Searching(); });
     std::vector<DIFF_RANGE> marks = doc->ShownMatches();
-    ASSERT_GE(marks.size(), 3u); // 16, 70 and 100 are in view; 1500 is not
+    ASSERT_GE(marks.size(), 3u) << Status(); // 16, 70 and 100 are in view; 1500 is not
     EXPECT_EQ(marks[0].offset, 16u);
     EXPECT_EQ(marks[0].length, 6u);
     EXPECT_EQ(marks[1].offset, 70u);
