@@ -110,6 +110,32 @@ TEST_F(FindTest, EscapeCancelsARunningSearchAndTheWindowKeepsWorking) {
     EXPECT_FALSE(nav->Cancel());
 }
 
+// A new search while one runs takes its place: one entry in the desk's table, gone at its end.
+TEST_F(FindTest, ANewSearchWhileOneRunsKeepsOneEntryInTheDesksTable) {
+    std::string content(8 * FILE_SEARCH::stepBytes, '.');
+    content.replace(content.size() - 10, 4, "late");
+    Open(content, false);
+    auto entries = [&] {
+        int n = 0;
+        for (const TASK_ENTRY& t : desk->tasks)
+            n += t.obj != nullptr;
+        return n;
+    };
+    ASSERT_TRUE(nav->Find(Request("late"), FIND_ORIGIN::Cursor));
+    Pass();
+    Pass();
+    ASSERT_TRUE(nav->Searching());
+    ASSERT_EQ(entries(), 1);
+    ASSERT_TRUE(nav->Find(Request("late"), FIND_ORIGIN::Ends));
+    for (int i = 0; i < 4; ++i)
+        Pass();
+    EXPECT_TRUE(nav->Searching());
+    EXPECT_EQ(entries(), 1);
+    RunIdle();
+    EXPECT_EQ(entries(), 0);
+    EXPECT_EQ(Cursor(), DWORD(content.size() - 10));
+}
+
 // The search outruns the indexer: the match waits until its line is indexed, then the cursor
 // lands on its line and column, and the window was usable all along.
 TEST_F(FindTest, InATextViewStillIndexingTheCursorGoesToTheMatchsLineAndColumn) {

@@ -101,6 +101,23 @@ TEST_P(FollowTest, MovingTheCursorUpStopsFollowingAndDownDoesNot) {
     EXPECT_EQ(Cursor(), cursor);
 }
 
+// A new view of the file while following (as a mode switch makes one) is followed too.
+TEST_P(FollowTest, ANewViewGoesOnFollowing) {
+    std::string content = NumberedLines(40);
+    Open(content, IsText());
+    RunIdle();
+    window->Paint();
+    nav->SetFollow(true);
+    Tick();
+    Open(content, IsText());
+    RunIdle();
+    EXPECT_TRUE(nav->Following());
+    std::ofstream(path, std::ios::app) << "appended 1\nappended 2\n";
+    content += "appended 1\nappended 2\n";
+    Tick();
+    ExpectAtEnd(content, "after an append to the new view");
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, FollowTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Text" : "Hex"; });
 
