@@ -124,6 +124,38 @@ TEST_F(CompareWindow, TheTwoMoveTogetherAndF7GoesFromDifferenceToDifference) {
     EXPECT_EQ(db->StatusText().find("Compared"), std::string::npos);
 }
 
+// The dialog stays open on a document chosen twice or a shift that is no number, and Escape
+// then starts nothing.
+TEST_F(CompareWindow, TheDialogRefusesOneDocumentTwiceAndABadShift) {
+    zqvt::Session s;
+    const FileMemory hex = Hex();
+    ASSERT_TRUE(s.Open(dir.Write("a.bin", "abc"), &hex) && s.Open(dir.Write("b.bin", "abd"), &hex));
+    auto press = [](WORD vk) {
+        zqh::KeyDown(vk);
+        zqh::KeyUp(vk);
+    };
+    zqh::Script([&] {
+        HWND d = GetActiveWindow();
+        const LRESULT first = SendDlgItemMessage(d, IDC_COMPARE_FIRST, CB_GETCURSEL, 0, 0);
+        SendDlgItemMessage(d, IDC_COMPARE_SECOND, CB_SETCURSEL, WPARAM(first), 0);
+        press(VK_RETURN);
+    });
+    zqh::Script([&] {
+        HWND d = GetActiveWindow();
+        SendDlgItemMessage(d, IDC_COMPARE_SECOND, CB_SETCURSEL,
+                           SendDlgItemMessage(d, IDC_COMPARE_FIRST, CB_GETCURSEL, 0, 0) ? 0 : 1, 0);
+        SetDlgItemText(d, IDC_COMPARE_SHIFT, "ten");
+        press(VK_RETURN);
+    });
+    zqh::Script([&] { press(VK_ESCAPE); });
+    s.Command(IDM_COMPARE);
+    ASSERT_EQ(zqh::MessageBoxes().size(), 2u);
+    EXPECT_EQ(zqh::MessageBoxes()[0].text, "Choose two different documents");
+    EXPECT_EQ(zqh::MessageBoxes()[1].text,
+              "The shift is a number of bytes, as in 16, -16 or 0x200");
+    EXPECT_EQ(s.Frame()->Compare(), nullptr);
+}
+
 // In every mode the partner follows: to the same offset in the byte modes, to the same line in
 // Text, whatever moved the cursor (keys, a page, the end).
 TEST_F(CompareWindow, ThePartnerFollowsInEveryMode) {

@@ -36,9 +36,21 @@ TEST_F(FindDialogs, FindHandsBackTextOrBytesAndRefusesBadHexWithAMessage) {
     std::string shown;
     Then([&](HWND dlg) { shown = zqdt::ItemText(dlg, IDC_FIND_TEXT); });
     Fill(IDC_FIND_TEXT, "de ad zz", IDC_FIND_AS_HEX); // refused: the dialog stays
+    // Case is a choice of text only: off for bytes, back for text.
+    bool caseForHex = true, caseForText = false;
+    Then([&](HWND dlg) {
+        caseForHex = IsWindowEnabled(GetDlgItem(dlg, IDC_FIND_CASE));
+        Press(dlg, IDC_FIND_AS_TEXT);
+    });
+    Then([&](HWND dlg) {
+        caseForText = IsWindowEnabled(GetDlgItem(dlg, IDC_FIND_CASE));
+        Press(dlg, IDC_FIND_AS_HEX);
+    });
     Fill(IDC_FIND_TEXT, "de adbe ef");
     ASSERT_TRUE(RunFindDialog(main, choices));
     EXPECT_EQ(shown, "old");
+    EXPECT_FALSE(caseForHex);
+    EXPECT_TRUE(caseForText);
     ASSERT_EQ(zqh::MessageBoxes().size(), 1u);
     EXPECT_EQ(zqh::MessageBoxes()[0].text, "Not a hex digit: \"z\"");
     EXPECT_EQ(zqh::MessageBoxes()[0].caption, "Find");

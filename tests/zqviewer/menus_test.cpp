@@ -161,9 +161,11 @@ TEST_F(Menus, OptionsRefusesWhatTheViewCannotTake) {
         set(IDC_OPT_FONT, "60");
         ok();
     });
+    const WORD masked = d->Settings().maskMode;
     zqh::Script([&]() {
         set(IDC_OPT_FONT, "20");
         CheckRadioButton(GetActiveWindow(), IDC_OPT_HEX, IDC_OPT_DECIMAL, IDC_OPT_DECIMAL);
+        CheckDlgButton(GetActiveWindow(), IDC_OPT_MASK, masked ? 0 : 1);
         ok();
     });
     s.Command(IDM_OPTIONS);
@@ -178,8 +180,16 @@ TEST_F(Menus, OptionsRefusesWhatTheViewCannotTake) {
     EXPECT_EQ(d->RequestedRecord(), 8);
     EXPECT_EQ(+d->Settings().headerLength, 4u);
     EXPECT_EQ(+d->Settings().offsetRadix, 10);
+    EXPECT_EQ(+d->Settings().maskMode, masked ? 0 : 1);
     EXPECT_EQ(d->FontSize(), 20);
     EXPECT_EQ(zqvt::Rows(d)[1].substr(0, 10), "0000000008");
+    // And the mask the other way again.
+    zqh::Script([&]() {
+        CheckDlgButton(GetActiveWindow(), IDC_OPT_MASK, masked ? 1 : 0);
+        ok();
+    });
+    s.Command(IDM_OPTIONS);
+    EXPECT_EQ(+d->Settings().maskMode, masked ? 1 : 0);
 }
 
 TEST_F(Menus, AboutNamesTheProgramItsVersionAndYear) {

@@ -134,6 +134,8 @@ TEST_F(Selection, ThePlainKeysAndEscapeEndIt) {
     for (int i = 0; i < 2; ++i)
         Press(VK_LEFT, true);
     EXPECT_EQ(Range(), std::make_pair(0ull, 1ull));
+    EXPECT_TRUE(Contains(Status(), "Selected 0x0 - 0x0, 1 byte") && !Contains(Status(), "1 bytes"))
+        << Status();
     Press(VK_ESCAPE);
     EXPECT_FALSE(doc->Selection().active);
     EXPECT_FALSE(Contains(Status(), "Selected")) << Status();
