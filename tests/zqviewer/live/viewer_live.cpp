@@ -1,5 +1,6 @@
 #include "viewer_live.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -74,6 +75,7 @@ bool LiveViewer::Start(const std::vector<std::string>& args, const std::string& 
         why = "no document line: " + process.Stderr();
         return false;
     }
+    if (hold) kill(process.Pid(), SIGSTOP);
     where = *line;
     std::istringstream(where.substr(9)) >> cx >> cy >> cw >> ch;
     if (cw <= 0 || ch <= 0) {
@@ -96,6 +98,10 @@ bool LiveViewer::Settle(live::Image* first) {
     if (first) *first = shot;
     live::Run({"xdotool", "windowfocus", "--sync", window});
     return steady;
+}
+
+void LiveViewer::Resume() {
+    kill(process.Pid(), SIGCONT);
 }
 
 void LiveViewer::Keys(const std::string& keys) {

@@ -43,6 +43,10 @@ struct LiveViewer {
     int cx = 0, cy = 0, cw = 0, ch = 0;
     std::string window;
     std::string why; // what went wrong when Start failed
+    // Set before Start: the viewer is stopped as soon as it has said where its document is,
+    // before its first idle step, until Resume. Keys sent meanwhile wait for it, and it reads
+    // them with its text index just begun, however quickly the index would have run.
+    bool hold = false;
 
     // Starts the viewer with `args` (files last), ZQ_HOME at `home`, and waits for its document
     // line and its window.
@@ -50,6 +54,7 @@ struct LiveViewer {
     // Waits for a steady picture (kept in `first`, when given), then gives the window the
     // keyboard focus: keys go to a window that the server has mapped and shown.
     bool Settle(live::Image* first = nullptr);
+    void Resume();
     // Through the server's test extension to the focused window, as a keyboard types them:
     // events sent to a window by name carry no modifier state of their own.
     void Keys(const std::string& keys);

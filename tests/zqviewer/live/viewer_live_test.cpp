@@ -207,7 +207,10 @@ std::vector<uint8_t> BatchPicture(const std::vector<std::string>& options, const
 
 // Ctrl+End at once after opening a 200 MB log: the window answers keys while the index runs
 // (the cursor moves along the first line), waits for the index, and then shows the last line
-// in the column the keys chose, as batch mode does after the whole file has been indexed.
+// in the column the keys chose, as batch mode does after the whole file has been indexed. The
+// index of such a log takes a fraction of a second, less than the keys take to arrive: the
+// viewer is held from its start until the keys wait for it, so that they meet the index at
+// its beginning.
 TEST(ViewerLive, CtrlEndAtOnceOnABigLogShowsItsLastLineOnceIndexed) {
     if (const std::string why = Missing(); !why.empty()) GTEST_SKIP() << why;
     Folder home, files;
@@ -225,12 +228,13 @@ TEST(ViewerLive, CtrlEndAtOnceOnABigLogShowsItsLastLineOnceIndexed) {
     const std::vector<uint8_t> first = BatchPicture({}, file, "Home", files.path);
     const std::vector<uint8_t> expected = BatchPicture({}, file, keys, files.path);
     ASSERT_FALSE(expected.empty());
+    ASSERT_NE(first, expected);
 
     LiveViewer viewer;
+    viewer.hold = true;
     ASSERT_TRUE(viewer.Start({"--size", "60x20", file}, home.path)) << viewer.why;
-    // The first screen comes while the index runs; the keys go once it is there.
-    ASSERT_TRUE(viewer.Shows(first, 15000));
     viewer.Keys(keys);
+    viewer.Resume();
     EXPECT_TRUE(viewer.Shows(expected, 90000)) << "the last line never showed";
     EXPECT_EQ(viewer.Close(), 0) << viewer.process.Stderr();
 }
