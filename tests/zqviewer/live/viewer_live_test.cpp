@@ -205,12 +205,12 @@ std::vector<uint8_t> BatchPicture(const std::vector<std::string>& options, const
     return Crop(snapshot, x, y, w, h);
 }
 
-// Ctrl+End at once after opening a 200 MB log: the window answers keys while the index runs
-// (the cursor moves along the first line), waits for the index, and then shows the last line
-// in the column the keys chose, as batch mode does after the whole file has been indexed. The
-// index of such a log takes a fraction of a second, less than the keys take to arrive: the
-// viewer is held from its start until the keys wait for it, so that they meet the index at
-// its beginning.
+// Ctrl+End at once after opening a 200 MB log waits for the index, the window answering keys
+// meanwhile (the cursor moves along the first line), and then shows the last line in the
+// column the keys chose, as batch mode does after the whole file has been indexed. The index
+// of such a log takes a fraction of a second, less than a key takes to arrive: the viewer is
+// held from its start until Ctrl+End waits for it, so that the key meets the index at its
+// beginning. (Keys read before the first line is indexed have no line to move along.)
 TEST(ViewerLive, CtrlEndAtOnceOnABigLogShowsItsLastLineOnceIndexed) {
     if (const std::string why = Missing(); !why.empty()) GTEST_SKIP() << why;
     Folder home, files;
@@ -224,7 +224,7 @@ TEST(ViewerLive, CtrlEndAtOnceOnABigLogShowsItsLastLineOnceIndexed) {
         }
         out << block;
     }
-    const std::string keys = "Right Right Right ctrl+End";
+    const std::string keys = "ctrl+End Right Right Right";
     const std::vector<uint8_t> first = BatchPicture({}, file, "Home", files.path);
     const std::vector<uint8_t> expected = BatchPicture({}, file, keys, files.path);
     ASSERT_FALSE(expected.empty());
@@ -233,8 +233,9 @@ TEST(ViewerLive, CtrlEndAtOnceOnABigLogShowsItsLastLineOnceIndexed) {
     LiveViewer viewer;
     viewer.hold = true;
     ASSERT_TRUE(viewer.Start({"--size", "60x20", file}, home.path)) << viewer.why;
-    viewer.Keys(keys);
+    viewer.Keys("ctrl+End");
     viewer.Resume();
+    viewer.Keys("Right Right Right");
     EXPECT_TRUE(viewer.Shows(expected, 90000)) << "the last line never showed";
     EXPECT_EQ(viewer.Close(), 0) << viewer.process.Stderr();
 }
