@@ -5,63 +5,27 @@
 
 #include "layouts.h"
 #include "output.h"
+#include "stream_lines.h"
+#include "stream_out.h"
 #include "window/char_column.h"
 #include "zqview.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <thread>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
+#include <sched.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-struct Glyph {
-    char bytes[4];
-    unsigned char length;
-};
-
-struct GlyphTable {
-    Glyph glyph[256];
-    explicit GlyphTable(WORD charColumn = CHAR_COLUMN_OEM);
-};
-
-GlyphTable::GlyphTable(WORD charColumn) : glyph{} {
-    Glyph* table = glyph;
-    for (int b = 0; b < 256; ++b) {
-        Glyph& g = table[b];
-        // What the font draws; where it draws nothing (byte 0) the cell shows blank.
-        const unsigned c = CharColumnCharacter(charColumn, BYTE(b));
-        if (c < 0x80) {
-            g.bytes[0] = char(c);
-            g.length = 1;
-        } else if (c < 0x800) {
-            g.bytes[0] = char(0xC0 | (c >> 6));
-            g.bytes[1] = char(0x80 | (c & 0x3F));
-            g.length = 2;
-        } else {
-            g.bytes[0] = char(0xE0 | (c >> 12));
-            g.bytes[1] = char(0x80 | ((c >> 6) & 0x3F));
-            g.bytes[2] = char(0x80 | (c & 0x3F));
-            g.length = 3;
-        }
-    }
-}
-
-// The UTF-8 text of every byte value, made once (also when the formatting threads first ask):
-// as the OEM font draws it, or as the character column shows it in Latin-1 or ASCII.
-const Glyph* Glyphs(WORD charColumn = CHAR_COLUMN_OEM) {
-    static const GlyphTable oem, latin1(CHAR_COLUMN_LATIN1), ascii(CHAR_COLUMN_ASCII);
-    return charColumn == CHAR_COLUMN_LATIN1  ? latin1.glyph
-           : charColumn == CHAR_COLUMN_ASCII ? ascii.glyph
-                                             : oem.glyph;
-}
 
 // Reads up to `want` bytes at the descriptor's position; 0 at the end or on an error.
 size_t ReadSome(int fd, unsigned char* to, size_t want) {
@@ -82,7 +46,7 @@ namespace {
 // Writes the UTF-8 of `count` cells to `out`, which holds 3 bytes a cell; returns the bytes
 // written. Runs of plain ASCII, most of every line, are copied eight at a time.
 size_t CellsToUtf8(const unsigned char* cells, size_t count, char* out,
-                   const Glyph* glyphs = Glyphs()) {
+                   const Glyph* glyphs = CellGlyphs()) {
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
     char* p = out;
     size_t i = 0;
@@ -123,7 +87,7 @@ void AppendCells(std::string& out, const unsigned char* cells, size_t count, boo
     if (!keepBlanks) count = TrimmedLength(cells, count);
     size_t start = out.size();
     out.resize(start + count * 3 + 4);
-    out.resize(start + CellsToUtf8(cells, count, out.data() + start, Glyphs(charColumn)));
+    out.resize(start + CellsToUtf8(cells, count, out.data() + start, CellGlyphs(charColumn)));
 }
 
 WORD StreamRecordLength(Mode mode) {
@@ -146,12 +110,33 @@ struct Formatter {
     DISPLAY_SETTINGS s{};
     std::unique_ptr<C_HEX> view;
     std::vector<unsigned char> line;
-    std::vector<unsigned char> in; // the block of records to format
+    const Glyph* glyphs = CellGlyphs(); // of the cells after the plain columns
+};
+
+// A counter that one thread moves on and another waits for, on a cache line of its own.
+struct alignas(64) Counter {
+    std::atomic<uint32_t> value{0};
+};
+
+// The place of one block of records on its way through: read, formatted, written.
+struct Block {
+    std::vector<unsigned char> in;
     size_t got = 0;
     unsigned long long base = 0; // its position after the header
-    std::unique_ptr<char[]> out; // the block's lines
-    size_t outSize = 0, outCapacity = 0;
-    const Glyph* glyphs = Glyphs(); // of the cells after the plain columns
+    StreamBuffer out;            // its lines
+    size_t outSize = 0;
+    bool last = false; // the input ended in this block (or before it): nothing follows
+    Counter formatted; // number + 1 of the block formatted here
+    Counter written;   // number + 1 of the block last written from here
+};
+
+// How the lines of a block are made: from the tables (`lines`), else by the view.
+struct LineFormat {
+    size_t record = 1, width = 1;
+    size_t ascii = 0; // leading columns that only ever hold digits and spaces
+    bool fixedWidth = false;
+    const StreamLines* lines = nullptr;
+    bool handOver = false; // the output takes the blocks' pages (StreamOutput)
 };
 
 std::unique_ptr<C_HEX> MakeStreamView(const StreamRequest& r, DISPLAY_SETTINGS* s) {
@@ -176,30 +161,133 @@ std::unique_ptr<C_HEX> MakeStreamView(const StreamRequest& r, DISPLAY_SETTINGS* 
     }
 }
 
-// Formats the records of f.in, one line each, into f.out. The first `ascii` columns of a
-// line hold only digits and spaces in these views' layouts (offset, hex or binary digits), so
-// they are copied as they are; the rest is translated cell by cell.
-void FormatBlock(Formatter& f, size_t record, size_t width, size_t ascii, bool fixedWidth) {
-    const size_t need = (f.got / record + 1) * (width * 3 + 1);
-    if (need > f.outCapacity) {
-        f.out.reset(new char[need]);
-        f.outCapacity = need;
+// Formats the records of a block, one line each, into its output. Through the view, the
+// first `ascii` columns of a line hold only digits and spaces in these views' layouts (offset,
+// hex or binary digits), so they are copied as they are; the rest is translated cell by cell.
+void FormatBlock(Formatter& f, Block& b, const LineFormat& l) {
+    const size_t need =
+        l.lines ? l.lines->Bound(b.got) : (b.got / l.record + 1) * (l.width * 3 + 1);
+    // Memory that cannot be mapped for the pipe is taken from the heap, as any other.
+    if (!b.out.Reserve(need, l.handOver) && !b.out.Reserve(need, false)) throw std::bad_alloc();
+    if (l.lines) {
+        b.outSize = l.lines->Format(b.in.data(), b.got, b.base, b.out.data());
+        return;
     }
-    char* p = f.out.get();
-    f.s.topByte = DWORD(f.base);
-    for (size_t at = 0, row = 0; at < f.got; at += record, ++row) {
-        const size_t n = std::min(record, f.got - at);
-        std::memcpy(f.line.data(), f.in.data() + at, n);
+    char* p = b.out.data();
+    f.s.topByte = DWORD(b.base);
+    for (size_t at = 0, row = 0; at < b.got; at += l.record, ++row) {
+        const size_t n = std::min(l.record, b.got - at);
+        std::memcpy(f.line.data(), b.in.data() + at, n);
         f.view->FormatLine(SHORT(std::min<size_t>(n, 32767)), DWORD(row), f.line.data(),
-                           SHORT(WORD(width)));
-        const size_t cells = TrimmedLength(f.line.data(), fixedWidth ? n : width);
-        const size_t plain = std::min(ascii, cells);
+                           SHORT(WORD(l.width)));
+        const size_t cells = TrimmedLength(f.line.data(), l.fixedWidth ? n : l.width);
+        const size_t plain = std::min(l.ascii, cells);
         std::memcpy(p, f.line.data(), plain);
         p += plain;
         p += CellsToUtf8(f.line.data() + plain, cells - plain, p, f.glyphs);
         *p++ = '\n';
     }
-    f.outSize = size_t(p - f.out.get());
+    b.outSize = size_t(p - b.out.data());
+}
+
+// Processors this process may run on (a `taskset` narrows them), at least one.
+unsigned UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Waits until `a` holds a value that `enough` accepts.
+template <typename PRED> void Await(const std::atomic<uint32_t>& a, PRED enough) {
+    for (uint32_t v = a.load(); !enough(v); v = a.load())
+        a.wait(v);
+}
+
+constexpr uint32_t kStopped = ~0u; // set where a thread may wait, when the stream stops early
+
+// The record modes' blocks through the formatters. Formatter j of W takes blocks j, j + W,
+// j + 2W, ... into places of their own (twice as many places as formatters, so that each has
+// the next block to work on while this thread writes); it reads its block when the one before
+// is read, so that the reads stay in the file's order (a pipe is read as a file is), then
+// formats it. This thread only writes the formatted blocks, in their order; no lock is shared,
+// each hand-over is one counter. Returns false when the output took no more.
+template <typename READ>
+bool StreamBlocks(READ& readSome, std::vector<Formatter>& formatters, LineFormat l,
+                  size_t blockSize, unsigned long long skip, unsigned long long data, int fd,
+                  bool* cut, unsigned long long* ended) {
+    StreamOutput output(fd);
+    l.handOver = output.HandsOver();
+    const uint32_t workers = uint32_t(formatters.size()), places = 2 * workers;
+    std::unique_ptr<Block[]> blocks(new Block[places]);
+    for (uint32_t i = 0; i < places; ++i)
+        blocks[i].in.resize(blockSize);
+    // turns[j]: the block whose read formatter j waits for (the reader of block k hands on to
+    // formatter k + 1's counter).
+    std::unique_ptr<Counter[]> turns(new Counter[workers]);
+    std::atomic<bool> stop{false};
+    unsigned long long done = 0; // bytes read; only the formatter whose turn it is reads
+    bool inputEnded = data == 0;
+    auto work = [&](uint32_t j) {
+        for (uint32_t k = j;; k += workers) {
+            Block& b = blocks[k % places];
+            // Its place is free once the block before it there is written.
+            if (k >= places)
+                Await(b.written.value, [&](uint32_t v) { return v >= k - places + 1; });
+            Await(turns[j].value, [&](uint32_t v) { return v >= k; });
+            if (stop.load()) return;
+            b.got = 0;
+            if (!inputEnded) {
+                const size_t want = size_t(std::min<unsigned long long>(blockSize, data - done));
+                b.got = readSome(b.in.data(), want);
+                b.base = skip + done;
+                done += b.got;
+                if (b.got < want) {
+                    *cut = true; // the file ended early: nothing follows
+                    *ended = done;
+                }
+                inputEnded = b.got < want || done >= data;
+            }
+            b.last = inputEnded;
+            std::atomic<uint32_t>& next = turns[(j + 1) % workers].value;
+            next.store(k + 1);
+            next.notify_one();
+            if (b.got > 0)
+                FormatBlock(formatters[j], b, l);
+            else
+                b.outSize = 0;
+            const bool last = b.last;
+            b.formatted.value.store(k + 1);
+            b.formatted.value.notify_one();
+            if (last) return;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (uint32_t j = 0; j < workers; ++j)
+        threads.emplace_back(work, j);
+    bool ok = true;
+    for (uint32_t k = 0;; ++k) {
+        Block& b = blocks[k % places];
+        Await(b.formatted.value, [&](uint32_t v) { return v >= k + 1; });
+        ok = output.Put(b.out, b.outSize);
+        const bool last = b.last;
+        b.written.value.store(k + 1);
+        b.written.value.notify_one();
+        if (!ok || last) break;
+    }
+    // After a failed write the formatters may wait for places or turns that never come.
+    stop.store(true);
+    for (uint32_t j = 0; j < workers; ++j) {
+        turns[j].value.store(kStopped);
+        turns[j].value.notify_all();
+    }
+    for (uint32_t i = 0; i < places; ++i) {
+        blocks[i].written.value.store(kStopped);
+        blocks[i].written.value.notify_all();
+    }
+    for (std::thread& t : threads)
+        t.join();
+    return ok;
 }
 
 void GrowPipe(int fd) {
@@ -361,14 +449,14 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         }
         return 0;
     }
-    // The views do the formatting; their settings stand in for a window's. The record modes
-    // format blocks on several threads (each with a view of its own: formatting a line calls
-    // nothing of the platform), and the blocks are written in their order.
+    // The views do the formatting, or the tables made from them; the views' settings stand in
+    // for a window's. The record modes format blocks on several threads (each with a view of
+    // its own: formatting a line calls nothing of the platform), and the blocks are written
+    // in their order. A user record's line takes the platform's local heap: one thread.
     const bool text = r.mode == Mode::Text;
     const bool parallel = r.mode != Mode::Text && r.mode != Mode::User;
-    const unsigned threads =
-        parallel ? std::max(1u, std::min(8u, std::thread::hardware_concurrency())) : 1u;
-    std::vector<Formatter> workers(parallel ? 2 * threads : 1);
+    const unsigned threads = parallel ? std::min(8u, UsableProcessors()) : 1u;
+    std::vector<Formatter> workers(threads);
     // A character column in Latin-1 or ASCII takes the bytes as they are, and shows them so.
     const bool column = r.charColumn != CHAR_COLUMN_OEM && r.charColumn < kCharColumnCount &&
                         ShowsCharColumn(r.mode);
@@ -376,7 +464,7 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         f.s.headerLength = DWORD(header);
         f.s.offsetRadix = r.radix;
         f.s.maskMode = column ? 0 : r.mask;
-        if (column) f.glyphs = Glyphs(r.charColumn);
+        if (column) f.glyphs = CellGlyphs(r.charColumn);
         f.s.recordLength = r.record ? r.record : StreamRecordLength(r.mode);
         f.view = MakeStreamView(r, &f.s);
     }
@@ -418,65 +506,33 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
     }
 
     // Whole records per block, about a quarter of a mebibyte of them.
-    const size_t perBlock = std::max<size_t>(1, (256u << 10) / record);
-    const size_t blockSize = perBlock * record;
-    unsigned long long done = 0;
+    size_t perBlock = std::max<size_t>(1, (256u << 10) / record);
     bool ok = true;
     bool cut = false;             // the file ended before the length it had when the stream began
     unsigned long long ended = 0; // where it ended then
 
     if (!text) {
-        for (Formatter& f : workers)
-            f.in.resize(blockSize);
-        // Two sets of formatters take turns: while one set formats its blocks, this thread
-        // reads the next blocks into the other set and writes out the set finished before.
-        auto readSet = [&](size_t set) {
-            size_t used = 0;
-            for (; used < threads && done < data; ++used) {
-                Formatter& f = workers[set * threads + used];
-                size_t want = size_t(std::min<unsigned long long>(blockSize, data - done));
-                f.got = readSome(f.in.data(), want);
-                f.base = skip + done;
-                done += f.got;
-                if (f.got < want) {
-                    cut = true;
-                    ended = done;
-                    done = data; // the file ended early: nothing follows
-                    if (f.got == 0) break;
-                }
-            }
-            return used;
-        };
-        auto formatSet = [&](size_t set, size_t used, std::vector<std::thread>& pool) {
-            for (size_t i = 0; i < used; ++i)
-                pool.emplace_back(FormatBlock, std::ref(workers[set * threads + i]), record, width,
-                                  ascii, r.mode == Mode::Fixed);
-        };
-        size_t set = 0;
-        size_t used = readSet(set);
-        std::vector<std::thread> pool;
-        formatSet(set, used, pool);
-        while (used > 0) {
-            const size_t other = 1 - set;
-            const size_t otherUsed = ok ? readSet(other) : 0;
-            for (std::thread& t : pool)
-                t.join();
-            pool.clear();
-            formatSet(other, otherUsed, pool);
-            for (size_t i = 0; i < used && ok; ++i) {
-                const Formatter& f = workers[set * threads + i];
-                ok = WriteAll(fd, f.out.get(), f.outSize);
-            }
-            set = other;
-            used = otherUsed;
+        LineFormat l;
+        l.record = record;
+        l.width = width;
+        l.ascii = ascii;
+        l.fixedWidth = r.mode == Mode::Fixed;
+        std::unique_ptr<StreamLines> lines;
+        if (!r.throughViews && !column && StreamLines::Serve(r.mode, record)) {
+            lines = std::make_unique<StreamLines>(r.mode, record, *first.view, r.radix != 16,
+                                                  r.mask != 0);
+            l.lines = lines.get();
+            // A block's lines in one huge page, where the output takes the pages.
+            perBlock = std::min(perBlock, lines->RecordsWithin(2u << 20));
         }
-        for (std::thread& t : pool)
-            t.join();
+        ok = StreamBlocks(readSome, workers, l, perBlock * record, skip, data, fd, &cut, &ended);
     } else {
         // Lines end at a line feed; a longer line is cut into pieces as the text view cuts it.
+        const size_t blockSize = perBlock * record;
         std::vector<unsigned char> block(blockSize + record);
         std::vector<unsigned char>& line = first.line;
         std::string out;
+        unsigned long long done = 0;
         size_t pending = 0; // bytes of an unfinished line at the block's start
         for (;;) {
             size_t want = size_t(std::min<unsigned long long>(blockSize, data - done));

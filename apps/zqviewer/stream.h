@@ -29,6 +29,9 @@ struct StreamRequest {
     TEXT_LAYOUT_OPTIONS text{CHARSET_OEM, 8, false};
     // Hex, ASCII Dump and Fixed: the character column's glyphs (window/char_column.h).
     WORD charColumn = 0;
+    // The byte modes' lines through the views' FormatLine even where the tables made from
+    // them serve: slower, the same bytes (what the tables are held to).
+    bool throughViews = false;
 };
 
 // 0 when done; 1 when the file cannot be opened or shrank while it was read, so that the
