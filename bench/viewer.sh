@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The viewer as a whole program, against the usual tools and against itself:
-#  0. whole-file dumps in every byte mode against xxd and hexyl, find against grep -c and
-#     --compare against cmp, the two of each pair run in turn, each into a pipe that is read
-#     ($ZQ_BENCH_DUMP_MB MiB, default 256);
-#  1. --dump --all --mode hex over a 1 GiB file against xxd on the same file, in turns;
+#  0. whole-file dumps in every byte mode against xxd and hexyl (binary also against xxd -b),
+#     on all processors and on two (the whole pipeline under taskset -c 0,1), find against
+#     grep -c and --compare against cmp, the two of each pair run in turn, each into a pipe
+#     that is read ($ZQ_BENCH_DUMP_MB MiB, default 256);
+#  1. the dumps of a 1 GiB file against xxd, in turns, into a pipe, and the stream's peak
+#     memory there and at the smaller size (it should not grow with the file);
 #  2. time from start to the first painted screen (--dump prints it and ends) and peak memory,
 #     for a 1 KiB file, a 4 GiB sparse file and a 4 GiB file with no line feed, in Hex and
 #     in Text mode: a view reads only what it shows, so the figures should not grow with the
@@ -35,6 +37,10 @@ median() {
 peak() { # peak resident set of one run, MiB
     /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.1f", $1 / 1024}'
 }
+peak_piped() { # the same, its output into a pipe that is read
+    /usr/bin/time -f %M -o "$tmp/peak" "$@" 2>/dev/null | cat >/dev/null
+    tail -1 "$tmp/peak" | awk '{printf "%.1f", $1 / 1024}'
+}
 
 # One figure for the closing table (bench/run collects them): name, value, unit, goal, met.
 figure() {
@@ -43,11 +49,14 @@ figure() {
         >>"$ZQ_BENCH_TABLE"
     return 0
 }
-# Wall seconds of one run of a shell command line, its output into a pipe that is read.
+# Wall seconds of one run of a shell command line, its output into a pipe that is read; the
+# whole pipeline on the processors $pin names (a taskset -c list) when it is set.
+pin=""
 wall() {
-    local t0 t1
+    local t0 t1 on=()
+    [ -n "$pin" ] && on=(taskset -c "$pin")
     t0=$(date +%s.%N)
-    bash -c "$1 | cat >/dev/null" 2>/dev/null || true
+    "${on[@]}" bash -c "$1 | cat >/dev/null" 2>/dev/null || true
     t1=$(date +%s.%N)
     echo "$t1 - $t0" | bc -l
 }
@@ -68,20 +77,36 @@ met() { # value goal-minimum
 }
 
 mib="${ZQ_BENCH_DUMP_MB:-256}"
-echo "== whole-file dumps of $mib MiB of random bytes into a pipe, each mode against xxd and hexyl, alternated"
 dumpfile="$tmp/random-dump.bin"
 head -c $((mib << 20)) /dev/urandom >"$dumpfile"
-for mode in hex dump binary fixed; do
-    ours="$viewer --dump --all --mode $mode $dumpfile"
-    r=$(alternated "$ours" "xxd $dumpfile" "$runs")
-    figure "dump $mode: speed / xxd" "$r" "x" ">= 5" "$(met "$r" 5)"
-    if command -v hexyl >/dev/null; then
-        r=$(alternated "$ours" "hexyl --color never $dumpfile" "$runs")
-        figure "dump $mode: speed / hexyl" "$r" "x"
-    fi
+# User records: a layout of a number of each width and two bytes.
+layouts="$tmp/layouts.txt"
+printf 'layout Record\nint32 1 0 0 A\nuint16 1 0 0 B\nuint8 2 0 0 C\n' >"$layouts"
+dumps() { # file cores-label
+    local mode ours r
+    for mode in hex dump binary fixed user; do
+        ours="$viewer --dump --all --mode $mode --layouts $layouts $1"
+        r=$(alternated "$ours" "xxd $1" "$runs")
+        figure "dump $mode, $2: speed / xxd" "$r" "x" ">= 5" "$(met "$r" 5)"
+        if command -v hexyl >/dev/null; then
+            r=$(alternated "$ours" "hexyl --color never $1" "$runs")
+            figure "dump $mode, $2: speed / hexyl" "$r" "x"
+        fi
+    done
+    r=$(alternated "$viewer --dump --all --mode binary $1" "xxd -b $1" "$runs")
+    figure "dump binary, $2: speed / xxd -b" "$r" "x" ">= 5" "$(met "$r" 5)"
+}
+echo "== whole-file dumps of $mib MiB of random bytes into a pipe, each mode against xxd and hexyl, alternated"
+dumps "$dumpfile" "all cores"
+if [ "$(nproc)" -ge 2 ]; then
+    echo "== the same on two processors (taskset -c 0,1, the reading cat too)"
+    pin=0,1
+    dumps "$dumpfile" "2 cores"
+    pin=""
+fi
+for mode in hex binary; do
+    figure "dump $mode, $mib MiB: peak memory" "$(peak_piped "$viewer" --dump --all --mode "$mode" "$dumpfile")" "MiB"
 done
-r=$(alternated "$viewer --dump --all --mode binary $dumpfile" "xxd -b $dumpfile" "$runs")
-figure "dump binary: speed / xxd -b" "$r" "x" ">= 5" "$(met "$r" 5)"
 rm -f "$dumpfile"
 
 echo "== find in a $mib MiB log against grep -c, alternated"
@@ -115,15 +140,14 @@ r=$(alternated "$viewer --compare $ca $cb" "cmp $ca $cb" "$runs")
 figure "compare, last byte differs: speed / cmp" "$r" "x" ">= 0.5" "$(met "$r" 0.5)"
 rm -f "$ca" "$cb"
 
-echo "== hex dump of 1 GiB: zqviewer --dump --all --mode hex against xxd"
+echo "== whole-file dumps of 1 GiB into a pipe against xxd, alternated"
 big="$tmp/random-1g.bin"
 head -c 1073741824 /dev/urandom >"$big"
-zq_s=$(median "$viewer" --dump --all --mode hex "$big")
-xxd_s=$(median xxd "$big")
-printf '  zqviewer %6.2f s  %7.1f MiB/s  peak %s MiB\n' "$zq_s" "$(echo "1024 / $zq_s" | bc -l)" \
-    "$(peak "$viewer" --dump --all --mode hex "$big")"
-printf '  xxd      %6.2f s  %7.1f MiB/s\n' "$xxd_s" "$(echo "1024 / $xxd_s" | bc -l)"
-printf '  throughput zqviewer / xxd: %.2fx (at least 2x wanted)\n' "$(echo "$xxd_s / $zq_s" | bc -l)"
+for mode in hex binary; do
+    r=$(alternated "$viewer --dump --all --mode $mode $big" "xxd $big" 3)
+    figure "dump $mode, 1 GiB: speed / xxd" "$r" "x" ">= 5" "$(met "$r" 5)"
+    figure "dump $mode, 1 GiB: peak memory" "$(peak_piped "$viewer" --dump --all --mode "$mode" "$big")" "MiB"
+done
 rm -f "$big"
 
 echo "== first painted screen: start to --dump's screen and exit"
