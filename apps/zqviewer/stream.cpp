@@ -518,9 +518,10 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         l.ascii = ascii;
         l.fixedWidth = r.mode == Mode::Fixed;
         std::unique_ptr<StreamLines> lines;
-        if (!r.throughViews && !column && StreamLines::Serve(r.mode, record)) {
+        if (!r.throughViews && StreamLines::Serve(r.mode, record)) {
+            // The view's masking and the cells' glyphs, as each formatter has them.
             lines = std::make_unique<StreamLines>(r.mode, record, *first.view, r.radix != 16,
-                                                  r.mask != 0);
+                                                  first.s.maskMode, first.glyphs);
             l.lines = lines.get();
             // A block's lines in one huge page, where the output takes the pages.
             perBlock = std::min(perBlock, lines->RecordsWithin(2u << 20));

@@ -43,13 +43,6 @@ const char kPairs[] = "000102030405060708091011121314151617181920212223242526272
                       "37383940414243444546474849505152535455565758596061626364656667686970717273"
                       "7475767778798081828384858687888990919293949596979899";
 
-// Bytes of `in` before its trailing blanks.
-size_t Trimmed(const unsigned char* in, size_t n) {
-    while (n > 0 && in[n - 1] == ' ')
-        --n;
-    return n;
-}
-
 } // namespace
 
 // Made once (also when the formatting threads first ask).
@@ -79,21 +72,20 @@ bool StreamLines::Serve(Mode mode, size_t record) {
 }
 
 StreamLines::StreamLines(Mode lineMode, size_t recordLength, C_HEX& view, bool decimalOffsets,
-                         bool mask)
-    : mode(lineMode), record(recordLength), decimal(decimalOffsets), hex{}, shown{}, bits{} {
+                         WORD maskMode, const Glyph* glyphs)
+    : mode(lineMode), record(recordLength),
+      decimal(decimalOffsets), hex{}, shown{}, blank{}, bits{} {
     unsigned char cells[256];
     for (int b = 0; b < 256; ++b)
         cells[b] = BYTE(b);
-    // In two halves: the count is a signed 16-bit one.
-    view.MaskLine(SHORT(mask ? 1 : 0), cells, 128);
-    view.MaskLine(SHORT(mask ? 1 : 0), cells + 128, 128);
-    const Glyph* glyphs = CellGlyphs();
+    view.MaskLine(SHORT(maskMode), cells, 256);
     for (int b = 0; b < 256; ++b) {
         char digits[16];
         view.FormatNumber(digits, 2, DWORD(b), 16);
         const char entry[4] = {digits[0], digits[1], ' ', ' '};
         std::memcpy(&hex[b], entry, 4);
         shown[b] = glyphs[cells[b]];
+        blank[b] = cells[b] == ' ';
         char eight[8];
         for (int bit = 0; bit < 8; ++bit)
             eight[bit] = (b & (0x80 >> bit)) ? '1' : '0';
@@ -145,6 +137,13 @@ char* StreamLines::Offset(char* p, uint32_t offset) const {
     p[kOffset] = ' ';
     p[kOffset + 1] = ' ';
     return p + kLead;
+}
+
+// Bytes of `in` before those that show as the line's last blanks.
+size_t StreamLines::Trimmed(const unsigned char* in, size_t n) const {
+    while (n > 0 && blank[in[n - 1]])
+        --n;
+    return n;
 }
 
 // The cells of n bytes (none of them the last blanks), each as the font draws it.

@@ -27,8 +27,10 @@ class StreamLines {
     // out whole. Anything else is formatted by the view itself.
     static bool Serve(Mode mode, size_t record);
 
-    // The tables come from the view that would format the lines (its masking, its digits).
-    StreamLines(Mode mode, size_t record, C_HEX& view, bool decimal, bool mask);
+    // The tables come from the view that would format the lines (its masking in `maskMode`,
+    // its digits); `glyphs` are the characters of its font's cells.
+    StreamLines(Mode mode, size_t record, C_HEX& view, bool decimal, WORD maskMode,
+                const Glyph* glyphs = CellGlyphs());
 
     // The most bytes Format writes for `count` bytes of records.
     size_t Bound(size_t count) const;
@@ -45,6 +47,7 @@ class StreamLines {
   private:
     size_t LineBound() const; // the most bytes of one line, its line feed too
     char* Offset(char* p, uint32_t offset) const;
+    size_t Trimmed(const unsigned char* in, size_t n) const;
     char* Characters(char* p, const unsigned char* in, size_t n) const;
     char* HexLine(char* p, const unsigned char* in, size_t n, uint32_t offset) const;
     char* DumpLine(char* p, const unsigned char* in, size_t n, uint32_t offset) const;
@@ -55,5 +58,6 @@ class StreamLines {
     bool decimal;
     uint32_t hex[256];  // two hex digits and a blank, from the view's FormatNumber
     Glyph shown[256];   // the character column: the byte as masked, then as the font draws it
+    bool blank[256];    // the byte is masked to a blank, which a line does not end in
     uint64_t bits[256]; // eight binary digits, most significant bit first
 };

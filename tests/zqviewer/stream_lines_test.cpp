@@ -3,6 +3,7 @@
 // the pipe's reader keeps the pages.
 #include "stream.h"
 #include "viewer_fixture.h"
+#include "window/char_column.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -103,18 +104,30 @@ struct Shape {
     WORD record;
     WORD radix, mask;
     bool manySizes; // around the blocks' sizes too, not only the records'
+    WORD charColumn = CHAR_COLUMN_OEM;
 };
 
 TEST_F(StreamLinesTest, EveryByteModeAsTheViewsFormatItForEveryShapeOfFile) {
     const Shape shapes[] = {
-        {Mode::Hex, 16, 16, 1, true},       {Mode::Hex, 16, 10, 0, false},
-        {Mode::Hex, 7, 16, 1, false},       {Mode::Hex, 1, 10, 1, false},
-        {Mode::Hex, 16380, 16, 0, false},   {Mode::Dump, 64, 16, 1, true},
-        {Mode::Dump, 3, 10, 0, false},      {Mode::Dump, 32767, 16, 1, false},
-        {Mode::Binary, 8, 16, 1, true},     {Mode::Binary, 3, 10, 1, false},
-        {Mode::Binary, 8190, 16, 1, false}, {Mode::Fixed, 80, 16, 1, true},
-        {Mode::Fixed, 1, 16, 0, false},     {Mode::Fixed, 32767, 16, 1, false},
+        {Mode::Hex, 16, 16, 1, true},
+        {Mode::Hex, 16, 10, 0, false},
+        {Mode::Hex, 7, 16, 1, false},
+        {Mode::Hex, 1, 10, 1, false},
+        {Mode::Hex, 16380, 16, 0, false},
+        {Mode::Dump, 64, 16, 1, true},
+        {Mode::Dump, 3, 10, 0, false},
+        {Mode::Dump, 32767, 16, 1, false},
+        {Mode::Binary, 8, 16, 1, true},
+        {Mode::Binary, 3, 10, 1, false},
+        {Mode::Binary, 8190, 16, 1, false},
+        {Mode::Fixed, 80, 16, 1, true},
+        {Mode::Fixed, 1, 16, 0, false},
+        {Mode::Fixed, 32767, 16, 1, false},
         {Mode::Fixed, 40000, 16, 1, false}, // wider than the tables take: the view's own lines
+        {Mode::Hex, 16, 16, 1, false, CHAR_COLUMN_LATIN1},
+        {Mode::Hex, 5, 16, 0, false, CHAR_COLUMN_ASCII},
+        {Mode::Dump, 64, 10, 1, false, CHAR_COLUMN_LATIN1},
+        {Mode::Fixed, 80, 16, 1, false, CHAR_COLUMN_ASCII},
     };
     // Blocks hold about 256 KiB of records, fewer where their lines would pass 2 MiB.
     const size_t blocks[] = {262144, 217880};
@@ -134,13 +147,15 @@ TEST_F(StreamLinesTest, EveryByteModeAsTheViewsFormatItForEveryShapeOfFile) {
         for (size_t size : sizes) {
             SCOPED_TRACE(std::to_string(int(shape.mode)) + " record " +
                          std::to_string(shape.record) + " radix " + std::to_string(shape.radix) +
-                         " mask " + std::to_string(shape.mask) + " size " + std::to_string(size));
+                         " mask " + std::to_string(shape.mask) + " column " +
+                         std::to_string(shape.charColumn) + " size " + std::to_string(size));
             StreamRequest r;
             r.path = dir.Write("shape.bin", Bytes(size));
             r.mode = shape.mode;
             r.record = shape.record;
             r.radix = shape.radix;
             r.mask = shape.mask;
+            r.charColumn = shape.charColumn;
             r.throughViews = true;
             const Streamed views = StreamTo(r, Sink::File);
             ASSERT_EQ(views.status, 0) << views.error;
