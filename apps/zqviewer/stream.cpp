@@ -1,6 +1,8 @@
-// The streaming dumper. Reads the file in large blocks straight from the descriptor, hands each
-// record to the view's FormatLine with the view's settings pointed at the block, and collects
-// the lines in one output buffer that is written out whenever it fills.
+// The streaming dumper. Reads the file in large blocks straight from the descriptor and makes
+// each record's line from the tables (the byte modes) or through the view's FormatLine with
+// the view's settings pointed at the block. The record modes format their blocks on several
+// threads and hand them to the output in order; the text modes collect their lines in one
+// buffer that is written out whenever it fills.
 #include "stream.h"
 
 #include "layouts.h"

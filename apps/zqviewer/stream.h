@@ -1,7 +1,8 @@
 #pragma once
 // `--dump --all`: every line of a file in one mode, written to a file descriptor with constant
-// memory. Each line is built by the mode's own view (its FormatLine), exactly as the window
-// shows it, and its characters are written as the viewer's font draws them, in UTF-8.
+// memory. Each line is the one the mode's own view builds (its FormatLine), exactly as the
+// window shows it, and its characters are written as the viewer's font draws them, in UTF-8;
+// the byte modes write those lines from tables made from the view (stream_lines.h).
 #include "modes.h"
 
 #include <string>
