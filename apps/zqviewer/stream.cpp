@@ -9,6 +9,7 @@
 #include "output.h"
 #include "stream_lines.h"
 #include "stream_out.h"
+#include "stream_user_lines.h"
 #include "window/char_column.h"
 #include "zqview.h"
 
@@ -138,7 +139,8 @@ struct LineFormat {
     size_t ascii = 0; // leading columns that only ever hold digits and spaces
     bool fixedWidth = false;
     const StreamLines* lines = nullptr;
-    bool handOver = false; // the output takes the blocks' pages (StreamOutput)
+    const StreamUserLines* user = nullptr; // user records: whole ones from the walk made once
+    bool handOver = false;                 // the output takes the blocks' pages (StreamOutput)
 };
 
 std::unique_ptr<C_HEX> MakeStreamView(const StreamRequest& r, DISPLAY_SETTINGS* s) {
@@ -163,23 +165,15 @@ std::unique_ptr<C_HEX> MakeStreamView(const StreamRequest& r, DISPLAY_SETTINGS* 
     }
 }
 
-// Formats the records of a block, one line each, into its output. Through the view, the
-// first `ascii` columns of a line hold only digits and spaces in these views' layouts (offset,
-// hex or binary digits), so they are copied as they are; the rest is translated cell by cell.
-void FormatBlock(Formatter& f, Block& b, const LineFormat& l) {
-    const size_t need =
-        l.lines ? l.lines->Bound(b.got) : (b.got / l.record + 1) * (l.width * 3 + 1);
-    // Memory that cannot be mapped for the pipe is taken from the heap, as any other.
-    if (!b.out.Reserve(need, l.handOver) && !b.out.Reserve(need, false)) throw std::bad_alloc();
-    if (l.lines) {
-        b.outSize = l.lines->Format(b.in.data(), b.got, b.base, b.out.data());
-        return;
-    }
-    char* p = b.out.data();
-    f.s.topByte = DWORD(b.base);
-    for (size_t at = 0, row = 0; at < b.got; at += l.record, ++row) {
-        const size_t n = std::min(l.record, b.got - at);
-        std::memcpy(f.line.data(), b.in.data() + at, n);
+// The lines of `count` bytes of records through the view, the first one row `row` of the
+// block. The first `ascii` columns of a line hold only digits and spaces in these views'
+// layouts (offset, hex or binary digits), so they are copied as they are; the rest is
+// translated cell by cell.
+char* ViewLines(Formatter& f, const unsigned char* in, size_t count, size_t row,
+                const LineFormat& l, char* p) {
+    for (size_t at = 0; at < count; at += l.record, ++row) {
+        const size_t n = std::min(l.record, count - at);
+        std::memcpy(f.line.data(), in + at, n);
         f.view->FormatLine(SHORT(std::min<size_t>(n, 32767)), DWORD(row), f.line.data(),
                            SHORT(WORD(l.width)));
         const size_t cells = TrimmedLength(f.line.data(), l.fixedWidth ? n : l.width);
@@ -189,6 +183,28 @@ void FormatBlock(Formatter& f, Block& b, const LineFormat& l) {
         p += CellsToUtf8(f.line.data() + plain, cells - plain, p, f.glyphs);
         *p++ = '\n';
     }
+    return p;
+}
+
+// Formats the records of a block, one line each, into its output.
+void FormatBlock(Formatter& f, Block& b, const LineFormat& l) {
+    // User records: a record cut short by the file's end is the view's (only the last block
+    // has one, so one thread at a time takes the platform's heap).
+    const size_t whole = l.user ? b.got / l.record * l.record : 0;
+    const size_t viewLines = (b.got - whole + l.record - 1) / l.record;
+    const size_t need = l.lines  ? l.lines->Bound(b.got)
+                        : l.user ? l.user->Bound(whole) + viewLines * (l.width * 3 + 1)
+                                 : viewLines * (l.width * 3 + 1) + 1;
+    // Memory that cannot be mapped for the pipe is taken from the heap, as any other.
+    if (!b.out.Reserve(need, l.handOver) && !b.out.Reserve(need, false)) throw std::bad_alloc();
+    if (l.lines) {
+        b.outSize = l.lines->Format(b.in.data(), b.got, b.base, b.out.data());
+        return;
+    }
+    char* p = b.out.data();
+    if (l.user) p += l.user->Format(b.in.data(), whole, p);
+    f.s.topByte = DWORD(b.base);
+    p = ViewLines(f, b.in.data() + whole, b.got - whole, whole / l.record, l, p);
     b.outSize = size_t(p - b.out.data());
 }
 
@@ -454,10 +470,10 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
     // The views do the formatting, or the tables made from them; the views' settings stand in
     // for a window's. The record modes format blocks on several threads (each with a view of
     // its own: formatting a line calls nothing of the platform), and the blocks are written
-    // in their order. A user record's line takes the platform's local heap: one thread.
+    // in their order. The view's user record line takes the platform's local heap: one
+    // thread, unless the walk of the layout made once serves.
     const bool text = r.mode == Mode::Text;
-    const bool parallel = r.mode != Mode::Text && r.mode != Mode::User;
-    const unsigned threads = parallel ? std::min(8u, UsableProcessors()) : 1u;
+    const unsigned threads = text ? 1u : std::min(8u, UsableProcessors());
     std::vector<Formatter> workers(threads);
     // A character column in Latin-1 or ASCII takes the bytes as they are, and shows them so.
     const bool column = r.charColumn != CHAR_COLUMN_OEM && r.charColumn < kCharColumnCount &&
@@ -471,6 +487,7 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         f.view = MakeStreamView(r, &f.s);
     }
     Formatter& first = workers[0];
+    bool userWalk = false; // user records from StreamUserLines
     size_t record = first.s.recordLength;
     size_t width = record;
     if (r.mode == Mode::Hex || r.mode == Mode::Dump || r.mode == Mode::Binary) {
@@ -490,6 +507,8 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         first.s.leftColumn = 0;
         user->firstField = 0;
         user->firstElement = 0;
+        userWalk = !r.throughViews && StreamUserLines::Serve(width);
+        if (!userWalk) workers.resize(1);
     } else if (text) {
         // Lines are cut where the text view cuts them; 32768 does not fit the 16-bit record
         // length, so this path keeps its own.
@@ -520,7 +539,15 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
         l.ascii = ascii;
         l.fixedWidth = r.mode == Mode::Fixed;
         std::unique_ptr<StreamLines> lines;
-        if (!r.throughViews && StreamLines::Serve(r.mode, record)) {
+        std::unique_ptr<StreamUserLines> user;
+        if (userWalk) {
+            user = std::make_unique<StreamUserLines>(
+                *static_cast<C_USER*>(first.view.get()), record, width,
+                std::make_unique<StreamLines>(Mode::Fixed, width, *first.view, false,
+                                              first.s.maskMode, first.glyphs));
+            l.user = user.get();
+            perBlock = std::min(perBlock, std::max<size_t>(1, (2u << 20) / (3 * width + 1) - 2));
+        } else if (!r.throughViews && StreamLines::Serve(r.mode, record)) {
             // The view's masking and the cells' glyphs, as each formatter has them.
             lines = std::make_unique<StreamLines>(r.mode, record, *first.view, r.radix != 16,
                                                   first.s.maskMode, first.glyphs);

@@ -239,6 +239,41 @@ TEST_F(StreamLinesTest, AClosedPipeEndsTheStream) {
     sigaction(SIGPIPE, &old, nullptr);
 }
 
+// User records from the walk of the layout made once, for every kind of field, against the
+// view's own lines; the last record cut short is the view's either way.
+TEST_F(StreamLinesTest, UserRecordsAsTheViewFormatsThem) {
+    const char* layouts[] = {
+        "layout Numbers\nint8 2 0 0 A\nuint8 1 0 0 B\nint16 2 0 0 C\nuint16 1 0 0 D\n"
+        "int32 1 0 0 E\nuint32 2 0 0 F\n",
+        "layout Aligned\nalign\nuint8 1 0 0 A\nint32 1 0 0 B\nchars 1 5 0 Name\nint16 3 0 0 C\n",
+        "layout Mixed\nhex 1 6 0 Id\nbinary 1 2 0 Flags\nchars 2 3 0 Tag\nfloat 1 0 0 X\n"
+        "double 1 0 0 Y\nint16 1 0 0 Z\n",
+        "layout Bits\nbits 1 0 3 Low\nbits 1 0 5 High\nbits 1 0 8 Top\nuint16 1 0 0 Word\n",
+        "layout Wide\nhex 1 4000 0 Blob\nint32 1 0 0 N\n",
+    };
+    for (const char* text : layouts) {
+        const LayoutSet set = ParseLayouts(text, "test");
+        ASSERT_EQ(set.errors.size(), 0u) << set.errors[0].Text();
+        ASSERT_EQ(set.layouts.size(), 1u);
+        StreamRequest r;
+        r.mode = Mode::User;
+        r.layout = &set.layouts.front();
+        for (size_t size : {size_t(0), size_t(1), size_t(7), size_t(1000003)}) {
+            SCOPED_TRACE(set.layouts.front().name + " size " + std::to_string(size));
+            r.path = dir.Write("records.dat", Bytes(size));
+            r.throughViews = true;
+            const Streamed views = StreamTo(r, Sink::File);
+            ASSERT_EQ(views.status, 0) << views.error;
+            r.throughViews = false;
+            for (Sink sink : {Sink::File, Sink::Pipe}) {
+                const Streamed walked = StreamTo(r, sink);
+                EXPECT_EQ(walked.status, 0) << walked.error;
+                EXPECT_EQ(Difference(walked.out, views.out), "") << "sink " << int(sink);
+            }
+        }
+    }
+}
+
 TEST_F(StreamLinesTest, UserRecordsBeyondTheFirstBlock) {
     std::ofstream(DefaultLayoutsPath()) << "layout Pair\nint16 1 0 0 A\nuint8 2 0 0 B\n";
     std::string bytes;
