@@ -544,13 +544,13 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
             user = std::make_unique<StreamUserLines>(
                 *static_cast<C_USER*>(first.view.get()), record, width,
                 std::make_unique<StreamLines>(Mode::Fixed, width, *first.view, false,
-                                              first.s.maskMode, first.glyphs));
+                                              WORD(first.s.maskMode), first.glyphs));
             l.user = user.get();
             perBlock = std::min(perBlock, std::max<size_t>(1, (2u << 20) / (3 * width + 1) - 2));
         } else if (!r.throughViews && StreamLines::Serve(r.mode, record)) {
             // The view's masking and the cells' glyphs, as each formatter has them.
             lines = std::make_unique<StreamLines>(r.mode, record, *first.view, r.radix != 16,
-                                                  first.s.maskMode, first.glyphs);
+                                                  WORD(first.s.maskMode), first.glyphs);
             l.lines = lines.get();
             // A block's lines in one huge page, where the output takes the pages.
             perBlock = std::min(perBlock, lines->RecordsWithin(2u << 20));
