@@ -5,6 +5,7 @@
 #include "zqview.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -23,21 +24,28 @@ DWORD Little(const unsigned char* p, int bytes) {
     return value;
 }
 
-// The number in `width` characters, right-aligned, as "%*i" writes one that fits.
+const char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536"
+                      "37383940414243444546474849505152535455565758596061626364656667686970717273"
+                      "7475767778798081828384858687888990919293949596979899";
+
+// The number in `width` characters, right-aligned, as "%*i" writes one that fits (every
+// element's number does: its width is its type's widest). Two digits a step.
 void Number(char* out, long long value, size_t width) {
-    char digits[24];
-    size_t n = 0;
-    const bool negative = value < 0;
-    unsigned long long u = negative ? 0ull - (unsigned long long)value : (unsigned long long)value;
-    do {
-        digits[n++] = char('0' + u % 10);
-        u /= 10;
-    } while (u);
-    if (negative) digits[n++] = '-';
-    const size_t pad = width > n ? width - n : 0;
-    std::memset(out, ' ', pad);
-    for (size_t i = 0; i < n && pad + i < width; ++i)
-        out[pad + i] = digits[n - 1 - i];
+    uint32_t u = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
+    char* p = out + width;
+    while (u >= 100) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (u % 100), 2);
+        u /= 100;
+    }
+    if (u >= 10) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * u, 2);
+    } else {
+        *--p = char('0' + u);
+    }
+    if (value < 0) *--p = '-';
+    std::memset(out, ' ', size_t(p - out));
 }
 
 } // namespace
