@@ -236,10 +236,15 @@ bool StreamBlocks(READ& readSome, std::vector<Formatter>& formatters, LineFormat
                   bool* cut, unsigned long long* ended) {
     StreamOutput output(fd);
     l.handOver = output.HandsOver();
-    const uint32_t workers = uint32_t(formatters.size()), places = 2 * workers;
+    // No more formatters, nor larger blocks, than the bytes to stream fill (a few lines of a
+    // selection are one small block).
+    const unsigned long long blocksNeeded = (data + blockSize - 1) / blockSize;
+    const auto workers =
+        uint32_t(std::clamp<unsigned long long>(blocksNeeded, 1, formatters.size()));
+    const uint32_t places = 2 * workers;
     std::unique_ptr<Block[]> blocks(new Block[places]);
     for (uint32_t i = 0; i < places; ++i)
-        blocks[i].in.resize(blockSize);
+        blocks[i].in.resize(size_t(std::clamp<unsigned long long>(data, 1, blockSize)));
     // turns[j]: the block whose read formatter j waits for (the reader of block k hands on to
     // formatter k + 1's counter).
     std::unique_ptr<Counter[]> turns(new Counter[workers]);
