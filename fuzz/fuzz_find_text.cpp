@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string again;
     if (clean && charset != CHARSET_OEM) {
         Check(EncodeText(decoded, charset, &again));
-        Check(again.size() == n && std::memcmp(again.data(), text.data(), n) == 0);
+        Check(again.size() == n && (n == 0 || std::memcmp(again.data(), text.data(), n) == 0));
     }
     if (EncodeText(pattern, charset, &again)) {
         Check(WellFormed(pattern));

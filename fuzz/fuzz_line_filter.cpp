@@ -44,7 +44,7 @@ void Walk(const LINE_PATTERN& p, const FILTER_PATTERN& f, const char* text, size
     int steps = 0;
     while (from <= n && p.Next(text, n, from, &start, &size)) {
         Check(start >= from && start <= n && size <= n - start);
-        Check(std::memchr(text + start, '\n', size) == nullptr);
+        Check(size == 0 || std::memchr(text + start, '\n', size) == nullptr);
         if (!f.regex) {
             Check(size == f.text.size());
             Check(start == SlowFind(f.text, text, n, from, f.ignoreCase));
