@@ -162,12 +162,19 @@ std::string TEXT_LINE_LAYOUT::Cells(LONG from, LONG width, int* lead) const {
             filled += n;
             continue;
         }
+        WORD k = 0;
         if (a < from) {
-            // Only the second half of a wide character is in the window.
-            *lead = 1;
-            filled -= 1;
+            if (u.kind == UNIT_CHARACTER) {
+                // Only the second half of a wide character is in the window.
+                *lead = 1;
+                filled -= 1;
+            } else {
+                // Symbols of one cell each: the ones left of the window are not drawn.
+                k = WORD(from - a);
+                filled -= from - a;
+            }
         }
-        for (WORD k = 0; k < u.pointCount; ++k)
+        for (; k < u.pointCount; ++k)
             AppendUtf8(points[u.firstPoint + k], &out);
         filled += u.cells;
     }

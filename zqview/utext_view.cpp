@@ -311,6 +311,10 @@ std::string C_UTEXT::RowText(WORD row) {
     if (!LayOutLine(s->topLine + row, &layout, 0, s->leftColumn + s->lineWidth)) return "";
     int lead = 0;
     std::string text = layout.Cells(s->leftColumn, s->lineWidth, &lead);
+    // Text has no half of a wide character: the cell the window shows of it is a blank, so
+    // that every other cell stays where the window has it.
+    if (lead && s->lineWidth > 0)
+        text = " " + layout.Cells(s->leftColumn + 1, s->lineWidth - 1, &lead);
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text;

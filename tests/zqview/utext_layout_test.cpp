@@ -114,6 +114,25 @@ TEST(TextLayout, CellsOfAWindowAndTheUnitUnderACell) {
     EXPECT_EQ(l.Cells(6, 3, &lead), "c  ");
 }
 
+// Symbols of one cell each (a control's caret and letter, a shown CR LF's ^M and arrow) cut by
+// the window's left edge: only the ones from its first cell on, none drawn to its left.
+TEST(TextLayout, CellsFromInsideASymbolUnit) {
+    const std::string line = "a\x1b\r\n"; // a ^[ ^M<arrow>: cells 0, 1-2, 3-5
+    TEXT_LINE_LAYOUT l;
+    TEXT_LAYOUT_OPTIONS o;
+    o.showLineEnds = true;
+    l.LayOut(reinterpret_cast<const BYTE*>(line.data()), line.size(), 0, line.size(), 0, o);
+    ASSERT_EQ(l.cells, 6);
+    int lead = 9;
+    EXPECT_EQ(l.Cells(2, 3, &lead),
+              "[^M\xe2\x86\xb5"); // the last one overhangs, as a wide one does
+    EXPECT_EQ(lead, 0);
+    EXPECT_EQ(l.Cells(4, 3, &lead), "M\xe2\x86\xb5 ");
+    EXPECT_EQ(lead, 0);
+    EXPECT_EQ(l.Cells(5, 2, &lead), "\xe2\x86\xb5 ");
+    EXPECT_EQ(lead, 0);
+}
+
 TEST(TextLayout, Detection) {
     struct D {
         std::string bytes;

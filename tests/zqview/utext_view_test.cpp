@@ -120,6 +120,20 @@ TEST_F(UText, WideCharacterAtTheRightEdgeIsScrolledIntoView) {
     EXPECT_LE(U()->cursorCell + 2, V(s.leftColumn) + cols);
 }
 
+// A row's text, as the batch dump prints it, keeps the window's cells when the left edge cuts a
+// wide character (its visible half is a blank) or a control's two symbols (its letter).
+TEST_F(UText, RowTextFromACutCharacterKeepsTheCells) {
+    OpenU("\xe6\x97\xa5\xe6\x9c\xac"
+          "x\n\x1b\x1b"
+          "x\n");
+    s.leftColumn = 1;
+    EXPECT_EQ(U()->RowText(0), " \xe6\x9c\xac"
+                               "x");
+    EXPECT_EQ(U()->RowText(1), "[^[x");
+    s.leftColumn = 3;
+    EXPECT_EQ(U()->RowText(0), " x");
+}
+
 TEST_F(UText, Utf16LinesAndTheirLineEnds) {
     // "ab" LF "c" in UTF-16 LE: the second line begins with the LF's second byte.
     OpenU(std::string("\xff\xfe"
