@@ -7,8 +7,10 @@
 // holds it.
 #include "text_layout.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,9 +83,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             const int first = layout.FirstUnit();
             Check(first >= 0 && size_t(first) < layout.units.size());
-            int lead = 0;
-            for (LONG from = 0; from <= cell; from += 1 + from / 3)
-                (void)layout.Cells(from, 1 + (data[1] >> 4), &lead);
+            // What each cell shows: a wide character's glyph is drawn from its first cell, the
+            // other cells of a unit hold a symbol each (a tab's, a blank each).
+            std::vector<std::string> slot(static_cast<size_t>(cell));
+            std::vector<bool> half(static_cast<size_t>(cell), false), clipped(half);
+            for (const TEXT_UNIT& u : layout.units) {
+                if (!u.cells) continue;
+                const bool tab = u.kind == UNIT_TAB && layout.points[u.firstPoint] == ' ';
+                if (!tab && u.kind != UNIT_CHARACTER) Check(u.pointCount == u.cells);
+                for (LONG k = 0; k < u.cells; ++k) {
+                    const size_t c = size_t(u.cell + k);
+                    clipped[c] = tab;
+                    if (tab) {
+                        slot[c] = " ";
+                    } else if (u.kind == UNIT_CHARACTER) {
+                        half[c] = k > 0;
+                        if (k == 0)
+                            for (WORD p = 0; p < u.pointCount; ++p)
+                                AppendUtf8(layout.points[u.firstPoint + p], &slot[c]);
+                    } else {
+                        AppendUtf8(layout.points[u.firstPoint + DWORD(k)], &slot[c]);
+                    }
+                }
+            }
+            const LONG width = 1 + (data[1] >> 4);
+            for (LONG from = 0; from <= cell + 1; ++from) {
+                int lead = 0;
+                const std::string got = layout.Cells(from, width, &lead);
+                const int expectLead = from < cell && half[size_t(from)] ? 1 : 0;
+                Check(lead == expectLead);
+                // A unit that starts in the window is drawn whole, but for a tab.
+                LONG last = from + width;
+                if (last - 1 < cell && !clipped[size_t(last - 1)]) {
+                    const int k = layout.UnitAtCell(last - 1);
+                    const TEXT_UNIT& u = layout.units[size_t(k)];
+                    last = std::max(last, LONG(u.cell + u.cells));
+                }
+                std::string want;
+                for (LONG c = from - expectLead; c < last && c < cell; ++c)
+                    if (!half[size_t(c)] || c < from) want += slot[size_t(c)];
+                const LONG filled = std::max<LONG>(0, std::min(last, cell) - from);
+                if (filled < width) want.append(size_t(width - filled), ' ');
+                Check(got == want);
+            }
             (void)layout.Text();
             // A layout that stops at a cell holds the units up to it, as the whole one does.
             const LONG stop = cell / 2;
