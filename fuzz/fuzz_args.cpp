@@ -7,6 +7,7 @@
 #include "layouts.h"
 #include "window/char_column.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -73,8 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(!l.name.empty() && set.Find(l.name) != nullptr);
         if (HGLOBAL block = MakeDefinitionBlock(l)) GlobalFree(block);
     }
-    for (const LayoutError& e : set.errors)
-        for (char c : e.Text())
-            Check((unsigned char)c >= 0x20 && c != 0x7F);
+    // Error texts reach a terminal: characters only, and no control among them.
+    for (const LayoutError& e : set.errors) {
+        const std::string t = e.Text();
+        for (size_t i = 0; i < t.size();) {
+            DWORD cp = 0;
+            const int n = ZqNextUtf8(t.data() + i, int(std::min<size_t>(t.size() - i, 4)), &cp);
+            Check(n > 0 && cp >= 0x20 && cp != 0x7F && (cp < 0x80 || cp >= 0xA0));
+            i += size_t(n);
+        }
+    }
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "user_view.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -80,15 +81,32 @@ const char* FieldTypeWord(SHORT type) {
 std::string LayoutError::Text() const {
     const std::string raw = file + (line > 0 ? ":" + std::to_string(line) : "") + ": " + message;
     std::string out;
-    for (unsigned char c : raw) {
-        if (c < 0x20 || c == 0x7F) {
-            static const char digits[] = "0123456789abcdef";
-            out += "\\x";
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        } else {
+    static const char digits[] = "0123456789abcdef";
+    auto escape = [&](unsigned char c) {
+        out += "\\x";
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    };
+    for (size_t i = 0; i < raw.size();) {
+        const unsigned char c = (unsigned char)raw[i];
+        if (c >= 0x20 && c < 0x7F) {
             out += char(c);
+            ++i;
+            continue;
         }
+        // Characters pass as UTF-8; a byte of no character and the C1 controls (which a
+        // terminal takes for escapes as it takes ESC) are escaped like the C0 ones.
+        DWORD cp = 0;
+        const int n =
+            c < 0x80 ? 0
+                     : ZqNextUtf8(raw.data() + i, int(std::min<size_t>(raw.size() - i, 4)), &cp);
+        if (n == 0 || cp < 0xA0) {
+            escape(c);
+            ++i;
+            continue;
+        }
+        out.append(raw, i, size_t(n));
+        i += size_t(n);
     }
     return out;
 }

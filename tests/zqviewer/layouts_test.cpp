@@ -143,6 +143,14 @@ TEST(Layouts, LineEndsByteOrderMarkAndControlBytes) {
     LayoutSet raw = ParseLayouts("layout B\n\x1b[2J\x07 1 0 0 Z\n", "f");
     ASSERT_EQ(raw.errors.size(), 1u);
     EXPECT_EQ(raw.errors[0].Text(), "f:2: unknown field type \"\\x1b[2J\\x07\"");
+    // So do the C1 controls, raw (0x9B is CSI) or as UTF-8, and bytes of no character; the
+    // characters of a name stay as they are.
+    LayoutSet high = ParseLayouts("layout C\n\x9b"
+                                  "2J\xc2\x9b\xff\xc3\xa9 1 0 0 Z\n",
+                                  "f");
+    ASSERT_EQ(high.errors.size(), 1u);
+    EXPECT_EQ(high.errors[0].Text(), "f:2: unknown field type \"\\x9b"
+                                     "2J\\xc2\\x9b\\xff\xc3\xa9\"");
 }
 
 TEST(Layouts, FilesThatAreNotRegularAreRefusedWithoutWaiting) {
