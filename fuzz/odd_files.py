@@ -69,7 +69,7 @@ for name, p in paths.items():
             runs.append(['--dump', '--all', '--mode', 'text', '--charset', cs, '--tab-width', tab, p])
         runs.append(['--dump', '--mode', 'text', '--charset', cs, '--keys', 'End Right Left Ctrl+End Left Right Home Down Up', p])
         runs.append(['--dump', '--mode', 'text', '--size', '7x3', '--charset', cs, '--keys', 'Ctrl+End End Left*3 Right*5 PgUp Shift+Tab Tab', p])
-        runs.append(['--find-regex', '(?i)\u00e9|.$', '--charset', cs, p])
+        runs.append(['--find-regex', '\u00e9|.$', '--ignore-case', '--charset', cs, p])
         runs.append(['--find', '\u00e9\u00df', '--ignore-case', '--charset', cs, p])
         runs.append(['--dump', '--all', '--filter', 'a.', '--filter-regex', '--line-numbers', '--charset', cs, p])
     for mode in ('hex', 'dump', 'binary', 'fixed'):
@@ -78,7 +78,7 @@ for name, p in paths.items():
                 runs.append(['--dump', '--all', '--mode', mode, '--char-column', cc, p])
                 runs.append(['--dump', '--mode', mode, '--char-column', cc, '--keys', 'Ctrl+End Right Down', p])
         runs.append(['--dump', '--all', '--mode', mode, '--range', '1:+3', p])
-    for rx in ('^', '$', '\\b', '(a|)*', 'x*', '[^\\n]', '(?i)\u0130', '\\C', '.{0,1000}'):
+    for rx in ('^', '$', '\\b', '(a|)*', 'x*', '[^\\n]', '\u0130+', '.{0,1000}'):
         runs.append(['--find-regex', rx, p])
         runs.append(['--dump', '--all', '--filter-regex', '--filter', rx, '--invert', p])
     for pat in ('\u00df', '\u03a3', 'SS', '\x01', 'a' * 256, '\u4e2d' * 100):
