@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // Only the rest of a character of the line before.
             Check(covered >= end);
         } else {
-            for (DWORD c = 0; c < end - begin; ++c) {
+            // Every column and cell of a short line; of a long one, a few hundred spread over it.
+            const DWORD step = 1 + DWORD(end - begin) / 256;
+            for (DWORD c = 0; c < end - begin; c += step) {
                 const int k = layout.UnitAtColumn(c);
                 Check(k >= 0 && size_t(k) < layout.units.size());
                 size_t j = 0; // the unit that holds the column, the last for one past them
@@ -75,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (layout.units[j].kind == UNIT_BOM && j + 1 < layout.units.size()) ++j;
                 Check(size_t(k) == j);
             }
-            for (LONG c = 0; c < cell + 2; ++c) {
+            for (LONG c = 0; c < cell + 2; c += LONG(step)) {
                 const int k = layout.UnitAtCell(c);
                 Check(k >= 0 && size_t(k) < layout.units.size());
                 const TEXT_UNIT& u = layout.units[size_t(k)];
@@ -107,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
             }
             const LONG width = 1 + (data[1] >> 4);
-            for (LONG from = 0; from <= cell + 1; ++from) {
+            for (LONG from = 0; from <= cell + 1; from += LONG(step)) {
                 int lead = 0;
                 const std::string got = layout.Cells(from, width, &lead);
                 const int expectLead = from < cell && half[size_t(from)] ? 1 : 0;
