@@ -357,6 +357,7 @@ int Open() {
         return Fail(ZQ_LIVE_NO_DISPLAY, why);
     }
     const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && strcmp(driver, "x11") == 0) zqlive::KeepLateWakeupsHarmless();
     if (IsInvisibleDriver(driver)) {
         std::string why = std::string("only the invisible \"") + (driver ? driver : "?") +
                           "\" video driver started, no window system (" + Where() + ")";

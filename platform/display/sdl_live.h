@@ -25,4 +25,9 @@ void ReleaseKeys();
 // comes back), for GetKeyState's toggle bit.
 void SyncLocks();
 
+// ---- the X window system (sdl_x11_errors.cpp)
+// With SDL on X: an error that only says the window was gone when a wake-up reached it ends
+// nothing; every other error goes to the handler SDL installed.
+void KeepLateWakeupsHarmless();
+
 } // namespace zqlive
