@@ -64,6 +64,9 @@ inline RunResult Run(const std::vector<std::string>& args) {
     FILE* err = std::fopen(errPath.c_str(), "w+");
     RunResult r;
     r.status = RunViewer(args, zqh::AppInstance(), fileno(out), fileno(err));
+    // A batch run sizes the headless screen to its window; the tests after it in this process
+    // start on the screen they would have had alone.
+    zqh::Init("zqtest");
     std::fclose(out);
     std::fclose(err);
     r.out = ReadFile(outPath);
