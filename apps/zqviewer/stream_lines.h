@@ -44,6 +44,11 @@ class StreamLines {
     size_t Format(const unsigned char* in, size_t count, unsigned long long offset,
                   char* out) const;
 
+    // A byte's cell as the character column shows it (masked, then drawn), and whether it is
+    // a blank that a line does not end in.
+    const Glyph& Cell(unsigned char b) const { return shown[b]; }
+    bool Blank(unsigned char b) const { return blank[b]; }
+
   private:
     size_t LineBound() const; // the most bytes of one line, its line feed too
     char* Offset(char* p, uint32_t offset) const;

@@ -5,6 +5,7 @@
 #include "zqview.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -24,28 +25,59 @@ DWORD Little(const unsigned char* p, int bytes) {
     return value;
 }
 
-const char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536"
-                      "37383940414243444546474849505152535455565758596061626364656667686970717273"
-                      "7475767778798081828384858687888990919293949596979899";
+// Eight decimal digits of n < 10^8 as ASCII, the first at the lowest address: both halves of
+// four digits at once, then their pairs, then their single digits, in lanes of one word.
+uint64_t EightDigits(uint32_t n) {
+    const uint64_t merged = uint64_t(n / 10000) | (uint64_t(n % 10000) << 32);
+    const uint64_t hundreds_ = ((merged * 10486u) >> 20) & ((0x7Full << 32) | 0x7Full);
+    const uint64_t pairs = ((merged - 100u * hundreds_) << 16) + hundreds_;
+    uint64_t tens = (pairs * 103u) >> 10;
+    tens &= (0xFull << 48) | (0xFull << 32) | (0xFull << 16) | 0xFull;
+    tens += (pairs - 10u * tens) << 8;
+    return tens + 0x3030303030303030ull;
+}
 
-// The number in `width` characters, right-aligned, as "%*i" writes one that fits (every
-// element's number does: its width is its type's widest). Two digits a step.
-void Number(char* out, long long value, size_t width) {
-    uint32_t u = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
-    char* p = out + width;
-    while (u >= 100) {
-        p -= 2;
-        std::memcpy(p, kPairs + 2 * (u % 100), 2);
-        u /= 100;
+constexpr uint64_t kZeros = 0x3030303030303030ull, kSpaces = 0x2020202020202020ull;
+
+// Writes the last `width` characters of the number as "%*i" / "%*u" write one of its type's
+// widest width (at most 11): its digits without leading zeros, right-aligned, its sign before
+// them. Writes 16 bytes at `out`, of which the first `width` are the number's.
+template <bool kSmall> void Number(char* out, uint32_t magnitude, bool negative, size_t width) {
+    uint64_t high = kZeros;
+    if (!kSmall) {
+        const uint32_t top = magnitude / 100000000; // at most 42
+        high += (uint64_t(top / 10) << 48) | (uint64_t(top % 10) << 56);
+        magnitude %= 100000000;
     }
-    if (u >= 10) {
-        p -= 2;
-        std::memcpy(p, kPairs + 2 * u, 2);
-    } else {
-        *--p = char('0' + u);
+    uint64_t low = EightDigits(magnitude);
+    // Leading zeros, all but the last digit, become blanks.
+    const uint64_t h = high ^ kZeros, l = low ^ kZeros;
+    size_t zeros = h ? size_t(std::countr_zero(h)) / 8
+                     : 8 + (l ? std::min<size_t>(size_t(std::countr_zero(l)) / 8, 7) : 7);
+    if (zeros >= 8) {
+        high = kSpaces;
+        const size_t z = zeros - 8;
+        const uint64_t mask = z ? ~0ull >> (64 - 8 * z) : 0;
+        low = (low & ~mask) | (kSpaces & mask);
+    } else if (zeros) {
+        const uint64_t mask = ~0ull >> (64 - 8 * zeros);
+        high = (high & ~mask) | (kSpaces & mask);
     }
-    if (value < 0) *--p = '-';
-    std::memset(out, ' ', size_t(p - out));
+    char digits[32] = {};
+    std::memcpy(digits, &high, 8);
+    std::memcpy(digits + 8, &low, 8);
+    if (negative) digits[zeros - 1] = '-';
+    std::memcpy(out, digits + 16 - width, 16);
+}
+
+// Characters that the number, hex and binary elements write.
+bool Plain(const StreamLines& cells) {
+    for (const char* c = " -0123456789abcdef"; *c; ++c) {
+        const Glyph& g = cells.Cell(BYTE(*c));
+        if (g.length != 1 || g.bytes[0] != *c || (*c != ' ' && cells.Blank(BYTE(*c))))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -77,6 +109,7 @@ StreamUserLines::StreamUserLines(C_USER& view, size_t recordLength, size_t lineW
     const size_t bytesSize = std::max<size_t>(maxWidth, 8);
     std::vector<char> text(std::max<size_t>(maxWidth, 25) + 1);
     std::vector<unsigned char> blank(bytesSize, ' ');
+    const bool plain = Plain(*cells);
     size_t position = 0;
     for (bool first = true; position < width; first = false) {
         if (!first && field == 0 && element == 0) break;
@@ -96,70 +129,118 @@ StreamUserLines::StreamUserLines(C_USER& view, size_t recordLength, size_t lineW
         // The width of its text depends on its definition alone.
         const size_t wide = C_USER::Convert(blank.data(), text.data(), 0, d, WORD(maxWidth));
         const size_t shown = std::min(wide, width - position);
-        elements.push_back(Element{&d, size_t(relative), needed, position, shown});
+        Element e{&d, size_t(relative), needed, position, shown, Kind::Converted, 0};
+        const bool whole = e.at + e.needed <= record && shown == wide;
+        if (whole && plain) {
+            switch (d.fieldType) {
+            case C_USER::typeInt8:
+            case C_USER::typeInt16:
+            case C_USER::typeInt32:
+                e.kind = Kind::Signed, e.bytes = (unsigned char)C_USER::TypeLength(d);
+                break;
+            case C_USER::typeUInt8:
+            case C_USER::typeUInt16:
+            case C_USER::typeUInt32:
+                e.kind = Kind::Unsigned, e.bytes = (unsigned char)C_USER::TypeLength(d);
+                break;
+            case C_USER::typeBits:
+                e.kind = Kind::Bits;
+                break;
+            case C_USER::typeHex:
+            case C_USER::typeBinary:
+                e.kind = Kind::Digits;
+                break;
+            default:
+                break;
+            }
+        }
+        if (e.at + e.needed <= record && d.fieldType == C_USER::typeChars) e.kind = Kind::Text;
+        elements.push_back(e);
         position += shown;
         nextShown();
     }
 }
 
 size_t StreamUserLines::Bound(size_t count) const {
-    return count / record * (3 * width + 1) + 8;
+    // A cell takes at most 3 bytes; a number or a glyph is written a whole word at a time.
+    return count / record * (3 * width + 1) + 32;
 }
 
-void StreamUserLines::Line(const unsigned char* in, unsigned char* line) const {
-    std::memset(line, ' ', width);
+// The cells of n bytes of text, each as the font draws it; `end` follows the last one that is
+// not a blank.
+char* StreamUserLines::Cells(const unsigned char* text, size_t n, char* p, char*& end) const {
+    for (size_t i = 0; i < n; ++i) {
+        const Glyph& g = cells->Cell(text[i]);
+        std::memcpy(p, g.bytes, 4);
+        p += g.length;
+        end = cells->Blank(text[i]) ? end : p;
+    }
+    return p;
+}
+
+// One record's line, its last blanks left out, without its line feed.
+char* StreamUserLines::Line(const unsigned char* in, char* p) const {
+    char* end = p;
     char text[kMostWidth + 1];
     unsigned char bytes[kMostWidth];
-    char number[12];
     for (const Element& e : elements) {
         const USERDEFINITION& d = *static_cast<const USERDEFINITION*>(e.definition);
-        char* to = reinterpret_cast<char*>(line) + e.position;
-        // The numbers of whole records straight from the record, as "%4i" ... "%10lu" do.
-        if (e.at + e.needed <= record) {
-            const unsigned char* p = in + e.at;
-            size_t w = 0;
-            long long v = 0;
-            switch (d.fieldType) {
-            case C_USER::typeInt8:
-                w = 4, v = (signed char)p[0];
-                break;
-            case C_USER::typeUInt8:
-                w = 3, v = p[0];
-                break;
-            case C_USER::typeInt16:
-                w = 6, v = (int16_t)Little(p, 2);
-                break;
-            case C_USER::typeUInt16:
-                w = 5, v = Little(p, 2);
-                break;
-            case C_USER::typeInt32:
-                w = 11, v = (int32_t)Little(p, 4);
-                break;
-            case C_USER::typeUInt32:
-                w = 10, v = Little(p, 4);
-                break;
-            default:
-                break;
-            }
-            if (w) {
-                Number(number, v, w);
-                std::memcpy(to, number, std::min(w, e.shown));
-                continue;
-            }
+        const unsigned char* at = in + e.at;
+        switch (e.kind) {
+        case Kind::Signed: {
+            // As "%4i", "%6i" and "%11li" write the record's little-endian number.
+            const int shift = 32 - 8 * e.bytes;
+            const int32_t v = int32_t(Little(at, e.bytes) << shift) >> shift;
+            const uint32_t magnitude = v < 0 ? 0u - uint32_t(v) : uint32_t(v);
+            if (e.bytes == 4)
+                Number<false>(p, magnitude, v < 0, e.shown);
+            else
+                Number<true>(p, magnitude, v < 0, e.shown);
+            p += e.shown;
+            end = p;
+            continue;
+        }
+        case Kind::Unsigned:
+            if (e.bytes == 4)
+                Number<false>(p, Little(at, 4), false, e.shown);
+            else
+                Number<true>(p, Little(at, e.bytes), false, e.shown);
+            p += e.shown;
+            end = p;
+            continue;
+        case Kind::Bits: {
+            const DWORD mask = d.bitMask;
+            const DWORD value = mask ? (Little(at, 2) & mask) >> std::countr_zero(mask) : 0;
+            Number<true>(p, value, false, e.shown);
+            p += e.shown;
+            end = p;
+            continue;
+        }
+        case Kind::Digits:
+            C_USER::Convert(at, text, 0, d, WORD(maxWidth));
+            std::memcpy(p, text, e.shown);
+            p += e.shown;
+            end = p;
+            continue;
+        case Kind::Text:
+            p = Cells(at, e.shown, p, end);
+            continue;
+        case Kind::Converted:
+            break;
         }
         for (size_t i = 0; i < e.needed; ++i)
             bytes[i] = e.at + i < record ? in[e.at + i] : ' ';
         C_USER::Convert(bytes, text, 0, d, WORD(maxWidth));
-        std::memcpy(to, text, e.shown);
+        p = Cells(reinterpret_cast<const unsigned char*>(text), e.shown, p, end);
     }
+    return end;
 }
 
 size_t StreamUserLines::Format(const unsigned char* in, size_t count, char* out) const {
-    std::vector<unsigned char> line(width);
     char* p = out;
     for (size_t at = 0; at + record <= count; at += record) {
-        Line(in + at, line.data());
-        p += cells->Format(line.data(), width, 0, p);
+        p = Line(in + at, p);
+        *p++ = '\n';
     }
     return size_t(p - out);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // User records' lines for `--dump --all` without the view's working memory: the elements a
 // whole record's line shows (which, where, how wide) are found once by walking the layout as
-// the view's FormatLine walks it; each record then has its numbers written by hand and its
-// other elements converted by the view's own Convert. Nothing here calls the platform, so
+// the view's FormatLine walks it; each record's line is then written straight into the output:
+// its numbers, hex and binary digits as they are (characters the masking and the font leave
+// alone), its text through the cells' glyphs, its other elements converted by the view's own
+// Convert. Nothing here calls the platform, so
 // records are formatted on several threads. A record cut short by the file's end is the
 // view's to format.
 #include "stream_lines.h"
@@ -28,13 +30,20 @@ class StreamUserLines {
     size_t Format(const unsigned char* in, size_t count, char* out) const;
 
   private:
+    // How an element's text is written: a whole number of its type's width, digits from the
+    // view's Convert copied as they are, bytes of the record drawn as cells, or the view's
+    // Convert of bytes (some past the record's end) drawn as cells.
+    enum class Kind : unsigned char { Signed, Unsigned, Bits, Digits, Text, Converted };
     struct Element {
         const void* definition; // the view's USERDEFINITION
         size_t at;              // first byte in the record
         size_t needed;          // bytes the conversion reads
         size_t position, shown; // where its text goes in the line, and how much of it
+        Kind kind;
+        unsigned char bytes; // Signed, Unsigned: the number's bytes in the record
     };
-    void Line(const unsigned char* record, unsigned char* line) const;
+    char* Line(const unsigned char* record, char* p) const;
+    char* Cells(const unsigned char* text, size_t n, char* p, char*& end) const;
 
     size_t record, width, maxWidth;
     std::vector<Element> elements;
