@@ -18,7 +18,7 @@ bool Shown(const USERDEFINITION& d) {
     return d.elementCount != 0 && C_USER::TypeLength(d) != 0;
 }
 
-DWORD Little(const unsigned char* p, int bytes) {
+inline DWORD Little(const unsigned char* p, int bytes) {
     DWORD value = 0;
     for (int i = bytes - 1; i >= 0; --i)
         value = (value << 8) | p[i];
@@ -39,43 +39,59 @@ uint64_t EightDigits(uint32_t n) {
 
 constexpr uint64_t kZeros = 0x3030303030303030ull, kSpaces = 0x2020202020202020ull;
 
-// Writes the last `width` characters of the number as "%*i" / "%*u" write one of its type's
-// widest width (at most 11): its digits without leading zeros, right-aligned, its sign before
-// them. Writes 16 bytes at `out`, of which the first `width` are the number's.
-template <bool kSmall> void Number(char* out, uint32_t magnitude, bool negative, size_t width) {
-    uint64_t high = kZeros;
-    if (!kSmall) {
-        const uint32_t top = magnitude / 100000000; // at most 42
-        high += (uint64_t(top / 10) << 48) | (uint64_t(top % 10) << 56);
-        magnitude %= 100000000;
-    }
-    uint64_t low = EightDigits(magnitude);
-    // Leading zeros, all but the last digit, become blanks.
-    const uint64_t h = high ^ kZeros, l = low ^ kZeros;
-    size_t zeros = h ? size_t(std::countr_zero(h)) / 8
-                     : 8 + (l ? std::min<size_t>(size_t(std::countr_zero(l)) / 8, 7) : 7);
-    if (zeros >= 8) {
-        high = kSpaces;
-        const size_t z = zeros - 8;
-        const uint64_t mask = z ? ~0ull >> (64 - 8 * z) : 0;
-        low = (low & ~mask) | (kSpaces & mask);
-    } else if (zeros) {
-        const uint64_t mask = ~0ull >> (64 - 8 * zeros);
-        high = (high & ~mask) | (kSpaces & mask);
-    }
-    char digits[32] = {};
-    std::memcpy(digits, &high, 8);
-    std::memcpy(digits + 8, &low, 8);
-    if (negative) digits[zeros - 1] = '-';
-    std::memcpy(out, digits + 16 - width, 16);
+__extension__ typedef unsigned __int128 Word16;
+
+// The number as "%*i" / "%*u" write one in its type's width: digits without leading zeros,
+// right-aligned, the sign before them; in the low `width` bytes of a word, first character
+// lowest, for a store of the whole word. Without a branch: random numbers would mispredict.
+// A magnitude below 10^5 in at most 8 characters:
+inline uint64_t SmallNumber(uint32_t magnitude, bool negative, unsigned width) {
+    uint64_t digits = EightDigits(magnitude);
+    const unsigned zeros = std::min(unsigned(std::countr_zero(digits ^ kZeros)) / 8, 7u);
+    const uint64_t lead = (1ull << (8 * zeros)) - 1;
+    digits = (digits & ~lead) | (kSpaces & lead);
+    // A blank before the digits becomes the '-' (there is one: no magnitude fills the width).
+    digits ^= (uint64_t(negative) * 0x0Dull) << (8 * (zeros ? zeros - 1 : 0));
+    return digits >> (8 * (8 - width));
 }
+
+// Any 32-bit magnitude in 10 characters, or 11 with room for the sign:
+inline Word16 BigNumber(uint32_t magnitude, bool negative, unsigned width) {
+    const uint32_t top = magnitude / 100000000; // at most 42
+    const uint64_t pair = 0x3030 + (top / 10) + ((top % 10) << 8);
+    const uint64_t eight = EightDigits(magnitude % 100000000);
+    Word16 digits = 0x20 | (Word16(pair) << 8) | (Word16(eight) << 24);
+    const uint64_t topZeros = pair ^ 0x3030;
+    const unsigned zeros = topZeros
+                               ? unsigned(std::countr_zero(topZeros)) / 8
+                               : 2 + std::min(unsigned(std::countr_zero(eight ^ kZeros)) / 8, 7u);
+    const Word16 lead = (Word16(1) << (8 * (zeros + 1))) - 1;
+    const Word16 spaces = (Word16(kSpaces) << 64) | kSpaces;
+    digits = (digits & ~lead) | (spaces & lead);
+    digits ^= Word16(uint64_t(negative) * 0x0Dull) << (8 * zeros);
+    return width == 11 ? digits : digits >> 8;
+}
+
+// The text of every 8-bit number, "%4i" and "%3u" (and a blank), a word each.
+struct ByteTexts {
+    uint32_t signedText[256], unsignedText[256];
+    ByteTexts() {
+        for (unsigned b = 0; b < 256; ++b) {
+            const int8_t v = int8_t(b);
+            const uint64_t s = SmallNumber(v < 0 ? 0u - uint32_t(v) : uint32_t(v), v < 0, 4);
+            const uint64_t u = SmallNumber(b, false, 3) | (uint64_t(' ') << 24);
+            signedText[b] = uint32_t(s);
+            unsignedText[b] = uint32_t(u);
+        }
+    }
+};
+const ByteTexts kBytes;
 
 // Characters that the number, hex and binary elements write.
 bool Plain(const StreamLines& cells) {
     for (const char* c = " -0123456789abcdef"; *c; ++c) {
         const Glyph& g = cells.Cell(BYTE(*c));
-        if (g.length != 1 || g.bytes[0] != *c || (*c != ' ' && cells.Blank(BYTE(*c))))
-            return false;
+        if (g.length != 1 || g.bytes[0] != *c || (*c != ' ' && cells.Blank(BYTE(*c)))) return false;
     }
     return true;
 }
@@ -129,19 +145,27 @@ StreamUserLines::StreamUserLines(C_USER& view, size_t recordLength, size_t lineW
         // The width of its text depends on its definition alone.
         const size_t wide = C_USER::Convert(blank.data(), text.data(), 0, d, WORD(maxWidth));
         const size_t shown = std::min(wide, width - position);
-        Element e{&d, size_t(relative), needed, position, shown, Kind::Converted, 0};
+        Element e{&d, size_t(relative), needed, position, shown, Kind::Converted};
         const bool whole = e.at + e.needed <= record && shown == wide;
         if (whole && plain) {
             switch (d.fieldType) {
             case C_USER::typeInt8:
-            case C_USER::typeInt16:
-            case C_USER::typeInt32:
-                e.kind = Kind::Signed, e.bytes = (unsigned char)C_USER::TypeLength(d);
+                e.kind = Kind::Int8;
                 break;
             case C_USER::typeUInt8:
+                e.kind = Kind::UInt8;
+                break;
+            case C_USER::typeInt16:
+                e.kind = Kind::Int16;
+                break;
             case C_USER::typeUInt16:
+                e.kind = Kind::UInt16;
+                break;
+            case C_USER::typeInt32:
+                e.kind = Kind::Int32;
+                break;
             case C_USER::typeUInt32:
-                e.kind = Kind::Unsigned, e.bytes = (unsigned char)C_USER::TypeLength(d);
+                e.kind = Kind::UInt32;
                 break;
             case C_USER::typeBits:
                 e.kind = Kind::Bits;
@@ -179,39 +203,60 @@ char* StreamUserLines::Cells(const unsigned char* text, size_t n, char* p, char*
 }
 
 // One record's line, its last blanks left out, without its line feed.
-char* StreamUserLines::Line(const unsigned char* in, char* p) const {
+char* StreamUserLines::Line(const unsigned char* in, char* p, char* text,
+                            unsigned char* bytes) const {
     char* end = p;
-    char text[kMostWidth + 1];
-    unsigned char bytes[kMostWidth];
     for (const Element& e : elements) {
         const USERDEFINITION& d = *static_cast<const USERDEFINITION*>(e.definition);
         const unsigned char* at = in + e.at;
         switch (e.kind) {
-        case Kind::Signed: {
-            // As "%4i", "%6i" and "%11li" write the record's little-endian number.
-            const int shift = 32 - 8 * e.bytes;
-            const int32_t v = int32_t(Little(at, e.bytes) << shift) >> shift;
-            const uint32_t magnitude = v < 0 ? 0u - uint32_t(v) : uint32_t(v);
-            if (e.bytes == 4)
-                Number<false>(p, magnitude, v < 0, e.shown);
-            else
-                Number<true>(p, magnitude, v < 0, e.shown);
-            p += e.shown;
+        // As "%4i" ... "%11li" write the record's little-endian numbers.
+        case Kind::Int8: {
+            std::memcpy(p, &kBytes.signedText[*at], 4);
+            p += 4;
             end = p;
             continue;
         }
-        case Kind::Unsigned:
-            if (e.bytes == 4)
-                Number<false>(p, Little(at, 4), false, e.shown);
-            else
-                Number<true>(p, Little(at, e.bytes), false, e.shown);
-            p += e.shown;
+        case Kind::UInt8:
+            std::memcpy(p, &kBytes.unsignedText[*at], 4);
+            p += 3;
             end = p;
             continue;
+        case Kind::Int16: {
+            const int16_t v = int16_t(Little(at, 2));
+            const uint64_t number = SmallNumber(v < 0 ? 0u - uint32_t(v) : uint32_t(v), v < 0, 6);
+            std::memcpy(p, &number, 8);
+            p += 6;
+            end = p;
+            continue;
+        }
+        case Kind::UInt16: {
+            const uint64_t number = SmallNumber(Little(at, 2), false, 5);
+            std::memcpy(p, &number, 8);
+            p += 5;
+            end = p;
+            continue;
+        }
+        case Kind::Int32: {
+            const int32_t v = int32_t(Little(at, 4));
+            const Word16 number = BigNumber(v < 0 ? 0u - uint32_t(v) : uint32_t(v), v < 0, 11);
+            std::memcpy(p, &number, 16);
+            p += 11;
+            end = p;
+            continue;
+        }
+        case Kind::UInt32: {
+            const Word16 number = BigNumber(Little(at, 4), false, 10);
+            std::memcpy(p, &number, 16);
+            p += 10;
+            end = p;
+            continue;
+        }
         case Kind::Bits: {
             const DWORD mask = d.bitMask;
             const DWORD value = mask ? (Little(at, 2) & mask) >> std::countr_zero(mask) : 0;
-            Number<true>(p, value, false, e.shown);
+            const uint64_t number = SmallNumber(value, false, unsigned(e.shown));
+            std::memcpy(p, &number, 8);
             p += e.shown;
             end = p;
             continue;
@@ -237,9 +282,12 @@ char* StreamUserLines::Line(const unsigned char* in, char* p) const {
 }
 
 size_t StreamUserLines::Format(const unsigned char* in, size_t count, char* out) const {
+    // An element's working text and bytes, as the view's FormatLine has them.
+    std::vector<char> text(kMostWidth + 1);
+    std::vector<unsigned char> bytes(kMostWidth);
     char* p = out;
     for (size_t at = 0; at + record <= count; at += record) {
-        p = Line(in + at, p);
+        p = Line(in + at, p, text.data(), bytes.data());
         *p++ = '\n';
     }
     return size_t(p - out);

@@ -33,16 +33,26 @@ class StreamUserLines {
     // How an element's text is written: a whole number of its type's width, digits from the
     // view's Convert copied as they are, bytes of the record drawn as cells, or the view's
     // Convert of bytes (some past the record's end) drawn as cells.
-    enum class Kind : unsigned char { Signed, Unsigned, Bits, Digits, Text, Converted };
+    enum class Kind : unsigned char {
+        Int8,
+        UInt8,
+        Int16,
+        UInt16,
+        Int32,
+        UInt32,
+        Bits,
+        Digits,
+        Text,
+        Converted
+    };
     struct Element {
         const void* definition; // the view's USERDEFINITION
         size_t at;              // first byte in the record
         size_t needed;          // bytes the conversion reads
         size_t position, shown; // where its text goes in the line, and how much of it
         Kind kind;
-        unsigned char bytes; // Signed, Unsigned: the number's bytes in the record
     };
-    char* Line(const unsigned char* record, char* p) const;
+    char* Line(const unsigned char* record, char* p, char* text, unsigned char* bytes) const;
     char* Cells(const unsigned char* text, size_t n, char* p, char*& end) const;
 
     size_t record, width, maxWidth;
