@@ -239,8 +239,30 @@ TEST_F(StreamLinesTest, AClosedPipeEndsTheStream) {
     sigaction(SIGPIPE, &old, nullptr);
 }
 
+// Numbers at the edges of their widths: 0, ±1, each power of ten and one less, the smallest
+// and largest of each type, as 4-byte little-endian words (the narrower types read their low
+// bytes), several to a record of any layout.
+std::string EdgeNumbers() {
+    std::vector<int64_t> values = {0, 1, -1, 127, 128, -128, -129, 255, 256, 32767, 32768,
+                                   -32768, -32769, 65535, 65536, 2147483647, -2147483647 - 1,
+                                   4294967295ll, 4294967294ll, 100000000, 999999999, -99999999};
+    for (int64_t ten = 10; ten <= 1000000000; ten *= 10)
+        for (int64_t v : {ten - 1, ten, -ten, 1 - ten})
+            values.push_back(v);
+    std::string s;
+    for (int64_t v : values)
+        for (int shift : {0, 8, 16, 24})
+            s += char((uint64_t(v) >> shift) & 0xFF);
+    // Every byte value too, each at every position of a word.
+    for (int b = 0; b < 256; ++b)
+        s += std::string(5, char(b));
+    return s;
+}
+
 // User records from the walk of the layout made once, for every kind of field, against the
-// view's own lines; the last record cut short is the view's either way.
+// view's own lines; the last record cut short is the view's either way. Numbers and digits
+// are written as they are, text through the cells' glyphs: masking and the character column
+// must reach the text alone.
 TEST_F(StreamLinesTest, UserRecordsAsTheViewFormatsThem) {
     const char* layouts[] = {
         "layout Numbers\nint8 2 0 0 A\nuint8 1 0 0 B\nint16 2 0 0 C\nuint16 1 0 0 D\n"
@@ -250,6 +272,14 @@ TEST_F(StreamLinesTest, UserRecordsAsTheViewFormatsThem) {
         "double 1 0 0 Y\nint16 1 0 0 Z\n",
         "layout Bits\nbits 1 0 3 Low\nbits 1 0 5 High\nbits 1 0 8 Top\nuint16 1 0 0 Word\n",
         "layout Wide\nhex 1 4000 0 Blob\nint32 1 0 0 N\n",
+        "layout Odd\nuint8 1 0 0 A\nint32 1 0 0 B\nuint32 1 0 0 C\nint8 1 0 0 D\nint16 1 0 0 E\n",
+        "layout Text\nchars 1 6 0 Name\nint16 1 0 0 N\nhex 1 4 0 Id\nchars 1 1 0 Tail\n",
+        "layout TextLast\nuint32 1 0 0 N\nbinary 1 1 0 B\nchars 1 9 0 Name\n",
+        // The line's widest: the number after the text is cut at its 32000th column.
+        "layout Cut\nchars 1 31995 0 Text\nint32 1 0 0 Cut\nuint8 1 0 0 Gone\n",
+    };
+    struct Look {
+        WORD mask, charColumn;
     };
     for (const char* text : layouts) {
         const LayoutSet set = ParseLayouts(text, "test");
@@ -258,17 +288,29 @@ TEST_F(StreamLinesTest, UserRecordsAsTheViewFormatsThem) {
         StreamRequest r;
         r.mode = Mode::User;
         r.layout = &set.layouts.front();
-        for (size_t size : {size_t(0), size_t(1), size_t(7), size_t(1000003)}) {
-            SCOPED_TRACE(set.layouts.front().name + " size " + std::to_string(size));
-            r.path = dir.Write("records.dat", Bytes(size));
-            r.throughViews = true;
-            const Streamed views = StreamTo(r, Sink::File);
-            ASSERT_EQ(views.status, 0) << views.error;
-            r.throughViews = false;
-            for (Sink sink : {Sink::File, Sink::Pipe}) {
-                const Streamed walked = StreamTo(r, sink);
-                EXPECT_EQ(walked.status, 0) << walked.error;
-                EXPECT_EQ(Difference(walked.out, views.out), "") << "sink " << int(sink);
+        const std::string name = set.layouts.front().name;
+        const bool texts = name == "Text" || name == "TextLast" || name == "Mixed";
+        std::vector<std::pair<std::string, std::string>> files = {{"edges", EdgeNumbers()}};
+        for (size_t size : {size_t(0), size_t(1), size_t(7), size_t(1000003)})
+            files.emplace_back(std::to_string(size), Bytes(size));
+        for (const auto& [label, bytes] : files) {
+            r.path = dir.Write("records.dat", bytes);
+            for (Look look : {Look{1, CHAR_COLUMN_OEM}, Look{0, CHAR_COLUMN_OEM},
+                              Look{0, CHAR_COLUMN_LATIN1}, Look{0, CHAR_COLUMN_ASCII}}) {
+                if (!texts && look.mask == 0 && look.charColumn != CHAR_COLUMN_OEM) continue;
+                SCOPED_TRACE(name + " " + label + " mask " + std::to_string(look.mask) +
+                             " column " + std::to_string(look.charColumn));
+                r.mask = look.mask;
+                r.charColumn = look.charColumn;
+                r.throughViews = true;
+                const Streamed views = StreamTo(r, Sink::File);
+                ASSERT_EQ(views.status, 0) << views.error;
+                r.throughViews = false;
+                for (Sink sink : {Sink::File, Sink::Pipe}) {
+                    const Streamed walked = StreamTo(r, sink);
+                    EXPECT_EQ(walked.status, 0) << walked.error;
+                    EXPECT_EQ(Difference(walked.out, views.out), "") << "sink " << int(sink);
+                }
             }
         }
     }
