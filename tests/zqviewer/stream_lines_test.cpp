@@ -243,9 +243,28 @@ TEST_F(StreamLinesTest, AClosedPipeEndsTheStream) {
 // and largest of each type, as 4-byte little-endian words (the narrower types read their low
 // bytes), several to a record of any layout.
 std::string EdgeNumbers() {
-    std::vector<int64_t> values = {0, 1, -1, 127, 128, -128, -129, 255, 256, 32767, 32768,
-                                   -32768, -32769, 65535, 65536, 2147483647, -2147483647 - 1,
-                                   4294967295ll, 4294967294ll, 100000000, 999999999, -99999999};
+    std::vector<int64_t> values = {0,
+                                   1,
+                                   -1,
+                                   127,
+                                   128,
+                                   -128,
+                                   -129,
+                                   255,
+                                   256,
+                                   32767,
+                                   32768,
+                                   -32768,
+                                   -32769,
+                                   65535,
+                                   65536,
+                                   2147483647,
+                                   -2147483647 - 1,
+                                   4294967295ll,
+                                   4294967294ll,
+                                   100000000,
+                                   999999999,
+                                   -99999999};
     for (int64_t ten = 10; ten <= 1000000000; ten *= 10)
         for (int64_t v : {ten - 1, ten, -ten, 1 - ten})
             values.push_back(v);
