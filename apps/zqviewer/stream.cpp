@@ -551,7 +551,10 @@ int StreamAll(const StreamRequest& r, int fd, std::string* error, bool* truncate
                 std::make_unique<StreamLines>(Mode::Fixed, width, *first.view, false,
                                               WORD(first.s.maskMode), first.glyphs));
             l.user = user.get();
-            perBlock = std::min(perBlock, std::max<size_t>(1, (2u << 20) / (3 * width + 1) - 2));
+            // A block's lines fill one huge page (a fresh page is zeroed whole, however little
+            // of it is used); their records take at most a mebibyte.
+            perBlock =
+                std::min(user->RecordsWithin(2u << 20), std::max<size_t>(1, (1u << 20) / record));
         } else if (!r.throughViews && StreamLines::Serve(r.mode, record)) {
             // The view's masking and the cells' glyphs, as each formatter has them.
             lines = std::make_unique<StreamLines>(r.mode, record, *first.view, r.radix != 16,

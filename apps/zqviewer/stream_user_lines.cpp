@@ -180,14 +180,22 @@ StreamUserLines::StreamUserLines(C_USER& view, size_t recordLength, size_t lineW
         }
         if (e.at + e.needed <= record && d.fieldType == C_USER::typeChars) e.kind = Kind::Text;
         elements.push_back(e);
+        // Numbers and digits are a byte a character; a cell's glyph takes up to three.
+        lineBound += e.kind < Kind::Text ? shown : 3 * shown;
         position += shown;
         nextShown();
     }
 }
 
+// A number or a glyph is written a whole word at a time, up to 16 bytes past its own.
+constexpr size_t kSlack = 32;
+
 size_t StreamUserLines::Bound(size_t count) const {
-    // A cell takes at most 3 bytes; a number or a glyph is written a whole word at a time.
-    return count / record * (3 * width + 1) + 32;
+    return count / record * lineBound + kSlack;
+}
+
+size_t StreamUserLines::RecordsWithin(size_t bytes) const {
+    return std::max<size_t>(1, bytes > kSlack ? (bytes - kSlack) / lineBound : 0);
 }
 
 // The cells of n bytes of text, each as the font draws it; `end` follows the last one that is

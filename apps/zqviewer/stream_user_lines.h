@@ -26,6 +26,9 @@ class StreamUserLines {
     // The most bytes Format writes for `count` bytes of whole records.
     size_t Bound(size_t count) const;
 
+    // The most whole records whose lines fit in `bytes` (Bound), at least one.
+    size_t RecordsWithin(size_t bytes) const;
+
     // Writes the lines of `count` bytes of whole records to `out`; returns the bytes written.
     size_t Format(const unsigned char* in, size_t count, char* out) const;
 
@@ -56,6 +59,7 @@ class StreamUserLines {
     char* Cells(const unsigned char* text, size_t n, char* p, char*& end) const;
 
     size_t record, width, maxWidth;
+    size_t lineBound = 1; // the most bytes of one line, its line feed too
     std::vector<Element> elements;
     std::unique_ptr<StreamLines> cells;
 };
