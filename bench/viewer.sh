@@ -4,7 +4,7 @@
 #     on all processors and on two (the whole pipeline under taskset -c 0,1), find against
 #     grep -c and --compare against cmp, the two of each pair run in turn, each into a pipe
 #     that is read ($ZQ_BENCH_DUMP_MB MiB, default 256);
-#  1. the dumps of a 1 GiB file against xxd, in turns, into a pipe, and the stream's peak
+#  1. the dumps of a 1 GiB file (hex, binary, user records) against xxd, in turns, into a pipe, and the stream's peak
 #     memory there and at the smaller size (it should not grow with the file);
 #  2. time from start to the first painted screen (--dump prints it and ends) and peak memory,
 #     for a 1 KiB file, a 4 GiB sparse file and a 4 GiB file with no line feed, in Hex and
@@ -82,6 +82,9 @@ head -c $((mib << 20)) /dev/urandom >"$dumpfile"
 # User records: a layout of a number of each width and two bytes.
 layouts="$tmp/layouts.txt"
 printf 'layout Record\nint32 1 0 0 A\nuint16 1 0 0 B\nuint8 2 0 0 C\n' >"$layouts"
+# and one of text fields among numbers and digits (the text alone goes through the glyphs).
+texts="$tmp/texts.txt"
+printf 'layout Text\nchars 1 6 0 Name\nint16 1 0 0 N\nhex 1 4 0 Id\nuint8 2 0 0 C\n' >"$texts"
 dumps() { # file cores-label
     local mode ours r
     for mode in hex dump binary fixed user; do
@@ -93,6 +96,8 @@ dumps() { # file cores-label
             figure "dump $mode, $2: speed / hexyl" "$r" "x"
         fi
     done
+    r=$(alternated "$viewer --dump --all --mode user --layouts $texts $1" "xxd $1" "$runs")
+    figure "dump user, text fields, $2: speed / xxd" "$r" "x" ">= 5" "$(met "$r" 5)"
     r=$(alternated "$viewer --dump --all --mode binary $1" "xxd -b $1" "$runs")
     figure "dump binary, $2: speed / xxd -b" "$r" "x" ">= 5" "$(met "$r" 5)"
 }
@@ -143,10 +148,10 @@ rm -f "$ca" "$cb"
 echo "== whole-file dumps of 1 GiB into a pipe against xxd, alternated"
 big="$tmp/random-1g.bin"
 head -c 1073741824 /dev/urandom >"$big"
-for mode in hex binary; do
-    r=$(alternated "$viewer --dump --all --mode $mode $big" "xxd $big" 3)
+for mode in hex binary user; do
+    r=$(alternated "$viewer --dump --all --mode $mode --layouts $layouts $big" "xxd $big" 3)
     figure "dump $mode, 1 GiB: speed / xxd" "$r" "x" ">= 5" "$(met "$r" 5)"
-    figure "dump $mode, 1 GiB: peak memory" "$(peak_piped "$viewer" --dump --all --mode "$mode" "$big")" "MiB"
+    figure "dump $mode, 1 GiB: peak memory" "$(peak_piped "$viewer" --dump --all --mode "$mode" --layouts "$layouts" "$big")" "MiB"
 done
 rm -f "$big"
 
