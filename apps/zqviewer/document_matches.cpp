@@ -102,7 +102,7 @@ void DocClient::DrawHighlights(HDC hdc) const {
     for (const REGION& r : ShownRegions(*this)) {
         std::string text;
         if (!ReadShown(path, r.start, r.length, &text)) continue;
-        const std::vector<std::vector<DIFF_RANGE>> marks = HighlightRanges(rules, text, r.start);
+        const std::vector<std::vector<DIFF_RANGE>> marks = HighlightRanges(rules, text, r.start, textOptions.charset);
         for (size_t k = 0; k < marks.size(); ++k)
             DrawByteMarks(hdc, marks[k], HighlightColour(rules[k].colour));
     }

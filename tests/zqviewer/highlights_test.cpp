@@ -30,6 +30,43 @@ TEST(Highlights, RulesMarkMatchesOrWholeLines) {
     EXPECT_TRUE(marks[3].empty());
 }
 
+// The rules are typed in UTF-8; a file's lines are in its own character set. A text rule is
+// looked for as the set writes it (case folded beyond A-Z), a regular expression in the text
+// decoded, and each mark is the file's bytes.
+TEST(Highlights, RulesReadTheFilesCharacterSet) {
+    std::vector<HIGHLIGHT_RULE> rules(2);
+    rules[0] = {"KÖLN", false, false, 1};
+    rules[1] = {"ä.t", true, false, 2};
+    struct Case {
+        unsigned short charset;
+        std::string text; // "in köln und Städte" in the set
+        size_t unit;      // bytes a character of the text
+    };
+    const std::string utf16 =
+        std::string("i\0n\0 \0k\0\xF6\0l\0n\0 \0u\0n\0d\0 \0S\0t\0\xE4\0d\0t\0e\0", 36);
+    for (const Case& c : {Case{CHARSET_UTF8,
+                               "in k\xC3\xB6ln und St\xC3\xA4"
+                               "dte",
+                               1},
+                          Case{CHARSET_LATIN1,
+                               "in k\xF6ln und St\xE4"
+                               "dte",
+                               1},
+                          Case{CHARSET_UTF16LE, utf16, 2}}) {
+        SCOPED_TRACE(int(c.charset));
+        const auto marks = HighlightRanges(rules, c.text, 500, c.charset);
+        ASSERT_EQ(marks.size(), 2u);
+        ASSERT_EQ(marks[0].size(), 1u);
+        EXPECT_EQ(marks[0][0].offset, 500 + 3 * c.unit);
+        const size_t kolnBytes = c.charset == CHARSET_UTF8 ? 5 : 4 * c.unit;
+        EXPECT_EQ(marks[0][0].length, kolnBytes);
+        ASSERT_EQ(marks[1].size(), 1u);
+        const size_t staedte = c.text.size() - 4 * c.unit - (c.charset == CHARSET_UTF8 ? 1 : 0);
+        EXPECT_EQ(marks[1][0].offset, 500 + staedte) << "\"ä.t\" starts at the ä";
+        EXPECT_EQ(marks[1][0].length, c.charset == CHARSET_UTF8 ? 4u : 3 * c.unit);
+    }
+}
+
 TEST(Highlights, RulesTravelThroughTheProfile) {
     const HIGHLIGHT_RULE r{"ERROR [0-9]+ at", true, true, 5};
     HIGHLIGHT_RULE back;

@@ -1,5 +1,6 @@
 #include "navigate/highlights.h"
 
+#include "navigate/decoded_text.h"
 #include "navigate/line_filter.h"
 #include "zqtools.h"
 
@@ -74,16 +75,26 @@ void SaveHighlights(HINSTANCE h) {
 
 std::vector<std::vector<DIFF_RANGE>> HighlightRanges(const std::vector<HIGHLIGHT_RULE>& rules,
                                                      const std::string& text,
-                                                     unsigned long long start) {
+                                                     unsigned long long start,
+                                                     unsigned short charset) {
     std::vector<std::vector<DIFF_RANGE>> out(rules.size());
+    DECODED_TEXT decoded; // for the regular expressions, made when the first one needs it
+    bool haveDecoded = false;
     for (size_t k = 0; k < rules.size(); ++k) {
         const HIGHLIGHT_RULE& r = rules[k];
         if (r.pattern.empty()) continue;
-        const LINE_PATTERN p(FILTER_PATTERN{r.pattern, r.regex, true});
+        const LINE_PATTERN p(FILTER_PATTERN{r.pattern, r.regex, true, charset});
         if (!p.Ok()) continue;
+        if (r.regex && !haveDecoded) {
+            decoded.Decode(text.data(), text.size(), text.size(), charset, start);
+            haveDecoded = true;
+        }
+        const auto next = [&](size_t pos, size_t* at, size_t* size) {
+            return r.regex ? decoded.Next(p, pos, at, size)
+                           : p.Next(text.data(), text.size(), pos, at, size);
+        };
         size_t at = 0, size = 0;
-        for (size_t pos = 0;
-             pos < text.size() && p.Next(text.data(), text.size(), pos, &at, &size);) {
+        for (size_t pos = 0; pos < text.size() && next(pos, &at, &size);) {
             if (at >= text.size()) break;
             if (r.wholeLine) {
                 const void* before = at ? memrchr(text.data(), '\n', at) : nullptr;

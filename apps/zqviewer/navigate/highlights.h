@@ -32,7 +32,10 @@ std::string FormatRule(const HIGHLIGHT_RULE& rule);
 bool ParseRule(const std::string& text, HIGHLIGHT_RULE* rule);
 
 // The ranges (file offsets) each rule marks in `text`, whole lines that start at file offset
-// `start`: one list a rule, in the rules' order. Case is ignored, as Find ignores it.
+// `start`: one list a rule, in the rules' order. Case is ignored, as Find ignores it. In the
+// text's character set `charset` (CHARSET_*): a text rule is looked for as the set writes it, a
+// regular expression reads the text decoded, as Find and the filter do.
 std::vector<std::vector<DIFF_RANGE>> HighlightRanges(const std::vector<HIGHLIGHT_RULE>& rules,
                                                      const std::string& text,
-                                                     unsigned long long start);
+                                                     unsigned long long start,
+                                                     unsigned short charset = 0);
