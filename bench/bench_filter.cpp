@@ -9,6 +9,7 @@
 #include "bench_common.h"
 #include "app.h"
 #include "commands.h"
+#include "bench_viewer.h"
 #include "frame.h"
 #include "resources/resources.h"
 #include "text_index_state.h"
@@ -152,16 +153,8 @@ int main() {
     const long long size = MakeLog(path, mib << 20);
     const double mb = double(size) / 1e6;
 
-    const HINSTANCE h = zqh::AppInstance();
-    RegisterViewerResources(h);
-    auto* desk = new C_MDIDSK(kClassCount, h, 0, 1);
-    RegisterViewerClasses(desk);
-    FramePlacement place;
-    place.rect = RECT{0, 0, 1280, 1000};
-    place.valid = true;
-    auto* frame = new ViewerFrame(desk, place, LayoutSet{}, true);
-    frame->Go();
-    frame->MakeBars();
+    C_MDIDSK* desk = nullptr;
+    ViewerFrame* frame = zqbench::MakeViewerFrame(&desk, 1280, 1000);
     FileMemory memory;
     memory.mode = Mode::Text;
     const auto i0 = Clock::now();

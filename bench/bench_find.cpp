@@ -6,6 +6,7 @@
 #include "harness.h"
 #include "app.h"
 #include "commands.h"
+#include "bench_viewer.h"
 #include "frame.h"
 #include "navigator.h"
 #include "resources/resources.h"
@@ -159,16 +160,8 @@ int main(int argc, char** argv) {
 
     // The viewer's frame with its bars and one document window in Hex mode, as the program
     // makes them.
-    const HINSTANCE h = zqh::AppInstance();
-    RegisterViewerResources(h);
-    auto* desk = new C_MDIDSK(kClassCount, h, 0, 1);
-    RegisterViewerClasses(desk);
-    FramePlacement place;
-    place.rect = RECT{0, 0, 1024, 768};
-    place.valid = true;
-    auto* frame = new ViewerFrame(desk, place, LayoutSet{}, true);
-    frame->Go();
-    frame->MakeBars();
+    C_MDIDSK* desk = nullptr;
+    ViewerFrame* frame = zqbench::MakeViewerFrame(&desk, 1024, 768);
     FileMemory memory;
     memory.mode = Mode::Hex;
     DocClient* doc = frame->OpenDocument(g_path, &memory);

@@ -4,6 +4,7 @@
 // ZQ_BENCH_SAVE_MB sets another size.
 #include "app.h"
 #include "bench_common.h"
+#include "bench_viewer.h"
 #include "frame.h"
 #include "resources/resources.h"
 
@@ -79,16 +80,8 @@ int main(int argc, char** argv) {
     const long long size = (mib << 20) + 4096, skip = 4096, length = mib << 20;
     MakeFile(source, size);
 
-    const HINSTANCE h = zqh::AppInstance();
-    RegisterViewerResources(h);
-    auto* desk = new C_MDIDSK(kClassCount, h, 0, 1);
-    RegisterViewerClasses(desk);
-    FramePlacement place;
-    place.rect = RECT{0, 0, 1024, 768};
-    place.valid = true;
-    auto* frame = new ViewerFrame(desk, place, LayoutSet{}, true);
-    frame->Go();
-    frame->MakeBars();
+    C_MDIDSK* desk = nullptr;
+    ViewerFrame* frame = zqbench::MakeViewerFrame(&desk, 1024, 768);
     FileMemory memory;
     memory.mode = Mode::Hex;
     DocClient* doc = frame->OpenDocument(source, &memory);
